@@ -1,0 +1,44 @@
+// Log: info and error lines in UTF-8 to stderr, optionally to a file; tests capture them.
+// Sits below every other library so the pure geometry code can log too.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LogLevel { Info, Error };
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    // Also append every line to this file (empty path stops it). Returns false if it can't open.
+    static bool SetFile(const std::string& path);
+    // Silence stderr (tests that expect error lines keep the output readable).
+    static void SetQuiet(bool quiet);
+};
+
+// Collects every line written while it lives; nests (the innermost and all outer ones see each line).
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines; }
+    std::vector<std::string> Texts() const;
+    bool Contains(std::string_view text) const;  // some line contains text
+    size_t Count(std::string_view text) const;   // lines that contain text
+    void Clear() { lines.clear(); }
+
+private:
+    friend class Log;
+    std::vector<Line> lines;
+};
