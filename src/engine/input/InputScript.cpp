@@ -1,0 +1,103 @@
+// InputScript: validation and conversion of the scripted-input JSON form.
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string* error) {
+    auto fail = [&](const std::string& m) -> std::optional<InputScript> {
+        if (error) *error = m;
+        return std::nullopt;
+    };
+    if (!json.IsObject()) return fail("$: an input script is a JSON object");
+    const JsonValue& evs = json["events"];
+    if (!evs.IsArray()) return fail("events: must be an array");
+    InputScript s;
+    for (size_t i = 0; i < evs.Size(); ++i) {
+        const JsonValue& e = evs[i];
+        std::string at = "events[" + std::to_string(i) + "]";
+        if (!e.IsObject()) return fail(at + ": must be an object");
+        const JsonValue& fr = e["frame"];
+        if (!fr.IsNumber() || fr.AsNumber() < 0 || fr.AsNumber() != std::floor(fr.AsNumber()) || fr.AsNumber() > 1e9)
+            return fail(at + ".frame: must be a whole number from 0");
+        const std::string& type = e["type"].AsString();
+        ScriptedEvent se;
+        se.frame = static_cast<int64_t>(fr.AsNumber());
+        if (type == "key") {
+            if (!e["key"].IsString() || e["key"].AsString().empty()) return fail(at + ".key: must be a key name");
+            se.event.type = InputEvent::Type::Key;
+            se.event.key = e["key"].AsString();
+        } else if (type == "down" || type == "move" || type == "up") {
+            se.event.type = type == "down" ? InputEvent::Type::Down
+                            : type == "move" ? InputEvent::Type::Move
+                                             : InputEvent::Type::Up;
+            for (const char* axis : {"x", "y"}) {
+                const JsonValue& v = e[axis];
+                if (!v.IsNumber() || !std::isfinite(v.AsNumber()) || std::fabs(v.AsNumber()) > 1e6)
+                    return fail(at + "." + axis + ": must be a number (canvas pixels)");
+            }
+            se.event.position = {e["x"].AsFloat(), e["y"].AsFloat()};
+        } else {
+            return fail(at + ".type: must be \"down\", \"move\", \"up\" or \"key\"");
+        }
+        s.events.push_back(std::move(se));
+    }
+    std::stable_sort(s.events.begin(), s.events.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    return s;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = file + ": cannot read the file";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    JsonError jerr;
+    auto json = ParseJson(ss.str(), &jerr);
+    if (!json) {
+        if (error) *error = file + ": " + jerr.message;
+        return std::nullopt;
+    }
+    std::string why;
+    auto s = Parse(*json, &why);
+    if (!s && error) *error = file + ": " + why;
+    return s;
+}
+
+JsonValue InputScript::ToJson() const {
+    JsonValue root = JsonValue::MakeObject();
+    JsonValue arr = JsonValue::MakeArray();
+    for (const auto& se : events) {
+        JsonValue e = JsonValue::MakeObject();
+        e.Set("frame", JsonValue(static_cast<int64_t>(se.frame)));
+        switch (se.event.type) {
+            case InputEvent::Type::Key:
+                e.Set("type", "key");
+                e.Set("key", se.event.key);
+                break;
+            default:
+                e.Set("type", se.event.type == InputEvent::Type::Down ? "down"
+                              : se.event.type == InputEvent::Type::Up ? "up"
+                                                                      : "move");
+                e.Set("x", JsonValue(std::round(se.event.position.x * 100) / 100));
+                e.Set("y", JsonValue(std::round(se.event.position.y * 100) / 100));
+        }
+        arr.Push(std::move(e));
+    }
+    root.Set("events", std::move(arr));
+    return root;
+}
+
+void InputScript::Feed(Input& input, int64_t frame) {
+    while (cursor < events.size() && events[cursor].frame < frame) ++cursor;  // skipped frames are dropped
+    while (cursor < events.size() && events[cursor].frame == frame) input.Queue(events[cursor++].event);
+}
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+// Resources: file lookup across asset roots and the JSON form of objects and components.
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "base/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : s) {
+        if (ch == sep) {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+bool ReadVec3(const JsonValue& v, Vec3& out) {
+    if (!v.IsArray() || v.Size() < 2 || v.Size() > 3) return false;
+    for (size_t i = 0; i < v.Size(); ++i)
+        if (!v[i].IsNumber()) return false;
+    out = {v[0].AsFloat(), v[1].AsFloat(), v.Size() > 2 ? v[2].AsFloat() : 0.0f};
+    return true;
+}
+}  // namespace
+
+Resources::Resources(std::vector<std::string> r) : roots(std::move(r)) {}
+
+std::vector<std::string> Resources::DefaultRoots() {
+    if (const char* env = std::getenv("PLANKFALL_ASSETS"); env && *env) return Split(env, ':');
+    return {PF_ASSETS_BUILD, PF_ASSETS_SRC};
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part == ".." || part == ".") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions) const {
+    if (!IsSafePath(path)) return {};
+    for (const auto& root : roots) {
+        for (const auto& ext : extensions) {
+            fs::path p = fs::path(root) / (std::string(path) + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(p, ec)) return p.string();
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view path, std::string_view extension) const {
+    std::string file = Resolve(path, {std::string(extension)});
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::unique_ptr<GameObject> Resources::BuildObject(const JsonValue& json, const std::string& file,
+                                                   const std::string& place, std::string* error) {
+    auto fail = [&](const std::string& where, const std::string& what) -> std::unique_ptr<GameObject> {
+        if (error) *error = file + ": " + where + ": " + what;
+        return nullptr;
+    };
+    if (!json.IsObject()) return fail(place, "an object must be a JSON object");
+
+    std::unique_ptr<GameObject> obj;
+    if (const JsonValue* inc = json.Find("template")) {
+        // An object may start as a copy of another template, then override what it names.
+        if (!inc->IsString() || !IsSafePath(inc->AsString())) return fail(place + ".template", "not a resource path");
+        if (includeDepth > 16) return fail(place + ".template", "templates include each other too deeply");
+        ++includeDepth;
+        const GameObject* base = LoadTemplate(inc->AsString());
+        --includeDepth;
+        if (!base) return fail(place + ".template", "template '" + inc->AsString() + "' not found or broken");
+        obj = base->CloneTree();
+    } else {
+        obj = std::make_unique<GameObject>();
+    }
+
+    if (const JsonValue* v = json.Find("name")) {
+        if (!v->IsString()) return fail(place + ".name", "must be a string");
+        obj->SetName(v->AsString());
+    }
+    if (const JsonValue* v = json.Find("tag")) {
+        if (!v->IsString()) return fail(place + ".tag", "must be a string");
+        obj->SetTag(v->AsString());
+    }
+    if (const JsonValue* v = json.Find("active")) {
+        if (!v->IsBool()) return fail(place + ".active", "must be true or false");
+        obj->SetActive(v->AsBool());
+    }
+    Vec3 vec;
+    if (const JsonValue* v = json.Find("position")) {
+        if (!ReadVec3(*v, vec)) return fail(place + ".position", "must be [x, y] or [x, y, z]");
+        obj->transform.SetLocalPosition(vec);
+    }
+    if (const JsonValue* v = json.Find("rotation")) {
+        // A single number is a turn about z, the usual 2D case.
+        if (v->IsNumber()) {
+            obj->transform.SetLocalEulerAngles({0, 0, v->AsFloat()});
+        } else {
+            if (!ReadVec3(*v, vec)) return fail(place + ".rotation", "must be degrees or [x, y, z] degrees");
+            obj->transform.SetLocalEulerAngles(vec);
+        }
+    }
+    if (const JsonValue* v = json.Find("scale")) {
+        if (v->IsNumber()) {
+            float s = v->AsFloat();
+            obj->transform.SetLocalScale({s, s, s});
+        } else {
+            if (!ReadVec3(*v, vec)) return fail(place + ".scale", "must be a number or [x, y(, z)]");
+            if (v->Size() == 2) vec.z = 1;
+            obj->transform.SetLocalScale(vec);
+        }
+    }
+    if (const JsonValue* comps = json.Find("components")) {
+        if (!comps->IsArray()) return fail(place + ".components", "must be an array");
+        for (size_t i = 0; i < comps->Size(); ++i) {
+            const JsonValue& cj = (*comps)[i];
+            std::string where = place + ".components[" + std::to_string(i) + "]";
+            if (!cj.IsObject() || !cj["type"].IsString()) return fail(where, "needs a \"type\" string");
+            const std::string& type = cj["type"].AsString();
+            auto c = ComponentRegistry::Instance().Create(type);
+            if (!c) return fail(where, "unknown component type '" + type + "'");
+            c->Load(cj);
+            if (const JsonValue* en = cj.Find("enabled"); en && en->IsBool()) c->SetEnabled(en->AsBool());
+            obj->AddComponent(std::move(c));
+        }
+    }
+    if (const JsonValue* kids = json.Find("children")) {
+        if (!kids->IsArray()) return fail(place + ".children", "must be an array");
+        for (size_t i = 0; i < kids->Size(); ++i) {
+            auto child = BuildObject((*kids)[i], file, place + ".children[" + std::to_string(i) + "]", error);
+            if (!child) return nullptr;
+            obj->AdoptChild(std::move(child));
+        }
+    }
+    return obj;
+}
+
+const GameObject* Resources::LoadTemplate(std::string_view path) {
+    if (auto it = templates.find(path); it != templates.end()) return it->second.get();
+    if (failed.count(path)) return nullptr;
+    std::string file = Resolve(path, {".json"});
+    if (file.empty()) {
+        failed[std::string(path)] = true;
+        return nullptr;
+    }
+    auto text = ReadText(path);
+    JsonError jerr;
+    std::optional<JsonValue> json = text ? ParseJson(*text, &jerr) : std::nullopt;
+    std::string error;
+    std::unique_ptr<GameObject> obj;
+    if (!json) {
+        error = file + ": " + (text ? jerr.message : "cannot read the file");
+    } else {
+        obj = BuildObject(*json, file, "$", &error);
+    }
+    if (!obj) {
+        Log::Error("resource '" + std::string(path) + "' is broken: " + error);
+        failed[std::string(path)] = true;
+        return nullptr;
+    }
+    GameObject* raw = obj.get();
+    templates.emplace(std::string(path), std::move(obj));
+    return raw;
+}
+
+bool Resources::LoadScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& out, std::string* error) {
+    std::string path = "scenes/" + std::string(name);
+    std::string file = Resolve(path, {".json"});
+    if (file.empty()) {
+        if (error) *error = "scene '" + std::string(name) + "' not found";
+        return false;
+    }
+    auto text = ReadText(path);
+    JsonError jerr;
+    auto json = text ? ParseJson(*text, &jerr) : std::nullopt;
+    if (!json) {
+        if (error) *error = file + ": " + (text ? jerr.message : "cannot read the file");
+        return false;
+    }
+    const JsonValue& objs = (*json)["objects"];
+    if (!objs.IsArray()) {
+        if (error) *error = file + ": $: a scene needs an \"objects\" array";
+        return false;
+    }
+    std::vector<std::unique_ptr<GameObject>> built;
+    for (size_t i = 0; i < objs.Size(); ++i) {
+        auto o = BuildObject(objs[i], file, "$.objects[" + std::to_string(i) + "]", error);
+        if (!o) return false;
+        built.push_back(std::move(o));
+    }
+    for (auto& o : built) out.push_back(std::move(o));
+    return true;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, const std::vector<std::string>& extensions) const {
+    std::set<std::string> names;
+    if (!IsSafePath(folder)) return {};
+    for (const auto& root : roots) {
+        std::error_code ec;
+        fs::path dir = fs::path(root) / std::string(folder);
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto& e : fs::directory_iterator(dir, ec)) {
+            if (!e.is_regular_file(ec)) continue;
+            std::string ext = e.path().extension().string();
+            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;
+            names.insert(std::string(folder) + "/" + e.path().stem().string());
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+}  // namespace engine
