@@ -1,0 +1,92 @@
+// App: frame loop with fixed or wall-clock frame times, scripted input and recording.
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "base/Log.h"
+
+namespace engine {
+
+App::App(AppOptions o) : options(std::move(o)), scene(std::make_unique<Scene>()) {
+    scene->random.Seed(options.seed);
+    scene->time.deltaTime = options.frameTime;
+    resources = scene->AddService(std::make_unique<Resources>(Resources::DefaultRoots()));
+    input = scene->AddService(std::make_unique<Input>());
+    driver = std::make_unique<HeadlessDriver>();
+}
+
+App::~App() {
+    // Objects go before the services they use; the scene's own destructor keeps that order.
+    scene.reset();
+}
+
+bool App::LoadInputScript() {
+    if (options.inputFile.empty()) return true;
+    std::string error;
+    script = InputScript::Load(options.inputFile, &error);
+    if (!script) {
+        Log::Error("input script: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool App::LoadScene() {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string error;
+    if (!resources->LoadScene(options.sceneName, roots, &error)) {
+        Log::Error("cannot load scene: " + error);
+        return false;
+    }
+    scene->AddRoots(std::move(roots));
+    return true;
+}
+
+bool App::StepFrame() {
+    using Clock = std::chrono::steady_clock;
+    static const auto start = Clock::now();
+    const int64_t frame = framesRun;
+    if (!driver->BeginFrame(*scene, *input)) return false;
+    if (script) script->Feed(*input, frame);
+    float dt = options.frameTime;
+    double now = std::chrono::duration<double>(Clock::now() - start).count();
+    if (driver->UsesRealTime()) {
+        dt = static_cast<float>(std::clamp(now - scene->time.realTime, 0.001, 0.1));
+    }
+    scene->time.realTime = now;
+    scene->Frame(dt);
+    if (!options.recordFile.empty())
+        for (const auto& e : input->GetFrameEvents()) recorder.Record(frame, e);
+    driver->EndFrame(*scene);
+    ++framesRun;
+    for (auto& f : observers) f(frame);
+    return true;
+}
+
+bool App::SaveRecording() const {
+    if (options.recordFile.empty()) return true;
+    std::ofstream out(options.recordFile, std::ios::trunc);
+    if (!out) {
+        Log::Error("cannot write the recording to " + options.recordFile);
+        return false;
+    }
+    out << recorder.GetScript().ToJson().Dump() << "\n";
+    return static_cast<bool>(out);
+}
+
+int App::Run(int64_t defaultFrames) {
+    int64_t limit = options.frames >= 0 ? options.frames : defaultFrames;
+    while (!stopRequested && (limit < 0 || framesRun < limit)) {
+        if (!StepFrame()) break;
+    }
+    if (!options.screenshot.empty() && !driver->SaveScreenshot(*scene, options.screenshot)) {
+        Log::Error("cannot save the screenshot to " + options.screenshot);
+        if (stopCode == 0) stopCode = 1;
+    }
+    if (!SaveRecording() && stopCode == 0) stopCode = 1;
+    return stopCode;
+}
+
+}  // namespace engine

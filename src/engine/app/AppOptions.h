@@ -1,0 +1,31 @@
+// AppOptions: the command line of the game and its tools, parsed once.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;  // -1: until quit (window) / the runner's default (headless)
+    std::string inputFile;
+    std::string recordFile;
+    std::string prefsPath;
+    std::string screenshot;
+    std::string sceneName = "main";
+    std::string logFile;
+    uint64_t seed = 1;
+    bool logEvents = false;
+    int windowWidth = 540, windowHeight = 960;
+    int level = 0;  // 0: the menus decide
+    bool expectWin = false;
+    float frameTime = 1.0f / 60.0f;
+
+    // Parses argv. Answers nullopt and fills message: the help text (exitCode 0) or an error (exitCode 2).
+    static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string* message, int* exitCode);
+    static std::string HelpText(const std::string& program);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Base helpers: seeded random draws, JSON parsing with error places, command-line flags.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/JsonValue.h"
+#include "base/Random.h"
+#include "engine/app/AppOptions.h"
+
+using engine::AppOptions;
+
+namespace {
+
+TEST(RandomTest, IntegersExcludeTheUpperBoundFloatsIncludeBoth) {
+    Random r(42);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(r.Range(2, 7));
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.Range(-3, -2), -3);
+    for (int i = 0; i < 2000; ++i) {
+        float f = r.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    Random a(7), b(7);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU64(), b.NextU64()) << "a seed fixes every draw";
+}
+
+TEST(JsonTest, ParsesAndDumpsRoundTrip) {
+    auto v = ParseJson(R"({"a":[1,2.5,"x",true,null],"b":{"c":-3}})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["a"][1].AsFloat(), 2.5f);
+    EXPECT_EQ((*v)["b"]["c"].AsInt(), -3);
+    EXPECT_TRUE((*v)["missing"]["deeper"].IsNull());
+    EXPECT_EQ(v->Dump(), R"({"a":[1,2.5,"x",true,null],"b":{"c":-3}})");
+    JsonError err;
+    EXPECT_FALSE(ParseJson("{\n\n  \"a\": ]", &err));
+    EXPECT_EQ(err.message.rfind("line 3, column", 0), 0u) << err.message;
+}
+
+TEST(AppOptionsTest, FlagsAndTheirErrors) {
+    struct Case {
+        std::vector<const char*> args;
+        int exitCode;  // -1: parsed
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"pf", "--headless", "--frames", "10", "--seed", "9", "--window", "300x400"}, -1, ""},
+        {{"pf", "--help"}, 0, "usage:"},
+        {{"pf", "--frames"}, 2, "--frames"},
+        {{"pf", "--frames", "-4"}, 2, "--frames"},
+        {{"pf", "--level", "31"}, 2, "--level"},
+        {{"pf", "--window", "big"}, 2, "--window"},
+        {{"pf", "--scene", "../../etc"}, 2, "--scene"},
+        {{"pf", "--bogus"}, 2, "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        std::string msg;
+        int code = -1;
+        auto o = AppOptions::Parse(static_cast<int>(c.args.size()), c.args.data(), &msg, &code);
+        if (c.exitCode < 0) {
+            ASSERT_TRUE(o) << msg;
+            EXPECT_TRUE(o->headless);
+            EXPECT_EQ(o->frames, 10);
+            EXPECT_EQ(o->seed, 9u);
+            EXPECT_EQ(o->windowWidth, 300);
+        } else {
+            EXPECT_FALSE(o);
+            EXPECT_EQ(code, c.exitCode);
+            EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        }
+    }
+}
+
+}  // namespace

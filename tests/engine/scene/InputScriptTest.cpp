@@ -1,0 +1,108 @@
+// Input: per-frame pointer states and scripted events with their validation.
+#include <gtest/gtest.h>
+
+#include "engine/input/InputScript.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(InputTest, PointerStatesFollowTheTable) {
+    Scene scene;
+    Input& in = *scene.AddService(std::make_unique<Input>());
+    struct Row {
+        std::vector<InputEvent::Type> events;
+        bool down, held, up;
+    };
+    using T = InputEvent::Type;
+    const Row rows[] = {
+        {{}, false, false, false},         {{T::Down}, true, true, false}, {{T::Move}, false, true, false},
+        {{}, false, true, false},          {{T::Up}, false, false, true},  {{T::Down, T::Up}, true, false, true},
+        {{T::Up}, false, false, false},  // an up without a press is no release
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        for (T t : r.events) in.QueuePointer(t, {100, 200});
+        scene.Frame(1 / 60.f);
+        EXPECT_EQ(in.GetPointerDown(), r.down) << "row " << i;
+        EXPECT_EQ(in.GetPointer(), r.held) << "row " << i;
+        EXPECT_EQ(in.GetPointerUp(), r.up) << "row " << i;
+        ++i;
+    }
+}
+
+TEST(InputTest, CanvasAndWorldCoordinates) {
+    EXPECT_EQ(Input::CanvasToWorld({540, 960}), (Vec2{0, 0}));
+    EXPECT_EQ(Input::CanvasToWorld({0, 0}), (Vec2{-5.4f, 9.6f}));
+    EXPECT_EQ(Input::WorldToCanvas({5.4f, -9.6f}), (Vec2{1080, 1920}));
+}
+
+TEST(InputScriptTest, ParsesSortsAndFeedsByFrame) {
+    auto json = ParseJson(R"({"level":3,"events":[
+        {"frame": 14, "type": "up", "x": 900, "y": 1100},
+        {"frame": 10, "type": "down", "x": 200, "y": 1100},
+        {"frame": 11, "type": "move", "x": 400, "y": 1100},
+        {"frame": 90, "type": "key", "key": "R"}]})");
+    ASSERT_TRUE(json);
+    std::string err;
+    auto s = InputScript::Parse(*json, &err);
+    ASSERT_TRUE(s) << err;
+    ASSERT_EQ(s->events.size(), 4u);
+    EXPECT_EQ(s->events[0].frame, 10);
+    EXPECT_EQ(s->GetLastFrame(), 90);
+
+    Scene scene;
+    Input& in = *scene.AddService(std::make_unique<Input>());
+    for (int64_t f = 0; f <= 90; ++f) {
+        s->Feed(in, f);
+        scene.Frame(1 / 60.f);
+        if (f == 10) {
+            EXPECT_TRUE(in.GetPointerDown());
+        }
+        if (f == 12) {
+            EXPECT_TRUE(in.GetPointer());
+        }
+        if (f == 14) {
+            EXPECT_TRUE(in.GetPointerUp());
+            EXPECT_EQ(in.GetPointerCanvas(), (Vec2{900, 1100}));
+        }
+        if (f == 90) {
+            EXPECT_TRUE(in.GetKeyDown("R"));
+        }
+    }
+    // What the script said comes back out the same.
+    auto round = InputScript::Parse(s->ToJson(), &err);
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->events.size(), 4u);
+    EXPECT_EQ(round->events[3].event.key, "R");
+}
+
+TEST(InputScriptTest, BadFieldsNameThePlace) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"([])", "$"},
+        {R"({"events":{}})", "events: must be an array"},
+        {R"({"events":[{"frame":-1,"type":"down","x":1,"y":1}]})", "events[0].frame"},
+        {R"({"events":[{"frame":1.5,"type":"down","x":1,"y":1}]})", "events[0].frame"},
+        {R"({"events":[{"frame":1,"type":"tap","x":1,"y":1}]})", "events[0].type"},
+        {R"({"events":[{"frame":1,"type":"down","x":"1","y":1}]})", "events[0].x"},
+        {R"({"events":[{"frame":1,"type":"move","x":1}]})", "events[0].y"},
+        {R"({"events":[{"frame":1,"type":"key"}]})", "events[0].key"},
+    };
+    for (const Case& c : cases) {
+        auto json = ParseJson(c.text);
+        ASSERT_TRUE(json) << c.text;
+        std::string err;
+        EXPECT_FALSE(InputScript::Parse(*json, &err)) << c.text;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
+    std::string err;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/script.json", &err));
+    EXPECT_NE(err.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
