@@ -1,0 +1,31 @@
+// AdvancedTriangulator: hands an outline with holes to the sweep-line triangulator and turns its triangles
+// back into a mesh with UVs. A refused ring set is cleaned and retried, then ear-clipped, so every polygon
+// of three or more outline points gets a mesh.
+#pragma once
+#include <vector>
+
+#include "geometry/MeshData.h"
+#include "geometry/Vec2f.h"
+#include "triangulate/CdtSweep.h"
+
+class AdvancedTriangulator {
+public:
+    // The triangulation input: rings as (x, y, 0) vertices with one UV per vertex.
+    struct Polygon {
+        std::vector<Vec3f> outside;
+        std::vector<std::vector<Vec3f>> holes;
+        std::vector<Vec2f> outsideUVs;
+        std::vector<std::vector<Vec2f>> holesUVs;
+
+        // The UV of the input vertex nearest pos (outline first, then holes; the first wins ties).
+        Vec2f ClosestUV(Vec3f pos) const;
+    };
+
+    static MeshData CreateMesh(const Polygon& polygon);
+    // The first three outline vertices as one triangle.
+    static MeshData CreateTriangle(const Polygon& polygon);
+    // Triangulator points (x, -y) for the vertices; each one's code is its index in codeToPosition,
+    // which gets the vertex appended.
+    static std::vector<tri::Point> ConvertPoints(const std::vector<Vec3f>& points, std::vector<Vec3f>& codeToPosition);
+    static MeshData CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices, std::vector<Vec2f> uv);
+};

@@ -1,0 +1,310 @@
+// ComplexSlicer: free-hand cuts: the stroke is split into portions through the material, and each portion
+// is cut as an outline split, a hole opening, a bite from a hole or a join of two holes.
+#include "geometry/ComplexSlicer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/Log.h"
+#include "geometry/MathHelper.h"
+#include "geometry/VectorList2f.h"
+
+namespace {
+
+// Moves a portion end by precision away from its neighbour.
+void PushAway(Vector2f& end, const Vector2f& neighbour, float distance) {
+    end.Push(Vector2f::Atan2(end, neighbour), distance);
+}
+
+// Reverses list in place when `from` is nearer its last point than its first (so it runs away from `from`).
+void OrientFrom(PointList& list, const Vector2f& from) {
+    if (list.empty()) return;
+    if (Vector2f::Distance(from, *list.back()) < Vector2f::Distance(from, *list.front()))
+        std::reverse(list.begin(), list.end());
+}
+
+// Some edge of the closed ring crossed by the stroke three or more times.
+bool EdgeCrossedThrice(const PointList& ring, const PointList& slice) {
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i)
+        if (MathHelper::CountLineIntersectSlice(ring[i == 0 ? n - 1 : i - 1]->vector, ring[i]->vector, slice) >= 3)
+            return true;
+    return false;
+}
+
+void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+}  // namespace
+
+Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) {
+    Slice2D result = Slice2D::Create();
+    if (slice.size() < 2) return result;
+    polygon->Normalize();
+    if (complexSliceType != SliceType::Regular) {
+        Slice2D inside = SlicePolygonInside(polygon, slice);
+        if (!inside.polygons.empty()) return inside;
+    }
+
+    std::vector<PointList> portions;
+    bool inside = polygon->PointInPoly(*slice.front());
+    PointList current;
+    for (size_t i = 1; i < slice.size(); ++i) {
+        const Vector2fRef& a = slice[i - 1];
+        const Vector2fRef& b = slice[i];
+        PointList crossings = polygon->GetListSliceIntersectPoly(Pair2f(a, b));
+        if (crossings.size() > 1) crossings = VectorList2f::GetListSortedToPoint(crossings, *a);
+        for (const Vector2fRef& c : crossings) {
+            if (!inside) {
+                current = PointList{c};
+            } else {
+                current.push_back(c);
+                portions.push_back(current);
+            }
+            inside = !inside;
+        }
+        if (inside) current.push_back(b);
+    }
+
+    result.AddPolygon(polygon);
+    for (PointList& portion : portions) {
+        if (portion.size() <= 1) continue;
+        AppendAll(result.collisions, portion);
+        PushAway(*portion.front(), *portion[1], precision);
+        PushAway(*portion.back(), *portion[portion.size() - 2], precision);
+        const PolygonList snapshot = result.polygons;
+        for (const PolygonRef& p : snapshot) {
+            Slice2D r = SingleSlice(p, portion);
+            if (r.polygons.empty()) continue;
+            result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
+            result.RemovePolygon(p);
+        }
+    }
+    result.RemovePolygon(polygon);
+    return result;
+}
+
+Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice) {
+    Slice2D result = Slice2D::Create();
+    if (slice.empty() || polygon->PointInPoly(*slice.front()) || polygon->PointInPoly(*slice.back())) return result;
+
+    const PointList copy = slice;
+    PointList collisionSlice;
+    int n = 0;
+    bool inside = false;
+    for (size_t i = 1; i < copy.size(); ++i) {
+        const size_t count = polygon->GetListSliceIntersectPoly(Pair2f(copy[i - 1], copy[i])).size();
+        if (count == 1) {
+            n += 1;
+            inside = !inside;
+        } else if (count == 2) {
+            n += 2;
+        } else if (count >= 3) {
+            return result;
+        }
+        if (inside) collisionSlice.push_back(copy[i]);
+    }
+
+    const PolygonList crossedHoles = polygon->SliceIntersectHoles(copy);
+    // A ring edge bitten three or more times has no single reading; such strokes are refused.
+    if (EdgeCrossedThrice(polygon->Points(), copy)) return result;
+    for (const PolygonRef& hole : crossedHoles)
+        if (EdgeCrossedThrice(hole->Points(), copy)) return result;
+
+    const size_t h = crossedHoles.size();
+    if (h == 2) return SliceWithTwoHoles(polygon, copy, collisionSlice);
+    if (h == 1) return SliceWithOneHole(polygon, copy, collisionSlice);
+    if (h == 0 && n == 2) return SliceWithoutHoles(polygon, copy, collisionSlice);
+    return result;
+}
+
+Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice) {
+    Slice2D result = Slice2D::Create();
+    auto p = Polygon::Make(), q = Polygon::Make();
+    Polygon* current = p.get();
+    const PointList& outline = polygon->Points();
+    const size_t n = outline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
+        const Vector2fRef& b = outline[i];
+        const PointList ips = MathHelper::GetListLineIntersectSlice(Pair2f(a, b), slice);
+        if (ips.size() >= 3) return Slice2D::Create();
+        if (ips.size() == 2) {
+            const bool lastNearer = Vector2f::Distance(*ips.back(), *a) < Vector2f::Distance(*ips.front(), *a);
+            const Vector2fRef& nearPoint = lastNearer ? ips.back() : ips.front();
+            const Vector2fRef& farPoint = lastNearer ? ips.front() : ips.back();
+            OrientFrom(collisionSlice, *nearPoint);
+            current->AddPoint(nearPoint);
+            current->AddPoints(collisionSlice);
+            current->AddPoint(farPoint);
+            current->AddPoint(b);
+            q->AddPoints(collisionSlice);
+            q->AddPoint(farPoint);
+            q->AddPoint(nearPoint);
+            current = p.get();
+        } else if (ips.size() == 1) {
+            const Vector2fRef& c = ips.front();
+            OrientFrom(collisionSlice, *c);
+            current->AddPoint(c);
+            current->AddPoints(collisionSlice);
+            current = current == p.get() ? q.get() : p.get();
+            current->AddPoint(c);
+        }
+        if (ips.size() != 2) current->AddPoint(b);
+    }
+    result.AddPolygon(p);
+    result.AddPolygon(q);
+    for (const PolygonRef& piece : result.polygons)
+        for (const PolygonRef& hole : polygon->holesList)
+            if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
+    return result;
+}
+
+Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice) {
+    Slice2D result = Slice2D::Create();
+    if (slice.empty()) return result;
+    const PolygonRef holeA = polygon->PointInHole(*slice.front());
+    const PolygonRef holeB = polygon->PointInHole(*slice.back());
+    if (polygon->PointInPoly(*slice.front()) && polygon->PointInPoly(*slice.back())) return result;
+
+    if (holeA != holeB) {
+        // One end in a hole, the other outside: the stroke opens the hole to the outside.
+        const PolygonRef& hole = holeA ? holeA : holeB;
+        std::reverse(hole->Points().begin(), hole->Points().end());
+        PointList outer = VectorList2f::GetListStartingIntersectSlice(polygon->Points(), slice);
+        PointList inner = VectorList2f::GetListStartingIntersectSlice(hole->Points(), slice);
+        if (outer.empty()) {
+            Log::Error("Cleavix: " + std::to_string(outer.size()) + " " + std::to_string(inner.size()));
+            // Without the outline walk the piece would be the hole alone: keep the object whole.
+            return result;
+        }
+        if (inner.empty()) return result;
+        auto piece = Polygon::Make(std::move(outer));
+        OrientFrom(collisionSlice, *piece->Points().back());
+        piece->AddPoints(collisionSlice);
+        piece->AddPoints(inner);
+        std::reverse(collisionSlice.begin(), collisionSlice.end());
+        piece->AddPoints(collisionSlice);
+        for (const PolygonRef& other : polygon->holesList)
+            if (other != hole) piece->AddHole(other);
+        result.AddPolygon(piece);
+        return result;
+    }
+
+    if (complexSliceType == SliceType::Regular) return result;
+    if (!holeA) {
+        Log::Error("Cleavix: This happened when collider had a lot of paths but they were not holes");
+        return result;
+    }
+
+    // Both ends in one hole: the stroke bites the material between two stretches of the hole's boundary.
+    const PointList& ring = holeA->Points();
+    const size_t n = ring.size();
+    auto s = Polygon::Make(std::make_shared<PointList>(std::move(slice)));
+    auto c = Polygon::Make(PointList(s->Points()));
+    PointList& stroke = s->Points();
+
+    PointList list1;
+    size_t sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
+        sum += MathHelper::CountLineIntersectSlice(a->vector, ring[i]->vector, stroke);
+        if (sum == 1) list1.push_back(ring[i]);
+    }
+    PointList list2;
+    sum = 0;
+    for (size_t k = 0; k < 2 * n; ++k) {
+        const size_t i = k % n;
+        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
+        sum += MathHelper::CountLineIntersectSlice(a->vector, ring[i]->vector, c->Points());
+        if (sum == 2) list2.push_back(ring[i]);
+    }
+    // The stroke must end where the boundary stretch begins, so each loop closes without crossing itself.
+    auto closeWith = [](PointList& list, const PointList& stretch) {
+        if (stretch.empty() || list.empty()) return;
+        const Vector2f& start = *stretch.front();
+        if (Vector2f::Distance(start, *list.front()) < Vector2f::Distance(start, *list.back()))
+            std::reverse(list.begin(), list.end());
+        AppendAll(list, stretch);
+    };
+    closeWith(stroke, list1);
+    closeWith(c->Points(), list2);
+
+    const bool sLarger = s->GetArea() > c->GetArea();
+    const PolygonRef& larger = sLarger ? s : c;
+    const PolygonRef& smaller = sLarger ? c : s;
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != holeA && smaller->PolyInPoly(*other)) smaller->AddHole(other);
+    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(smaller);
+
+    auto piece = Polygon::Make(polygon->pointsList);
+    piece->AddHole(larger);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != holeA && !larger->PolyInPoly(*other)) piece->AddHole(other);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice) {
+    Slice2D result = Slice2D::Create();
+    if (slice.empty()) return result;
+    const PolygonRef holeA = polygon->PointInHole(*slice.front());
+    const PolygonRef holeB = polygon->PointInHole(*slice.back());
+    // Both ends must lie in two different holes; one hole twice cannot be joined with itself.
+    if (!holeA || !holeB || holeA == holeB) {
+        Log::Error("Cleavix: ERROR Split");
+        return result;
+    }
+    PointList walkA = VectorList2f::GetListStartingIntersectSlice(holeA->Points(), slice);
+    PointList walkB = VectorList2f::GetListStartingIntersectSlice(holeB->Points(), slice);
+    if (walkA.empty() || walkB.empty()) return result;
+    auto merged = Polygon::Make(std::move(walkA));
+    OrientFrom(collisionSlice, *merged->Points().back());
+    merged->AddPoints(collisionSlice);
+    merged->AddPoints(walkB);
+    std::reverse(collisionSlice.begin(), collisionSlice.end());
+    merged->AddPoints(collisionSlice);
+
+    auto piece = Polygon::Make(polygon->pointsList);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != holeA && other != holeB) piece->AddHole(other);
+    piece->AddHole(merged);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const PointList& slice) {
+    Slice2D result = Slice2D::Create();
+    auto loop = Polygon::Make();
+    bool inside = false;
+    for (size_t i = 1; i < slice.size(); ++i) {
+        const Vector2fRef& a1 = slice[i - 1];
+        const Vector2fRef& b1 = slice[i];
+        for (size_t j = 1; j < slice.size(); ++j) {
+            const Vector2fRef& a2 = slice[j - 1];
+            const Vector2fRef& b2 = slice[j];
+            if (a1 == a2 || b1 == b2 || a1 == b2 || b1 == a2) continue;
+            float t;
+            if (!MathHelper::CrossParam(a1->vector, b1->vector, a2->vector, b2->vector, t)) continue;
+            inside = !inside;
+            loop->AddPoint(MathHelper::PointOn(a1->vector, b1->vector, t));
+        }
+        if (inside) loop->AddPoint(b1);
+    }
+
+    for (const PolygonRef& hole : polygon->holesList)
+        if (hole->PolyInPoly(*loop)) return result;
+    if (loop->Points().size() < 3 || !polygon->PolyInPoly(*loop)) return result;
+
+    PolygonList kept;
+    for (const PolygonRef& hole : polygon->holesList) {
+        if (loop->PolyInPoly(*hole))
+            loop->AddHole(hole);
+        else
+            kept.push_back(hole);
+    }
+    polygon->holesList = std::move(kept);
+    polygon->AddHole(loop);
+    result.AddPolygon(polygon);
+    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(loop);
+    return result;
+}

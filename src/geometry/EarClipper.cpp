@@ -1,0 +1,181 @@
+// EarClipper: holes joined to the outline by bridges to their nearest visible vertex, then ear cutting on
+// a linked ring. When no clean ear is left (a self-crossing ring), the flattest vertex is cut anyway, so
+// the loop always ends.
+#include "geometry/EarClipper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+struct P {
+    double x, y;
+};
+
+double Cross(const P& a, const P& b, const P& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+double SignedArea(const std::vector<P>& pts, const std::vector<int>& ring) {
+    double s = 0.0;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        s += (pts[ring[j]].x - pts[ring[i]].x) * (pts[ring[j]].y + pts[ring[i]].y);
+    return s * 0.5;
+}
+
+// Proper crossing of segments ab and cd (touching at an end does not count).
+bool SegmentsCross(const P& a, const P& b, const P& c, const P& d) {
+    const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool SamePoint(const P& a, const P& b) { return a.x == b.x && a.y == b.y; }
+
+bool InsideRing(const std::vector<P>& pts, const std::vector<int>& ring, const P& q) {
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const P& a = pts[ring[i]];
+        const P& b = pts[ring[j]];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+bool RingBlocks(const std::vector<P>& pts, const std::vector<int>& ring, const P& m, const P& v) {
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        if (SegmentsCross(m, v, pts[ring[j]], pts[ring[i]])) return true;
+    return false;
+}
+
+// Splices hole into outer through a bridge from the hole's rightmost vertex to a visible outer vertex.
+void Bridge(const std::vector<P>& pts, std::vector<int>& outer, const std::vector<int>& hole,
+            const std::vector<std::vector<int>>& pending) {
+    size_t mi = 0;
+    for (size_t i = 1; i < hole.size(); ++i)
+        if (pts[hole[i]].x > pts[hole[mi]].x) mi = i;
+    const P& m = pts[hole[mi]];
+    std::vector<size_t> order(outer.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    auto dist2 = [&](size_t i) {
+        const P& v = pts[outer[i]];
+        return (v.x - m.x) * (v.x - m.x) + (v.y - m.y) * (v.y - m.y);
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist2(a) < dist2(b); });
+    size_t best = order.empty() ? 0 : order.front();
+    for (size_t oi : order) {
+        const P& v = pts[outer[oi]];
+        const P mid{(m.x + v.x) * 0.5, (m.y + v.y) * 0.5};
+        if (RingBlocks(pts, outer, m, v) || RingBlocks(pts, hole, m, v)) continue;
+        bool blocked = false;
+        for (const auto& other : pending)
+            if (RingBlocks(pts, other, m, v)) {
+                blocked = true;
+                break;
+            }
+        if (blocked || !InsideRing(pts, outer, mid) || InsideRing(pts, hole, mid)) continue;
+        best = oi;
+        break;
+    }
+    std::vector<int> merged;
+    merged.reserve(outer.size() + hole.size() + 2);
+    merged.insert(merged.end(), outer.begin(), outer.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    for (size_t k = 0; k <= hole.size(); ++k) merged.push_back(hole[(mi + k) % hole.size()]);
+    merged.push_back(outer[best]);
+    merged.insert(merged.end(), outer.begin() + static_cast<std::ptrdiff_t>(best) + 1, outer.end());
+    outer = std::move(merged);
+}
+
+}  // namespace
+
+std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& rings) {
+    std::vector<int> result;
+    if (rings.empty() || rings[0].size() < 3) return result;
+    std::vector<P> pts;
+    std::vector<std::vector<int>> idx;
+    for (const auto& ring : rings) {
+        std::vector<int> r;
+        for (Vec2f v : ring) {
+            r.push_back(static_cast<int>(pts.size()));
+            pts.push_back({v.x, v.y});
+        }
+        idx.push_back(std::move(r));
+    }
+    std::vector<int> outer = idx[0];
+    if (SignedArea(pts, outer) > 0) std::reverse(outer.begin(), outer.end());  // counter-clockwise
+    std::vector<std::vector<int>> holes;
+    for (size_t h = 1; h < idx.size(); ++h) {
+        if (idx[h].size() < 3) continue;
+        std::vector<int> hole = idx[h];
+        if (SignedArea(pts, hole) < 0) std::reverse(hole.begin(), hole.end());  // clockwise
+        holes.push_back(std::move(hole));
+    }
+    auto maxX = [&](const std::vector<int>& r) {
+        double m = -INFINITY;
+        for (int i : r) m = std::max(m, pts[i].x);
+        return m;
+    };
+    std::sort(holes.begin(), holes.end(), [&](const auto& a, const auto& b) { return maxX(a) > maxX(b); });
+    for (size_t h = 0; h < holes.size(); ++h) {
+        std::vector<std::vector<int>> pending(holes.begin() + static_cast<std::ptrdiff_t>(h) + 1, holes.end());
+        Bridge(pts, outer, holes[h], pending);
+    }
+
+    const size_t n = outer.size();
+    std::vector<size_t> prev(n), next(n);
+    for (size_t i = 0; i < n; ++i) {
+        prev[i] = (i + n - 1) % n;
+        next[i] = (i + 1) % n;
+    }
+    auto at = [&](size_t i) -> const P& { return pts[outer[i]]; };
+    auto isEar = [&](size_t b) {
+        const size_t a = prev[b], c = next[b];
+        const P &pa = at(a), &pb = at(b), &pc = at(c);
+        if (Cross(pa, pb, pc) <= 0) return false;
+        const double minX = std::min({pa.x, pb.x, pc.x}), maxXv = std::max({pa.x, pb.x, pc.x});
+        const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+        for (size_t p = next[c]; p != a; p = next[p]) {
+            const P& q = at(p);
+            if (q.x < minX || q.x > maxXv || q.y < minY || q.y > maxY) continue;
+            if (SamePoint(q, pa) || SamePoint(q, pb) || SamePoint(q, pc)) continue;
+            if (Cross(pa, pb, q) >= 0 && Cross(pb, pc, q) >= 0 && Cross(pc, pa, q) >= 0) return false;
+        }
+        return true;
+    };
+    auto cut = [&](size_t b) {
+        result.push_back(outer[prev[b]]);
+        result.push_back(outer[b]);
+        result.push_back(outer[next[b]]);
+        next[prev[b]] = next[b];
+        prev[next[b]] = prev[b];
+    };
+    size_t remaining = n, cur = 0, stall = 0;
+    while (remaining > 3) {
+        if (isEar(cur)) {
+            const size_t after = next[cur];
+            cut(cur);
+            --remaining;
+            cur = after;
+            stall = 0;
+            continue;
+        }
+        cur = next[cur];
+        if (++stall < remaining) continue;
+        // No clean ear: cut the vertex with the largest turn so the ring keeps shrinking.
+        size_t pick = cur;
+        double bestTurn = -INFINITY;
+        size_t p = cur;
+        for (size_t k = 0; k < remaining; ++k, p = next[p]) {
+            const double turn = Cross(at(prev[p]), at(p), at(next[p]));
+            if (turn > bestTurn) bestTurn = turn, pick = p;
+        }
+        cur = next[pick];
+        cut(pick);
+        --remaining;
+        stall = 0;
+    }
+    if (remaining == 3) {
+        result.push_back(outer[prev[cur]]);
+        result.push_back(outer[cur]);
+        result.push_back(outer[next[cur]]);
+    }
+    return result;
+}

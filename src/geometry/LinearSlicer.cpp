@@ -1,0 +1,168 @@
+// LinearSlicer: straight cuts: chords along the segment, then the outline/hole cases of each chord.
+#include "geometry/LinearSlicer.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "geometry/MathHelper.h"
+#include "geometry/VectorList2f.h"
+
+Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
+    Vector2fRef ea = CopyPoint(a), eb = CopyPoint(b);
+    const float theta = Vector2f::Atan2(*ea, *eb);
+    ea->Push(theta, precision);
+    eb->Push(theta, -precision);
+    return Pair2f(std::move(ea), std::move(eb));
+}
+
+Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
+    Slice2D result = Slice2D::Create();
+    polygon->Normalize();
+    PointList crossings = VectorList2f::GetListSortedToPoint(polygon->GetListSliceIntersectPoly(slice), *slice.A);
+    if (crossings.size() < 2) return result;
+
+    std::vector<Pair2f> chords;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+        const Vec2f mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
+        if (polygon->PointInPoly(mid)) chords.emplace_back(crossings[i], crossings[i + 1]);
+    }
+
+    result.AddPolygon(polygon);
+    for (const Pair2f& chord : chords) {
+        result.AddCollision(chord.A);
+        result.AddCollision(chord.B);
+        const Pair2f cut = ExtendChord(*chord.A, *chord.B);
+        const PolygonList snapshot = result.polygons;
+        for (const PolygonRef& p : snapshot) {
+            Slice2D r = SingleSlice(p, cut);
+            if (r.polygons.empty()) continue;
+            result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
+            result.RemovePolygon(p);
+        }
+    }
+    result.RemovePolygon(polygon);
+    return result;
+}
+
+Slice2D LinearSlicer::SingleSlice(const PolygonRef& polygon, const Pair2f& slice) {
+    if (polygon->PointInPoly(*slice.A) || polygon->PointInPoly(*slice.B)) {
+        Log::Error("Cleavix: Incorrect Split 1: When it Happens");
+        return Slice2D::Create();
+    }
+    PolygonRef holeA = polygon->PointInHole(*slice.A);
+    PolygonRef holeB = polygon->PointInHole(*slice.B);
+    int n = (holeA ? 1 : 0) + (holeB ? 1 : 0);
+    if (holeA && holeA == holeB) n = 1;
+    if (n == 0) return SliceWithoutHoles(polygon, slice);
+    if (n == 1) return SliceWithOneHole(polygon, slice, holeA, holeB);
+    return SliceWithTwoHoles(polygon, slice, holeA, holeB);
+}
+
+Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f& slice) {
+    Slice2D result = Slice2D::Create();
+    if (!polygon->LineIntersectHoles(slice).empty()) {
+        Log::Error("Cleavix: Slice Intersect Holes (Point Slicer?)");
+        return result;
+    }
+    auto p = Polygon::Make(), q = Polygon::Make();
+    Polygon* current = p.get();
+    int collisionCount = 0;
+    const PointList& outline = polygon->Points();
+    const size_t n = outline.size();
+    const Vec2f sa = slice.A->vector, sb = slice.B->vector;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
+        const Vector2fRef& b = outline[i];
+        float t;
+        if (MathHelper::CrossParam(a->vector, b->vector, sa, sb, t)) {
+            Vector2fRef ip = MakePoint(MathHelper::PointOn(a->vector, b->vector, t));
+            p->AddPoint(ip);
+            q->AddPoint(ip);
+            current = current == p.get() ? q.get() : p.get();
+            ++collisionCount;
+        }
+        current->AddPoint(b);
+    }
+    if (collisionCount != 2) return result;
+    if (p->Points().size() > 2) result.AddPolygon(p);
+    if (q->Points().size() > 2) result.AddPolygon(q);
+    for (const PolygonRef& piece : result.polygons)
+        for (const PolygonRef& hole : polygon->holesList)
+            if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
+    return result;
+}
+
+Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
+                                       const PolygonRef& holeB) {
+    Slice2D result = Slice2D::Create();
+    if (holeA == holeB) {
+        // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
+        const PolygonRef& hole = holeA;
+        auto piece = Polygon::Make(polygon->pointsList);
+        auto p = Polygon::Make(), q = Polygon::Make();
+        Polygon* current = p.get();
+        const PointList& ring = hole->Points();
+        const size_t n = ring.size();
+        const Vec2f sa = slice.A->vector, sb = slice.B->vector;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
+            const Vector2fRef& b = ring[i];
+            float t;
+            if (MathHelper::CrossParam(sa, sb, a->vector, b->vector, t)) {
+                Vector2fRef ip = MakePoint(MathHelper::PointOn(sa, sb, t));
+                p->AddPoint(ip);
+                q->AddPoint(ip);
+                current = current == p.get() ? q.get() : p.get();
+            }
+            current->AddPoint(b);
+        }
+        if (p->Points().size() < 3 || q->Points().size() < 3) return result;
+        for (const PolygonRef& other : polygon->holesList)
+            if (other != hole) piece->AddHole(other);
+        if (p->GetArea() <= q->GetArea()) {
+            result.AddPolygon(p);
+            piece->AddHole(q);
+        } else {
+            piece->AddHole(p);
+            result.AddPolygon(q);
+        }
+        result.AddPolygon(piece);
+        return result;
+    }
+
+    if (polygon->PointInPoly(*slice.A) && polygon->PointInPoly(*slice.B)) return result;
+    const PolygonRef& hole = holeA ? holeA : holeB;
+    if (!hole) return result;
+    std::reverse(hole->Points().begin(), hole->Points().end());
+    PointList outer = VectorList2f::GetListStartingIntersectLine(polygon->Points(), slice);
+    PointList inner = VectorList2f::GetListStartingIntersectLine(hole->Points(), slice);
+    // A crossing lost to the parallel threshold would leave a piece without outline or without the hole.
+    if (outer.empty() || inner.empty()) return result;
+    auto piece = Polygon::Make(std::move(outer));
+    piece->AddPoints(inner);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole) piece->AddHole(other);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D LinearSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
+                                        const PolygonRef& holeB) {
+    Slice2D result = Slice2D::Create();
+    if (holeA == holeB) {
+        Log::Error("Cleavix: Incorrect Split 2: Cannot Split Into Same Hole");
+        return result;
+    }
+    if (!holeA || !holeB) return result;
+    PointList walkA = VectorList2f::GetListStartingIntersectLine(holeA->Points(), slice);
+    PointList walkB = VectorList2f::GetListStartingIntersectLine(holeB->Points(), slice);
+    if (walkA.empty() || walkB.empty()) return result;
+    auto merged = Polygon::Make(std::move(walkA));
+    merged->AddPoints(walkB);
+    auto piece = Polygon::Make(polygon->pointsList);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != holeA && other != holeB) piece->AddHole(other);
+    piece->AddHole(merged);
+    result.AddPolygon(piece);
+    return result;
+}

@@ -1,0 +1,25 @@
+// LinearSlicer: cuts a polygon with a straight segment. The polygon is normalized in place and pieces share
+// point objects with it (crossing points are one object in both neighbouring pieces).
+#pragma once
+#include "geometry/Pair2f.h"
+#include "geometry/Polygon.h"
+#include "geometry/Slice2D.h"
+
+class LinearSlicer {
+public:
+    // Each cut chord is lengthened by this at both ends so its ends lie just outside the material.
+    static inline float precision = 0.0001f;
+
+    // The full cut along slice (A = stroke start). Empty result: the polygon stays whole.
+    static Slice2D Slice(const PolygonRef& polygon, const Pair2f& slice);
+    // One chord whose ends lie outside the material.
+    static Slice2D SingleSlice(const PolygonRef& polygon, const Pair2f& slice);
+    static Slice2D SliceWithoutHoles(const PolygonRef& polygon, const Pair2f& slice);
+    static Slice2D SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
+                                    const PolygonRef& holeB);
+    static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
+                                     const PolygonRef& holeB);
+
+    // Copies of the chord ends, each pushed by precision away from the other.
+    static Pair2f ExtendChord(const Vector2f& a, const Vector2f& b);
+};

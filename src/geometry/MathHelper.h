@@ -1,0 +1,64 @@
+// MathHelper: the segment crossing primitive and the crossing, containment and bounds tests built on it.
+// Closed outlines (poly, polyA, polyB, polyIn, xy, pointsList) are walked closing edge first; strokes
+// (slice) are open polylines.
+#pragma once
+#include <cmath>
+
+#include "geometry/Pair2f.h"
+#include "geometry/Rect2f.h"
+#include "geometry/Vector2f.h"
+
+class MathHelper {
+public:
+    // Cross products below this (absolute, squared units) count as parallel: no crossing.
+    static constexpr float parallelLimit = 0.01f;
+
+    // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB).
+    // Allocation-free core of every crossing test.
+    static bool CrossParam(Vec2f sA, Vec2f sB, Vec2f eA, Vec2f eB, float& t) {
+        const float sx = sB.x - sA.x, sy = sB.y - sA.y;
+        const float ex = eB.x - eA.x, ey = eB.y - eA.y;
+        const float d = ey * sx - ex * sy;
+        if (std::fabs(d) < parallelLimit) return false;
+        const float dx = sA.x - eA.x, dy = sA.y - eA.y;
+        const float u = (sx * dy - sy * dx) / d;
+        t = (ex * dy - ey * dx) / d;
+        return !(u > 1.0f || u < 0.0f || t < 0.0f || t > 1.0f);
+    }
+    static bool Cross(Vec2f sA, Vec2f sB, Vec2f eA, Vec2f eB) {
+        float t;
+        return CrossParam(sA, sB, eA, eB, t);
+    }
+    // The crossing point, computed on s.
+    static Vec2f PointOn(Vec2f sA, Vec2f sB, float t) {
+        return {sA.x + t * (sB.x - sA.x), sA.y + t * (sB.y - sA.y)};
+    }
+
+    // A new point where lineS and lineE cross (computed on lineS), or nullptr.
+    static Vector2fRef GetPointLineIntersectLine(const Pair2f& lineS, const Pair2f& lineE);
+    static bool LineIntersectLine(const Pair2f& lineS, const Pair2f& lineE);
+    static bool LineIntersectPoly(const Pair2f& line, const PointList& poly);
+    static bool SliceIntersectPoly(const PointList& slice, const PointList& poly);
+    static bool PolyIntersectPoly(const PointList& polyA, const PointList& polyB);
+    // Whether poly lies inside polyIn.
+    static bool PolyInPoly(const PointList& polyIn, const PointList& poly);
+    static bool PolyCollidePoly(const PointList& polyA, const PointList& polyB);
+    // The stroke taken as closed; segments sharing an end point (by identity) are not compared.
+    static bool SliceIntersectItself(const PointList& slice);
+    static bool PointInPoly(const Vector2f& point, const PointList& xy);
+    static bool PointInPoly(Vec2f point, const PointList& xy);
+    static int GetQuad(Vec2f axis, Vec2f vert);
+    static int GetQuad(const Vector2f& axis, const Vector2f& vert) { return GetQuad(axis.vector, vert.vector); }
+
+    // Crossings of line with each outline edge, edge order, computed on line.
+    static PointList GetListLineIntersectPoly(const Pair2f& line, const PointList& poly);
+    // Crossings of each outline edge with slice, edge order, computed on the edge.
+    static PointList GetListPolyIntersectSlice(const PointList& pointsList, const Pair2f& slice);
+    // Crossings of each stroke segment with pair, stroke order, computed on the stroke segment.
+    static PointList GetListLineIntersectSlice(const Pair2f& pair, const PointList& slice);
+    static size_t CountLineIntersectSlice(Vec2f a, Vec2f b, const PointList& slice);
+    // Outline points only; an empty list gives (1e10, 1e10, 2e10, 2e10).
+    static Rect2f GetListBounds(const PointList& pointsList);
+    // v mirrored on a wall at wallAngle (radians), as a new point.
+    static Vector2fRef ReflectAngle(const Vector2f& v, float wallAngle);
+};
