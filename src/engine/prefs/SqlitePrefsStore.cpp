@@ -1,0 +1,291 @@
+// SqlitePrefsStore: opening (with set-aside of damaged files), typed reads, durable writes.
+#include "engine/prefs/SqlitePrefsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "base/Log.h"
+#include "engine/prefs/UserPaths.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 1000;
+using SqlitePrefsStoreOpen = SqlitePrefsStore::OpenResult;
+
+// Result codes that mean the file itself is bad, as opposed to a passing condition (locked,
+// out of memory, disk full) that must never cost the user a file.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Creates the file private to the user before SQLite does (SQLite would use 0644 less umask);
+// its WAL and shared-memory files copy this mode. A wider existing file is narrowed.
+// Damaged: the file exists but cannot be opened for reading and writing (permissions).
+SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return SqlitePrefsStoreOpen::Ok;
+    }
+    if (errno != EEXIST) {
+        error = "cannot create " + file + ": " + std::strerror(errno);
+        return SqlitePrefsStoreOpen::Unavailable;
+    }
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file + " is not a regular file";
+        return SqlitePrefsStoreOpen::Unavailable;  // never move a folder or device aside
+    }
+    if ((st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0700);
+    fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        error = "cannot open " + file + ": " + std::strerror(e);
+        return e == EACCES || e == EPERM ? SqlitePrefsStoreOpen::Damaged : SqlitePrefsStoreOpen::Unavailable;
+    }
+    ::close(fd);
+    return SqlitePrefsStoreOpen::Ok;
+}
+
+}  // namespace
+
+void SqlitePrefsStore::DbCloser::operator()(sqlite3* d) const { sqlite3_close_v2(d); }
+void SqlitePrefsStore::StmtFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+std::filesystem::path SqlitePrefsStore::DefaultPath() {
+    std::filesystem::path dir = UserPaths::UserDataDir();
+    return dir.empty() ? dir : dir / "prefs.sqlite";
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenDefault(const std::filesystem::path& overridePath) {
+    if (!overridePath.empty()) return std::make_unique<SqlitePrefsStore>(overridePath);
+    if (UserPaths::EnsureUserDataDir().empty()) return std::make_unique<SqlitePrefsStore>(std::filesystem::path());
+    return std::make_unique<SqlitePrefsStore>(DefaultPath());
+}
+
+SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& filePath) : path(filePath) {
+    if (path.empty()) {
+        Log::Error("prefs: no file to keep preferences in; they last for this run only");
+        OpenInMemory();
+        return;
+    }
+    if (!UserPaths::CreatePrivateDirs(path.parent_path())) {
+        Log::Error("prefs: cannot create the folder of " + path.string() + "; preferences last for this run only");
+        OpenInMemory();
+        return;
+    }
+    std::string error;
+    OpenResult r = OpenAt(path.string(), error);
+    if (r == OpenResult::Damaged && SetAside(error)) r = OpenAt(path.string(), error);
+    if (r == OpenResult::Ok) {
+        persistent = true;
+        return;
+    }
+    Log::Error("prefs: cannot use " + path.string() + " (" + error + "); preferences last for this run only");
+    OpenInMemory();
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    selectStmt.reset();
+    upsertStmt.reset();
+    db.reset();
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, std::string& error) {
+    selectStmt.reset();
+    upsertStmt.reset();
+    db.reset();
+    const bool inMemory = file == ":memory:";
+    if (!inMemory) {
+        if (OpenResult r = PreparePrivateFile(file, error); r != OpenResult::Ok) return r;
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    db.reset(raw);  // a handle comes back even on failure and must be closed
+    auto fail = [&](int code, const char* step) {
+        error = std::string(step) + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
+        OpenResult result = IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+        selectStmt.reset();
+        upsertStmt.reset();
+        db.reset();
+        return result;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // Each step touches the file, so a damaged one shows up here rather than in a later read.
+    auto scalar = [&](const char* sql, std::string& out) -> int {
+        sqlite3_stmt* s = nullptr;
+        int r = sqlite3_prepare_v2(db.get(), sql, -1, &s, nullptr);
+        std::unique_ptr<sqlite3_stmt, StmtFinalizer> stmt(s);
+        if (r != SQLITE_OK) return r;
+        r = sqlite3_step(stmt.get());
+        if (r == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt.get(), 0);
+            out = t ? reinterpret_cast<const char*>(t) : "";
+            while ((r = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+                out += "; ";  // quick_check lists one problem per row
+                t = sqlite3_column_text(stmt.get(), 0);
+                out += t ? reinterpret_cast<const char*>(t) : "";
+            }
+        }
+        return r == SQLITE_DONE ? SQLITE_OK : r;
+    };
+    // Look before changing anything: a damaged file is set aside exactly as it was found.
+    std::string out;
+    if ((rc = scalar("PRAGMA quick_check", out)) != SQLITE_OK) return fail(rc, "check");
+    if (out != "ok") {
+        error = "check: " + out;
+        db.reset();
+        return OpenResult::Damaged;
+    }
+    out.clear();
+    if ((rc = scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", out)) != SQLITE_OK)
+        return fail(rc, "schema");
+    const bool hasTable = out == "1";
+    // A table "prefs" of another shape is a foreign file: the statements don't compile against it.
+    if (hasTable && (rc = PrepareStatements()) != SQLITE_OK) return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, "schema");
+
+    if (!inMemory) {
+        if ((rc = scalar("PRAGMA journal_mode=WAL", out)) != SQLITE_OK) return fail(rc, "journal mode");
+        if (out != "wal") {
+            error = "journal mode is " + out;
+            selectStmt.reset();
+            upsertStmt.reset();
+            db.reset();
+            return OpenResult::Unavailable;
+        }
+    }
+    if ((rc = scalar("PRAGMA synchronous=FULL", out)) != SQLITE_OK) return fail(rc, "synchronous");
+    if (!hasTable) {
+        rc = sqlite3_exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table");
+        if ((rc = PrepareStatements()) != SQLITE_OK) return fail(rc, "prepare");
+    }
+    return OpenResult::Ok;
+}
+
+int SqlitePrefsStore::PrepareStatements() {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v3(db.get(), "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s,
+                                nullptr);
+    selectStmt.reset(s);
+    if (rc != SQLITE_OK) return rc;
+    s = nullptr;
+    rc = sqlite3_prepare_v3(db.get(),
+                            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    upsertStmt.reset(s);
+    return rc;
+}
+
+bool SqlitePrefsStore::SetAside(std::string_view reason) {
+    std::string base = path.string() + ".corrupt-" + UtcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) + ") and cannot be moved: " +
+                   std::strerror(errno));
+        return false;
+    }
+    // The log belongs to the damaged file; left behind it would be replayed into the fresh one.
+    std::string wal = path.string() + "-wal";
+    if (std::filesystem::exists(wal, ec)) std::rename(wal.c_str(), (target + "-wal").c_str());
+    std::filesystem::remove(path.string() + "-shm", ec);
+    setAsidePath = target;
+    Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) + "); moved to " + target +
+               ", starting with empty preferences");
+    return true;
+}
+
+void SqlitePrefsStore::OpenInMemory() {
+    persistent = false;
+    std::string error;
+    if (OpenAt(":memory:", error) != OpenResult::Ok) Log::Error("prefs: in-memory store failed: " + error);
+}
+
+PrefsStore::Stored SqlitePrefsStore::Read(std::string_view key) const {
+    sqlite3_stmt* s = selectStmt.get();
+    if (!s) return {};
+    sqlite3_bind_text(s, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    Stored result;
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(s, 0)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(s, 0);
+                if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                    result = {Kind::Int, Value(static_cast<int32_t>(v))};
+                } else {
+                    result.kind = Kind::Other;
+                }
+                break;
+            }
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                int n = sqlite3_column_bytes(s, 0);
+                result = {Kind::String, Value(std::string(t ? t : "", static_cast<std::size_t>(n)))};
+                break;
+            }
+            default:
+                result.kind = Kind::Other;
+                break;
+        }
+    } else if (rc != SQLITE_DONE) {
+        Log::Error("prefs: reading \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(db.get()));
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return result;
+}
+
+bool SqlitePrefsStore::Write(std::string_view key, const Value& value) {
+    sqlite3_stmt* s = upsertStmt.get();
+    if (!s) return false;
+    sqlite3_bind_text(s, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int64(s, 2, *i);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        Log::Error("prefs: writing \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(db.get()));
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace engine
