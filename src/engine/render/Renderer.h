@@ -1,0 +1,143 @@
+// Renderer: the drawing service. Its Render stage collects draw items from every component's
+// OnRender, sorts them by (sorting layer, order, depth, submission) and draws them with SDL's
+// geometry call, in a window or into a software surface (headless, reproducible). The items of
+// the last frame are kept, so a screenshot of a window frame is the same picture drawn in software.
+//
+// Everything is submitted in world units, y up. Immediate mode (for line drawers) follows the
+// usual begin / per-vertex colour and texture coordinate / vertex / end pattern with a matrix stack.
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Vertex.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/scene/Transform.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+// Axis-aligned world rectangle used to clip UI (scroll views).
+struct WorldRect {
+    Vec2 min, max;
+};
+
+class Renderer : public SceneSystem {
+public:
+    enum class Primitive { Lines, Triangles, Quads };
+
+    // A renderer drawing into its own software surface of width x height (headless, tests, tools).
+    static std::unique_ptr<Renderer> CreateSoftware(int width, int height);
+    // A renderer for a window (accelerated when available, else software). nullptr on failure.
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Camera& GetCamera() { return camera; }
+    const Camera& GetCamera() const { return camera; }
+    // Software: a new surface of that size. Window: reads the output size again (after a resize).
+    void UpdateOutputSize(int width = 0, int height = 0);
+    bool IsSoftware() const { return surface != nullptr; }
+    SDL_Renderer* GetSdlRenderer() const { return sdl; }
+
+    Color clearColor = Color::FromBytes(0x8F, 0xD8, 0xF8);  // behind everything inside the view
+    Color barColor = Color::Black();                       // the letterbox bars
+
+    // --- Retained submission (world space) -------------------------------------------------
+    // Triangles with per-vertex colour and UV; texture nullptr draws white.
+    void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                       const std::shared_ptr<Texture>& texture, DrawKey key);
+    // A quad from four corners in order around it.
+    void DrawQuad(const Vertex (&corners)[4], const std::shared_ptr<Texture>& texture, DrawKey key);
+    // A solid segment of the given world width (butt ends).
+    void DrawLine(Vec2 a, Vec2 b, float width, Color color, DrawKey key);
+    // A hairline about one screen pixel wide, whatever the zoom.
+    void DrawThinLine(Vec2 a, Vec2 b, Color color, DrawKey key);
+    // A sprite placed by an object's transform (the pivot at the origin).
+    void DrawSprite(const Sprite& sprite, const Affine& localToWorld, Color color, bool flipX, bool flipY, DrawKey key);
+    // A mesh in an object's space with a material (nullptr: white, untextured).
+    void DrawMesh(const Mesh& mesh, const Affine& localToWorld, const Material* material, DrawKey key);
+
+    // Clip for the following submissions (UI masks); nullopt: none.
+    void SetClip(std::optional<WorldRect> clip) { currentClip = clip; }
+    std::optional<WorldRect> GetClip() const { return currentClip; }
+
+    // --- Immediate mode -------------------------------------------------------------------
+    void PushMatrix();
+    void PopMatrix();
+    void LoadIdentity();
+    void MultMatrix(const Affine& m);
+    // Sorting of immediate drawing (default: layer Effect, order 1000, so strokes draw over the world).
+    void SetImmediateKey(DrawKey key) { immediateKey = key; }
+    DrawKey GetImmediateKey() const { return immediateKey; }
+    // The material of the next primitives (texture, tint, texture scale and offset); nullptr: white.
+    void SetPass(std::shared_ptr<Material> material);
+    void Begin(Primitive primitive);
+    void VertexColor(Color c) { immColor = c; }
+    void TexCoord(float u, float v) { immUv = {u, v}; }
+    void AddVertex(float x, float y, float z = 0);
+    void AddVertex(Vec3 p) { AddVertex(p.x, p.y, p.z); }
+    void End();
+
+    // --- Frame ----------------------------------------------------------------------------
+    // Collects the scene's draw items and draws them.
+    void Render(Scene& scene) override;
+    int GetOrder() const override { return 100; }
+    // For tools and tests that draw without a scene: forget the items, submit, then Flush.
+    void BeginFrame();
+    void Flush();
+    size_t GetItemCount() const { return items.size(); }
+    // Triangles submitted this frame (for geometry tests).
+    size_t GetTriangleCount() const;
+
+    // The last frame as RGBA bytes (width x height x 4) and as a PNG file.
+    std::vector<uint8_t> ReadPixels(int* width, int* height) const;
+    Color GetPixel(int x, int y) const;  // a pixel of the last frame, screen coordinates
+    bool SaveScreenshot(const std::string& file) const;
+
+private:
+    struct Item {
+        DrawKey key;
+        size_t seq = 0;
+        std::shared_ptr<Texture> texture;
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        std::optional<WorldRect> clip;
+    };
+    Renderer(SDL_Renderer* sdl, SDL_Surface* surface);
+    void DrawItems(SDL_Renderer* target, const Camera& cam) const;
+    void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex, DrawKey key);
+
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* surface = nullptr;  // software target, owned
+    Camera camera;
+    std::vector<Item> items;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::optional<WorldRect> currentClip;
+    bool sorted = true;
+
+    // Immediate-mode state.
+    std::vector<Affine> matrixStack{Affine{}};
+    DrawKey immediateKey{4, 1000, 0};
+    std::shared_ptr<Material> immMaterial;
+    Primitive immPrimitive = Primitive::Triangles;
+    bool immOpen = false;
+    Color immColor;
+    Vec2 immUv;
+    std::vector<Vertex> immVerts;
+    std::vector<float> immDepths;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// Texture: surface ownership and per-renderer GPU copies.
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <set>
+
+namespace engine {
+
+namespace {
+// Every live texture, so a dying SDL renderer can drop its copies from all of them.
+std::set<Texture*>& LiveTextures() {
+    static std::set<Texture*> live;
+    return live;
+}
+}  // namespace
+
+Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
+    if (s) {
+        if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+            surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(s);
+        } else {
+            surface = s;
+        }
+    }
+    if (surface) {
+        width = surface->w;
+        height = surface->h;
+    }
+    LiveTextures().insert(this);
+}
+
+Texture::~Texture() {
+    LiveTextures().erase(this);
+    for (auto& [r, t] : copies) SDL_DestroyTexture(t);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string n) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return nullptr;
+    return std::make_shared<Texture>(s, n.empty() ? file : std::move(n));
+}
+
+std::shared_ptr<Texture> Texture::MakeSolid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+    return std::make_shared<Texture>(s, "solid");
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = MakeSolid(4, 4, 255, 255, 255, 255);
+    return white;
+}
+
+SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
+    if (!surface || !r) return nullptr;
+    auto it = copies.find(r);
+    if (it != copies.end()) return it->second;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    copies[r] = t;
+    return t;
+}
+
+void Texture::ForgetRenderer(SDL_Renderer* r) {
+    for (Texture* t : LiveTextures()) {
+        auto it = t->copies.find(r);
+        if (it == t->copies.end()) continue;
+        // The renderer frees its textures itself when destroyed; destroy now while it still lives.
+        if (it->second) SDL_DestroyTexture(it->second);
+        t->copies.erase(it);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Texture: a picture in memory (an SDL surface) and the GPU copies made of it per SDL renderer.
+// The surface stays, so any renderer (window or software screenshot) can draw the same texture.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture {
+public:
+    // Takes ownership of surface (converted to 32-bit RGBA with alpha). nullptr surface -> empty.
+    explicit Texture(SDL_Surface* surface, std::string name = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read.
+    static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string name = {});
+    // width x height of one colour (RGBA bytes).
+    static std::shared_ptr<Texture> MakeSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+    // The shared 4x4 white texture: untextured drawing and the fallback for missing pictures.
+    static const std::shared_ptr<Texture>& White();
+
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    const std::string& GetName() const { return name; }
+    SDL_Surface* GetSurface() const { return surface; }
+    // Linear (true, default) or nearest filtering when scaled.
+    void SetSmooth(bool on) { smooth = on; }
+
+    // The GPU copy for r, made on first use. nullptr for an empty texture.
+    SDL_Texture* GetFor(SDL_Renderer* r);
+    // Called when an SDL renderer is destroyed: its copies are gone with it.
+    static void ForgetRenderer(SDL_Renderer* r);
+
+private:
+    SDL_Surface* surface = nullptr;
+    std::string name;
+    int width = 0, height = 0;
+    bool smooth = true;
+    std::map<SDL_Renderer*, SDL_Texture*> copies;
+};
+
+}  // namespace engine

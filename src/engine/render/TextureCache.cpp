@@ -1,0 +1,57 @@
+// TextureCache: loads pictures through Resources and keeps them by path.
+#include "engine/render/TextureCache.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+TextureCache& TextureCache::Of(Scene& scene) {
+    if (auto* c = scene.GetService<TextureCache>()) return *c;
+    return *scene.AddService(std::make_unique<TextureCache>(scene.GetService<Resources>()));
+}
+
+std::shared_ptr<Texture> TextureCache::LoadTexture(std::string_view path) {
+    if (auto it = textures.find(path); it != textures.end()) return it->second;
+    if (path.empty() || missing.count(path) || !resources || !Resources::IsSafePath(path)) return nullptr;
+    std::string file = resources->Resolve(path, {".png", ".jpg"});
+    std::shared_ptr<Texture> t = file.empty() ? nullptr : Texture::LoadFile(file, std::string(path));
+    if (!t) {
+        missing.emplace(std::string(path), true);
+        return nullptr;
+    }
+    textures.emplace(std::string(path), t);
+    return t;
+}
+
+std::shared_ptr<Sprite> TextureCache::LoadSprite(std::string_view path) {
+    if (auto it = sprites.find(path); it != sprites.end()) return it->second;
+    auto t = LoadTexture(path);
+    if (!t) return nullptr;
+    auto s = Sprite::FromTexture(t);
+    s->name = std::string(path);
+    sprites.emplace(std::string(path), s);
+    return s;
+}
+
+void TextureCache::Put(std::string path, std::shared_ptr<Texture> texture) {
+    sprites.erase(path);
+    missing.erase(path);
+    textures[std::move(path)] = std::move(texture);
+}
+
+void TextureCache::Clear() {
+    textures.clear();
+    sprites.clear();
+    missing.clear();
+}
+
+std::shared_ptr<Sprite> LoadSprite(Scene* scene, std::string_view path) {
+    return scene && !path.empty() ? TextureCache::Of(*scene).LoadSprite(path) : nullptr;
+}
+
+std::shared_ptr<Texture> LoadTexture(Scene* scene, std::string_view path) {
+    return scene && !path.empty() ? TextureCache::Of(*scene).LoadTexture(path) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Vertex and DrawKey: what every drawn thing is made of and where it goes in the draw order.
+#pragma once
+#include "engine/render/Color.h"
+#include "engine/scene/Vec2.h"
+
+namespace engine {
+
+// World-space position, colour and texture coordinate (0..1, v up: v = 0 is the bottom of the
+// picture, as in meshes).
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+// Draw order: sorting layer index, then order within the layer, then depth (larger z further
+// back, drawn first), then submission order.
+struct DrawKey {
+    int layer = 1;  // SortingLayers::kDefault
+    int order = 0;
+    float depth = 0;
+};
+
+}  // namespace engine
