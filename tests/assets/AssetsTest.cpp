@@ -23,6 +23,8 @@ struct Picture {
     int height = 0;
 };
 
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.path << " " << p.width << "x" << p.height; }
+
 std::string ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;

@@ -48,7 +48,8 @@ def _smile(cx, cy, w=10):
 class Look:
     """Colours and parts of one character."""
 
-    def __init__(self, leg, foot, arm, hand=None, leg_w=11, arm_w=9):
+    def __init__(self, leg, foot, arm, hand=None, leg_w=11, arm_w=9, shoulders=(52, 74), arm_len=16):
+        self.shoulders, self.arm_len = shoulders, arm_len
         self.leg, self.foot, self.arm = leg, foot, arm
         self.hand = hand
         self.leg_w, self.arm_w = leg_w, arm_w
@@ -78,10 +79,11 @@ def _legs(look, fa, ba, bob):
     return out_b, out_f
 
 
-def _arms(look, fa, ba, bob, length=16):
+def _arms(look, fa, ba, bob):
     sy = SHOULDER_Y + bob
+    length = look.arm_len
     res = []
-    for sx, ang, front in ((52, ba, False), (74, fa, True)):
+    for sx, ang, front in ((look.shoulders[0], ba, False), (look.shoulders[1], fa, True)):
         ex, ey = _limb_end(sx, sy, ang, length)
         col = look.arm if front else _darken(look.arm)
         s = capsule(sx, sy, ex, ey, look.arm_w, col, SW - 1)
@@ -232,7 +234,7 @@ class Waddle(Look):
     """A round penguin."""
 
     def __init__(self):
-        super().__init__(leg=P['orange'], foot=P['orange'], arm=P['navy'], leg_w=8, arm_w=10)
+        super().__init__(leg=P['orange'], foot=P['orange'], arm=P['navy'], leg_w=8, arm_w=10, shoulders=(36, 93), arm_len=13)
 
     def body(self, f):
         return ''

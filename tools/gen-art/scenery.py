@@ -261,10 +261,12 @@ def door(opened):
 
 
 def bush():
-    s = (circle(50, 62, 30, fill=P['grassDark'], stroke=OUT, sw=5) + circle(110, 60, 32, fill=P['grassDark'], stroke=OUT, sw=5) +
-         circle(80, 44, 36, fill=P['grass'], stroke=OUT, sw=5) + rect(24, 60, 112, 30, 14, fill=P['grass'], stroke=OUT, sw=5) +
-         rect(30, 58, 100, 22, 10, fill=P['grass']) + circle(70, 34, 8, fill='#B4EC8C') + circle(120, 70, 5, fill=P['red']) + circle(44, 66, 5, fill=P['red']))
-    return doc(160, 96, s)
+    parts = [('c', 50, 62, 30), ('c', 110, 60, 32), ('c', 80, 44, 36)]
+    ol = ''.join(circle(x, y, r + 5, fill=OUT) for _, x, y, r in parts) + rect(19, 55, 122, 40, 19, fill=OUT)
+    body = (circle(50, 62, 30, fill=P['grassDark']) + circle(110, 60, 32, fill=P['grassDark']) + circle(80, 44, 36, fill=P['grass']) +
+            rect(24, 60, 112, 30, 14, fill=P['grassDark']) + circle(78, 60, 30, fill=P['grass']) +
+            circle(70, 32, 8, fill='#B4EC8C') + circle(118, 68, 5, fill=P['red']) + circle(44, 70, 5, fill=P['red']) + circle(96, 78, 4, fill=P['red']))
+    return doc(160, 96, ol + body)
 
 
 def rock():
