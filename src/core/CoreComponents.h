@@ -1,0 +1,4 @@
+// CoreComponents: registers the core's component types by name.
+#pragma once
+
+void RegisterCoreComponents();
