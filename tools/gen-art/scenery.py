@@ -70,7 +70,7 @@ def background(n):
     if n == 1:  # sunny meadow
         defs += lin_grad('sky', [(0, '#6CC8F5'), (0.6, '#BDEBFF'), (1, '#E9F9FF')])
         b += rect(0, 0, W, H, fill='url(#sky)')
-        b += circle(860, 300, 110, fill='#FFF3B0', opacity=0.6) + circle(860, 300, 80, fill='#FFE773')
+        b += circle(860, 300, 130, fill='#FFFFFF', opacity=0.25) + circle(860, 300, 104, fill='#FFFFFF', opacity=0.35) + circle(860, 300, 80, fill='#FFE773')
         b += _cloud(220, 360, 1.3, opacity=0.95) + _cloud(780, 620, 0.9, opacity=0.9) + _cloud(420, 860, 0.7, opacity=0.8)
         for y0, amps, seed, col in [(1380, [60, 25], 11, '#B9E59A'), (1520, [45, 20], 12, '#97D877'), (1680, [35, 15], 13, '#77C75B')]:
             d, _ = _wave(y0, amps, seed)
@@ -117,7 +117,7 @@ def background(n):
     else:  # desert dunes
         defs += lin_grad('sky', [(0, '#5EC3E8'), (0.55, '#A8E2F0'), (1, '#FFF1C8')])
         b += rect(0, 0, W, H, fill='url(#sky)')
-        b += circle(220, 320, 120, fill='#FFF3B0', opacity=0.5) + circle(220, 320, 86, fill='#FFE46A')
+        b += circle(220, 320, 136, fill='#FFFFFF', opacity=0.25) + circle(220, 320, 110, fill='#FFFFFF', opacity=0.35) + circle(220, 320, 86, fill='#FFE46A')
         b += _cloud(760, 460, 1.0, opacity=0.9) + _cloud(340, 760, 0.7, opacity=0.8)
         for y0, amps, seed, col in [(1360, [60, 25], 51, '#F7D08A'), (1520, [50, 22], 52, '#EDB96C'), (1700, [35, 16], 53, '#DDA057')]:
             d, _ = _wave(y0, amps, seed)
@@ -275,6 +275,21 @@ def rock():
     return doc(128, 80, s)
 
 
+def rope():
+    s = rect(9, 0, 14, 64, fill=P['woodLight'])
+    for k in range(-1, 5):
+        y = k * 16
+        s += path(f'M9,{y + 12} L23,{y}', stroke=P['wood'], sw=5, stroke_linecap='butt')
+    s += rect(7, 0, 2.5, 64, fill=OUT) + rect(22.5, 0, 2.5, 64, fill=OUT)
+    return doc(32, 64, s)
+
+
+def anchor():
+    s = (circle(24, 24, 19, fill=P['stone'], stroke=OUT, sw=5) + circle(24, 27, 11, fill=P['stoneDark'], opacity=0.6) +
+         path('M17,17 L31,31 M31,17 L17,31', stroke=OUT, sw=4) + circle(18, 16, 4, fill=P['white'], opacity=0.6))
+    return doc(48, 48, s)
+
+
 def tip_line(w, h):
     """White dashed arrow along x: the hint stroke, tinted by the level."""
     s = ''
@@ -336,6 +351,8 @@ def add_all(sheet):
     sheet.add(S, 'Sprites/Level/door_open', 128, 192, 'end-point door, open and lit', door(True))
     sheet.add(S, 'Sprites/Level/bush', 160, 96, 'decoration: bush with berries', bush())
     sheet.add(S, 'Sprites/Level/rock', 128, 80, 'decoration: rock', rock())
+    sheet.add(S, 'Sprites/Level/rope', 32, 64, 'rope segment, tileable along y (ropes and joints)', rope())
+    sheet.add(S, 'Sprites/Level/anchor', 48, 48, 'metal pin where a rope or joint is fixed', anchor())
     sheet.add(S, 'Sprites/Level/tip_line', 512, 48, 'hint stroke: white dashed arrow pointing along +x (tint it)', tip_line(512, 48))
 
     S = 'Sky'

@@ -392,12 +392,24 @@ def add_all(sheet):
     sheet.add(S, 'Sprites/UI/black', 64, 64, 'plain black (full-screen flash, stretched)', doc(64, 64, rect(0, 0, 64, 64, fill='#000000')))
     sheet.add(S, 'Sprites/UI/white', 64, 64, 'plain white (tintable fill, stretched)', doc(64, 64, rect(0, 0, 64, 64, fill='#FFFFFF')))
     sheet.add(S, 'Sprites/UI/shade', 64, 64, 'translucent dark veil behind a popped-in panel', doc(64, 64, rect(0, 0, 64, 64, fill=OUT, opacity=0.6)))
+    sheet.add(S, 'Sprites/UI/splash', 1080, 1920, 'loading-screen backdrop: warm sunburst', doc(1080, 1920, splash()))
     sheet.add(S, 'Sprites/UI/logo', 900, 420, 'game title "plankfall" on a cut plank', doc(900, 420, logo()))
     sheet.add(S, 'Sprites/UI/loading_bg', 840, 110, 'frame around the loading bar',
               doc(840, 110, rect(5, 5, 830, 100, 50, fill=P['cream'], stroke=OUT, sw=8) + rect(20, 24, 800, 62, 31, fill=P['night'])))
     sheet.add(S, 'Sprites/UI/loading_fill', 800, 62, 'loading bar fill (horizontally filled image)',
               doc(800, 62, rect(0, 0, 800, 62, 31, fill=P['gold']) + rect(0, 36, 800, 26, 13, fill=P['goldDark'], opacity=0.5) +
                   rect(16, 8, 768, 12, 6, fill=P['white'], opacity=0.6)))
+
+
+def splash():
+    s = f'<defs>{rad_grad("sp", [(0, "#FFE08A"), (0.6, P["orange"]), (1, "#F2766B")], r=0.75)}</defs>'
+    s += rect(0, 0, 1080, 1920, fill='url(#sp)')
+    for i in range(20):
+        a0, a1 = math.radians(i * 18), math.radians(i * 18 + 9)
+        s += path(f'M540,760 L{540 + 2000 * math.cos(a0)},{760 + 2000 * math.sin(a0)} L{540 + 2000 * math.cos(a1)},{760 + 2000 * math.sin(a1)} Z',
+                  fill=P['white'], opacity=0.08)
+    s += circle(540, 760, 300, fill=P['white'], opacity=0.12)
+    return s
 
 
 def logo():
@@ -441,9 +453,12 @@ def readme(items):
            '',
            'Style: flat friendly cartoon, rounded shapes, a deep plum outline (#3B2B4F, never black), one',
            'darker tone for shade and a white glint, warm saturated colours. World sprites are drawn at',
-           '100 px per world unit (a 128 px lead frame is 1.28 units; the character inside is about 1.2 units).',
-           'Lead frames face right; flip on x for leftward walking. Tileable textures repeat seamlessly',
-           'in the direction named. White textures (strokes, particles, tip line) are meant to be tinted.',
+           '100 px per world unit. Lead frames are 128 x 128 with the character (about 120 px tall) standing',
+           'on (64, 124), 4 px above the bottom edge, over a soft shadow; the skin template scales them to the',
+           "lead's size (0.6 gives a lead about 0.72 units tall). Frames face right; flip on x to walk left.",
+           'Tileable textures repeat seamlessly in the direction named. White textures (strokes, particles,',
+           'tip line) are meant to be tinted. `Textures/LineEndTexture` is a disc: a cap uses one half of it,',
+           'with its centre column where the cap meets the line.',
            '',
            'Palette: outline #3B2B4F, cream #FFF6E5, wood #F0BE7A / #D9924C / #A8652F, grass #86D160,',
            'gold #FFD447 / #EBA21C, red #F25C5C, orange #FF9F43, green #5CCB5F, blue #4C9AF0,',
