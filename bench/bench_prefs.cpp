@@ -22,7 +22,8 @@ class BenchDir {
 public:
     BenchDir() {
         const char* base = std::getenv("PF_BENCH_DIR");
-        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pf-bench-XXXXXX";
+        std::string pattern =
+            ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pf-bench-XXXXXX";
         if (mkdtemp(pattern.data())) dir = pattern;
     }
     ~BenchDir() {
@@ -49,7 +50,8 @@ void BM_PrefsSetInt(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         if (!store.SetInt("GoldCount", ++gold)) state.SkipWithError("write failed");
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        worst = std::max(
+            worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["worst_us"] = worst;
 }
@@ -80,8 +82,9 @@ void BM_PrefsOpen(benchmark::State& state) {
     BenchDir dir;
     {
         engine::SqlitePrefsStore store(dir.File());
-        const char* ints[] = {"NowLevel", "UnlockedLevel", "StarRewardProgress", "StarRewardSkinIndex", "UnlockGold",
-                              "GoldCount", "NowKeyCount", "NowBgIndex", "isSound", "isVibrate"};
+        const char* ints[] = {"NowLevel",   "UnlockedLevel", "StarRewardProgress", "StarRewardSkinIndex",
+                              "UnlockGold", "GoldCount",     "NowKeyCount",        "NowBgIndex",
+                              "isSound",    "isVibrate"};
         for (const char* k : ints) store.SetInt(k, 1);
         store.SetString("StarsList", "3,2,1,0");
         store.SetString("SkinsList", "2,0,0,0,0,0");
@@ -100,10 +103,12 @@ void BM_SqliteJournalWrite(benchmark::State& state, const char* mode) {
     sqlite3_open(dir.File().c_str(), &db);
     sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES('GoldCount', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                       -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO prefs VALUES('GoldCount', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        -1, &s, nullptr);
     int v = 0;
     for (auto _ : state) {
         sqlite3_bind_int(s, 1, ++v);

@@ -32,18 +32,34 @@ public:
 
     // Every code above, for diagnostics and checks.
     static constexpr std::array<std::string_view, 22> allEventCodes = {
-        InitUI_Code,         InitSound_Code,       InitVibrate_Code,       SetLevelProgress_Code,
-        SetLevelText_Code,   SetLevelScore_Code,   SetGameFail_Code,       SetGameSucceed_Code,
-        SetTipsBtnHide_Code, SetSliceCount_Code,   SetRewardProgress_Code, SetUnlockedLevel_Code,
-        SetStarsCount_Code,  SetGoldCount_Code,    SetUnlockGold_Code,     SetSkinState_Code,
-        SetStarRewardSkinIndex_Code, SetStarRewardSkinProgress_Code, SetBg_Code, SetKeyCount_Code,
-        SetBestReward_Code,  SetLotteryResult_Code,
+        InitUI_Code,
+        InitSound_Code,
+        InitVibrate_Code,
+        SetLevelProgress_Code,
+        SetLevelText_Code,
+        SetLevelScore_Code,
+        SetGameFail_Code,
+        SetGameSucceed_Code,
+        SetTipsBtnHide_Code,
+        SetSliceCount_Code,
+        SetRewardProgress_Code,
+        SetUnlockedLevel_Code,
+        SetStarsCount_Code,
+        SetGoldCount_Code,
+        SetUnlockGold_Code,
+        SetSkinState_Code,
+        SetStarRewardSkinIndex_Code,
+        SetStarRewardSkinProgress_Code,
+        SetBg_Code,
+        SetKeyCount_Code,
+        SetBestReward_Code,
+        SetLotteryResult_Code,
     };
 
-    static constexpr int maxLevel = 30;              // levels 1..30, wrapping from 30 to 1
+    static constexpr int maxLevel = 30;  // levels 1..30, wrapping from 30 to 1
     static constexpr int allSkinsCount = 6;
-    static constexpr int starRewardCount = 15;       // stars that fill the star-reward bar
+    static constexpr int starRewardCount = 15;  // stars that fill the star-reward bar
     static constexpr int bgCount = 5;
-    static constexpr int maxKeyCount = 3;            // keys that open a lottery
-    static constexpr float planeShowAnimTime = 0.5f; // panel show/hide time, seconds
+    static constexpr int maxKeyCount = 3;             // keys that open a lottery
+    static constexpr float planeShowAnimTime = 0.5f;  // panel show/hide time, seconds
 };

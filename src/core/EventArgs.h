@@ -24,6 +24,6 @@ public:
     std::string ArgsToString() const;
     static std::string FormatArgs(const std::optional<std::vector<EventValue>>& args);
 
-    std::string type;                               // the published code
-    std::optional<std::vector<EventValue>> args;    // absent when the publisher passed none
+    std::string type;                             // the published code
+    std::optional<std::vector<EventValue>> args;  // absent when the publisher passed none
 };

@@ -26,7 +26,9 @@ void EventDispatcher::RemoveListener(std::string_view eventType, const EventHand
     if (last != list.rend()) list.erase(std::next(last).base());
 }
 
-bool EventDispatcher::HasListener(std::string_view eventType) const { return dic.find(eventType) != dic.end(); }
+bool EventDispatcher::HasListener(std::string_view eventType) const {
+    return dic.find(eventType) != dic.end();
+}
 
 void EventDispatcher::DispatchEvent(std::string_view eventType, const std::vector<EventValue>& args) {
     auto it = dic.find(eventType);

@@ -13,7 +13,8 @@ struct EventHandler::FunctionTarget final : Target {
 };
 
 struct EventHandler::KeyedTarget final : Target {
-    KeyedTarget(const void* r, std::string_view k, Function f) : receiver(r), key(k), function(std::move(f)) {}
+    KeyedTarget(const void* r, std::string_view k, Function f)
+        : receiver(r), key(k), function(std::move(f)) {}
     void Call(const EventArgs& e) const override {
         if (function) function(e);
     }

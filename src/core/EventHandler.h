@@ -19,7 +19,7 @@ public:
     // A receiver that exposes GetLifeToken() (every engine object does) is tracked weakly:
     // once it is destroyed the handler is skipped and dropped, never called.
     template <class R, class C>
-        requires std::is_base_of_v<C, R>
+    requires std::is_base_of_v<C, R>
     static EventHandler Bind(R* receiver, void (C::*method)(const EventArgs&)) {
         C* target = receiver;
         EventHandler h(std::make_shared<MemberTarget<C, void (C::*)(const EventArgs&)>>(target, method));
@@ -27,7 +27,7 @@ public:
         return h;
     }
     template <class R, class C>
-        requires std::is_base_of_v<C, R>
+    requires std::is_base_of_v<C, R>
     static EventHandler Bind(const R* receiver, void (C::*method)(const EventArgs&) const) {
         const C* target = receiver;
         EventHandler h(
@@ -80,7 +80,9 @@ private:
 
     template <class R>
     void TrackLifeOf(const R* receiver) {
-        if constexpr (requires { { receiver->GetLifeToken() } -> std::convertible_to<std::weak_ptr<const void>>; }) {
+        if constexpr (requires {
+                          { receiver->GetLifeToken() } -> std::convertible_to<std::weak_ptr<const void>>;
+                      }) {
             life = receiver->GetLifeToken();
             tracked = true;
         }

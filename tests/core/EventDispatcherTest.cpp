@@ -60,10 +60,18 @@ TEST_P(EventDispatcherScript, CallsAndEntriesMatch) {
     const ScriptCase& c = GetParam();
     for (const Op& op : c.ops) {
         switch (op.kind) {
-            case Op::Add: bus.AddListener(op.code, H(op.handler)); break;
-            case Op::Remove: bus.RemoveListener(op.code, H(op.handler)); break;
-            case Op::Dispatch: bus.DispatchEvent(op.code, {EventValue(1)}); break;
-            case Op::Clear: bus.Clear(); break;
+            case Op::Add:
+                bus.AddListener(op.code, H(op.handler));
+                break;
+            case Op::Remove:
+                bus.RemoveListener(op.code, H(op.handler));
+                break;
+            case Op::Dispatch:
+                bus.DispatchEvent(op.code, {EventValue(1)});
+                break;
+            case Op::Clear:
+                bus.Clear();
+                break;
         }
     }
     EXPECT_EQ(calls, c.expectedCalls);
@@ -87,10 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Op::Add, "X", "1A"}, {Op::Add, "X", "1A"}, {Op::Remove, "X", "1A"}, D},
                    {"r1.A:X"},
                    {}},
-        ScriptCase{"RemoveTakesTheLastEqualHandler",
-                   {{Op::Add, "X", "1A"}, {Op::Add, "X", "1B"}, {Op::Add, "X", "1A"}, {Op::Remove, "X", "1A"}, D},
-                   {"r1.A:X", "r1.B:X"},
-                   {}},
+        ScriptCase{
+            "RemoveTakesTheLastEqualHandler",
+            {{Op::Add, "X", "1A"}, {Op::Add, "X", "1B"}, {Op::Add, "X", "1A"}, {Op::Remove, "X", "1A"}, D},
+            {"r1.A:X", "r1.B:X"},
+            {}},
         ScriptCase{"RemoveNeedsSameReceiverAndMethod",
                    {{Op::Add, "X", "1A"}, {Op::Remove, "X", "2A"}, {Op::Remove, "X", "1B"}, D},
                    {"r1.A:X"},
@@ -107,10 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Op::Add, "X", "1A"}, {Op::Add, "Y", "1B"}, D},
                    {"r1.A:X"},
                    {{"X", true}, {"Y", true}, {"Z", false}}},
-        ScriptCase{"CodesAreCaseSensitive",
-                   {{Op::Add, "x", "1A"}, D},
-                   {},
-                   {{"X", false}, {"x", true}}},
+        ScriptCase{"CodesAreCaseSensitive", {{Op::Add, "x", "1A"}, D}, {}, {{"X", false}, {"x", true}}},
         ScriptCase{"ClearDropsEveryEntry",
                    {{Op::Add, "X", "1A"}, {Op::Add, "Y", "1A"}, {Op::Clear, "", ""}, D},
                    {},
@@ -181,9 +187,9 @@ TEST_F(EventDispatcherTest, UnknownCodeDoesNothingAndMakesNoEntry) {
 
 TEST_F(EventDispatcherTest, RemovalDuringDispatchTakesEffectNextTime) {
     bus.AddListener("X", EventHandler::Make(this, "remover", [&](const EventArgs&) {
-        calls.push_back("remover");
-        bus.RemoveListener("X", H("1A"));
-    }));
+                        calls.push_back("remover");
+                        bus.RemoveListener("X", H("1A"));
+                    }));
     bus.AddListener("X", H("1A"));
     bus.DispatchEvent("X");
     EXPECT_EQ(calls, (std::vector<std::string>{"remover", "r1.A:X"}));
@@ -195,10 +201,10 @@ TEST_F(EventDispatcherTest, RemovalDuringDispatchTakesEffectNextTime) {
 TEST_F(EventDispatcherTest, AdditionDuringDispatchTakesEffectNextTime) {
     bool added = false;
     bus.AddListener("X", EventHandler::Make(this, "adder", [&](const EventArgs&) {
-        calls.push_back("adder");
-        if (!added) bus.AddListener("X", H("2B"));
-        added = true;
-    }));
+                        calls.push_back("adder");
+                        if (!added) bus.AddListener("X", H("2B"));
+                        added = true;
+                    }));
     bus.DispatchEvent("X");
     EXPECT_EQ(calls, (std::vector<std::string>{"adder"}));
     calls.clear();
@@ -208,9 +214,9 @@ TEST_F(EventDispatcherTest, AdditionDuringDispatchTakesEffectNextTime) {
 
 TEST_F(EventDispatcherTest, ClearDuringDispatchFinishesTheSnapshot) {
     bus.AddListener("X", EventHandler::Make(this, "clearer", [&](const EventArgs&) {
-        calls.push_back("clearer");
-        bus.Clear();  // destroys the listener being invoked
-    }));
+                        calls.push_back("clearer");
+                        bus.Clear();  // destroys the listener being invoked
+                    }));
     bus.AddListener("X", H("1A"));
     bus.DispatchEvent("X");
     EXPECT_EQ(calls, (std::vector<std::string>{"clearer", "r1.A:X"}));
@@ -219,25 +225,26 @@ TEST_F(EventDispatcherTest, ClearDuringDispatchFinishesTheSnapshot) {
 
 TEST_F(EventDispatcherTest, NestedDispatchRunsToItsEndFirst) {
     bus.AddListener("X", EventHandler::Make(this, "outer", [&](const EventArgs& e) {
-        calls.push_back("outer1:" + e.type);
-        bus.DispatchEvent("Y", {2});
-        calls.push_back("outer1-after:" + e.type + ":" + std::to_string(e.Int(0)));
-    }));
+                        calls.push_back("outer1:" + e.type);
+                        bus.DispatchEvent("Y", {2});
+                        calls.push_back("outer1-after:" + e.type + ":" + std::to_string(e.Int(0)));
+                    }));
     bus.AddListener("X", H("1A"));
     bus.AddListener("Y", H("2B"));
     bus.AddListener("Y", EventHandler::Make(this, "inner", [&](const EventArgs& e) {
-        calls.push_back("inner:" + std::to_string(e.Int(0)));
-    }));
+                        calls.push_back("inner:" + std::to_string(e.Int(0)));
+                    }));
     bus.DispatchEvent("X", {1});
-    EXPECT_EQ(calls, (std::vector<std::string>{"outer1:X", "r2.B:Y", "inner:2", "outer1-after:X:1", "r1.A:X"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"outer1:X", "r2.B:Y", "inner:2", "outer1-after:X:1", "r1.A:X"}));
 }
 
 TEST_F(EventDispatcherTest, ThrowingHandlerEndsTheDispatchAndReachesThePublisher) {
     bool fail = true;
     bus.AddListener("X", H("1A"));
     bus.AddListener("X", EventHandler::Make(this, "thrower", [&](const EventArgs&) {
-        if (fail) throw std::runtime_error("handler failed");
-    }));
+                        if (fail) throw std::runtime_error("handler failed");
+                    }));
     bus.AddListener("X", H("2A"));
     EXPECT_THROW(bus.DispatchEvent("X"), std::runtime_error);
     EXPECT_EQ(calls, (std::vector<std::string>{"r1.A:X"}));

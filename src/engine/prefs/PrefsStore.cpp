@@ -20,10 +20,14 @@ void LogWrongKind(std::string_view key, PrefsStore::Kind found, const char* want
 
 const char* PrefsStore::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Absent: return "nothing";
-        case Kind::Int: return "an integer";
-        case Kind::String: return "a string";
-        case Kind::Other: return "a value of another kind";
+        case Kind::Absent:
+            return "nothing";
+        case Kind::Int:
+            return "an integer";
+        case Kind::String:
+            return "a string";
+        case Kind::Other:
+            return "a value of another kind";
     }
     return "?";
 }

@@ -30,7 +30,9 @@ public:
     // value is durable (it survives the process being killed at once). False: the write failed
     // and was logged; the store keeps its previous value.
     bool SetInt(std::string_view key, int32_t value) { return Write(key, Value(value)); }
-    bool SetString(std::string_view key, std::string_view value) { return Write(key, Value(std::string(value))); }
+    bool SetString(std::string_view key, std::string_view value) {
+        return Write(key, Value(std::string(value)));
+    }
 
     static const char* KindName(Kind kind);
 

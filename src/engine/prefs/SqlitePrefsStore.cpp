@@ -55,7 +55,7 @@ SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& er
         error = "cannot create " + file + ": " + std::strerror(errno);
         return SqlitePrefsStoreOpen::Unavailable;
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = file + " is not a regular file";
         return SqlitePrefsStoreOpen::Unavailable;  // never move a folder or device aside
@@ -83,7 +83,8 @@ std::filesystem::path SqlitePrefsStore::DefaultPath() {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenDefault(const std::filesystem::path& overridePath) {
     if (!overridePath.empty()) return std::make_unique<SqlitePrefsStore>(overridePath);
-    if (UserPaths::EnsureUserDataDir().empty()) return std::make_unique<SqlitePrefsStore>(std::filesystem::path());
+    if (UserPaths::EnsureUserDataDir().empty())
+        return std::make_unique<SqlitePrefsStore>(std::filesystem::path());
     return std::make_unique<SqlitePrefsStore>(DefaultPath());
 }
 
@@ -94,7 +95,8 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& filePath) : path
         return;
     }
     if (!UserPaths::CreatePrivateDirs(path.parent_path())) {
-        Log::Error("prefs: cannot create the folder of " + path.string() + "; preferences last for this run only");
+        Log::Error("prefs: cannot create the folder of " + path.string() +
+                   "; preferences last for this run only");
         OpenInMemory();
         return;
     }
@@ -125,8 +127,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
     }
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);  // a handle comes back even on failure and must be closed
     auto fail = [&](int code, const char* step) {
         error = std::string(step) + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
@@ -167,11 +169,13 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
         return OpenResult::Damaged;
     }
     out.clear();
-    if ((rc = scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", out)) != SQLITE_OK)
+    if ((rc = scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", out)) !=
+        SQLITE_OK)
         return fail(rc, "schema");
     const bool hasTable = out == "1";
     // A table "prefs" of another shape is a foreign file: the statements don't compile against it.
-    if (hasTable && (rc = PrepareStatements()) != SQLITE_OK) return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, "schema");
+    if (hasTable && (rc = PrepareStatements()) != SQLITE_OK)
+        return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, "schema");
 
     if (!inMemory) {
         if ((rc = scalar("PRAGMA journal_mode=WAL", out)) != SQLITE_OK) return fail(rc, "journal mode");
@@ -185,7 +189,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
     }
     if ((rc = scalar("PRAGMA synchronous=FULL", out)) != SQLITE_OK) return fail(rc, "synchronous");
     if (!hasTable) {
-        rc = sqlite3_exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+        rc = sqlite3_exec(db.get(),
+                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table");
         if ((rc = PrepareStatements()) != SQLITE_OK) return fail(rc, "prepare");
@@ -195,8 +200,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
 
 int SqlitePrefsStore::PrepareStatements() {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v3(db.get(), "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s,
-                                nullptr);
+    int rc = sqlite3_prepare_v3(db.get(), "SELECT value FROM prefs WHERE key = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     selectStmt.reset(s);
     if (rc != SQLITE_OK) return rc;
     s = nullptr;
@@ -212,10 +217,11 @@ bool SqlitePrefsStore::SetAside(std::string_view reason) {
     std::string base = path.string() + ".corrupt-" + UtcStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) + ") and cannot be moved: " +
-                   std::strerror(errno));
+        Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) +
+                   ") and cannot be moved: " + std::strerror(errno));
         return false;
     }
     // The log belongs to the damaged file; left behind it would be replayed into the fresh one.

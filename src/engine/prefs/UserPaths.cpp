@@ -49,7 +49,7 @@ std::filesystem::path UserPaths::EnsureUserDataDir() {
     }
     if (!CreatePrivateDirs(dir)) return {};
     // Our own folder: keep it private even if something made it wider.
-    struct stat st{};
+    struct stat st {};
     if (stat(dir.c_str(), &st) == 0 && (st.st_mode & 077) != 0) chmod(dir.c_str(), 0700);
     return dir;
 }

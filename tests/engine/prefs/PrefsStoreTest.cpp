@@ -20,7 +20,9 @@ struct MemoryBackend {
 };
 struct SqliteBackend {
     TempDir tmp;
-    std::unique_ptr<PrefsStore> Open() { return std::make_unique<engine::SqlitePrefsStore>(tmp.Path() / "prefs.sqlite"); }
+    std::unique_ptr<PrefsStore> Open() {
+        return std::make_unique<engine::SqlitePrefsStore>(tmp.Path() / "prefs.sqlite");
+    }
 };
 
 template <class B>
@@ -43,8 +45,8 @@ TYPED_TEST(PrefsStoreTest, IntegersRoundTrip) {
 }
 
 TYPED_TEST(PrefsStoreTest, StringsRoundTrip) {
-    const std::string values[] = {"", "0", "3,2,1,0", "1,0,1,2,0,0", "皮肤列表 1,0", std::string("a\0b", 3),
-                                  std::string(10000, 'x')};
+    const std::string values[] = {
+        "", "0", "3,2,1,0", "1,0,1,2,0,0", "皮肤列表 1,0", std::string("a\0b", 3), std::string(10000, 'x')};
     for (const std::string& v : values) {
         ASSERT_TRUE(this->store->SetString("StarsList", v));
         EXPECT_EQ(this->store->GetKind("StarsList"), Kind::String);

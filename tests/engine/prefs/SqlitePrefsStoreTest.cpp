@@ -27,11 +27,14 @@ class RawDb {
 public:
     explicit RawDb(const fs::path& p) { EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK); }
     ~RawDb() { sqlite3_close(db); }
-    void Exec(const std::string& sql) { EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+    void Exec(const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
     std::string Text(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
         std::string out;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
             out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
         sqlite3_finalize(s);
@@ -43,7 +46,7 @@ private:
 };
 
 mode_t ModeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 0777;
 }
@@ -86,7 +89,9 @@ TEST_F(SqlitePrefsStoreTest, ForeignValueKindsAreDetected) {
     { SqlitePrefsStore s(file); }
     {
         RawDb raw(file);
-        raw.Exec("INSERT INTO prefs VALUES('real', 1.5), ('blob', x'0102'), ('wide', 1099511627776), ('neg', -2147483648)");
+        raw.Exec(
+            "INSERT INTO prefs VALUES('real', 1.5), ('blob', x'0102'), ('wide', 1099511627776), ('neg', "
+            "-2147483648)");
     }
     SqlitePrefsStore s(file);
     EXPECT_EQ(s.GetKind("real"), Kind::Other);
@@ -105,7 +110,8 @@ struct DamagedCase {
     void (*make)(const fs::path& file);
 };
 
-class SqliteDamagedFileTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+class SqliteDamagedFileTest : public SqlitePrefsStoreTest,
+                              public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(SqliteDamagedFileTest, IsSetAsideAndAFreshStoreIsUsed) {
     GetParam().make(file);
@@ -118,7 +124,8 @@ TEST_P(SqliteDamagedFileTest, IsSetAsideAndAFreshStoreIsUsed) {
     EXPECT_TRUE(capture.Contains("damaged"));
     ASSERT_FALSE(s->GetSetAsidePath().empty());
     EXPECT_NE(s->GetSetAsidePath().filename().string().find("prefs.sqlite.corrupt-"), std::string::npos);
-    EXPECT_TRUE(ReadAll(s->GetSetAsidePath()) == original) << "the damaged file was changed before it was set aside";
+    EXPECT_TRUE(ReadAll(s->GetSetAsidePath()) == original)
+        << "the damaged file was changed before it was set aside";
     EXPECT_FALSE(s->HasKey("GoldCount"));
     ASSERT_TRUE(s->SetInt("GoldCount", 77));
     s.reset();
@@ -138,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                             raw.Exec("PRAGMA journal_mode=DELETE");
                             raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
                             raw.Exec("CREATE TABLE pad(x)");
-                            raw.Exec("INSERT INTO pad SELECT zeroblob(2000) FROM (SELECT 1 UNION SELECT 2 UNION SELECT 3)");
+                            raw.Exec(
+                                "INSERT INTO pad SELECT zeroblob(2000) FROM (SELECT 1 UNION SELECT 2 UNION "
+                                "SELECT 3)");
                         }
                         std::string bytes = ReadAll(f);
                         WriteAll(f, bytes.substr(0, bytes.size() / 2));
@@ -152,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                             raw.Exec("INSERT INTO prefs VALUES('GoldCount', 5)");
                         }
                         std::string bytes = ReadAll(f);
-                        for (size_t i = 4096 + 8; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+                        for (size_t i = 4096 + 8; i < bytes.size(); i += 7)
+                            bytes[i] = static_cast<char>(0xA5);
                         WriteAll(f, bytes);
                     }},
         DamagedCase{"ForeignTableShape",
