@@ -125,16 +125,16 @@ void RenderBgm(Synth& s) {
         s.AddKick(t0, 0.55);
         s.AddKick(t0 + 4 * kEighth, 0.55);
         if (bar % 2 == 1) s.AddKick(t0 + 3 * kEighth, 0.35);
-        s.AddSnare(t0 + 2 * kEighth, 0.3);
+        s.AddSnare(t0 + 2 * kEighth, 0.22);
         if (bar == 15) {
             // fill into the loop point
-            for (int k = 0; k < 4; ++k) s.AddSnare(t0 + 6 * kEighth + k * kEighth * 0.5, 0.18 + 0.04 * k);
+            for (int k = 0; k < 4; ++k) s.AddSnare(t0 + 6 * kEighth + k * kEighth * 0.5, 0.14 + 0.03 * k);
         } else {
-            s.AddSnare(t0 + 6 * kEighth, 0.3);
+            s.AddSnare(t0 + 6 * kEighth, 0.22);
         }
         for (int e = 0; e < 8; ++e) {
             const bool open = (bar % 4 == 3) && e == 7;
-            s.AddHat(t0 + e * kEighth, e % 2 ? 0.16 : 0.1, open);
+            s.AddHat(t0 + e * kEighth, e % 2 ? 0.11 : 0.07, open);
         }
     }
     s.Normalise(0.85);
@@ -152,7 +152,7 @@ void RenderClick(Synth& s) {
 }
 
 void RenderSlider(Synth& s) {
-    s.AddNoise(0.0, 0.42, 600, 5000, 2.5, 1.0, Envelope{0.12, 0.1, 0.8, 0.2});
+    s.AddNoise(0.0, 0.42, 600, 4000, 5.0, 1.0, Envelope{0.12, 0.1, 0.8, 0.2});
     s.AddNoise(0.05, 0.3, 3000, 8000, 4.0, 0.4, Envelope{0.08, 0.05, 0.7, 0.15});
     s.Normalise(0.85);
 }
@@ -192,7 +192,7 @@ void RenderReward(Synth& s) {
     Voice pad = Lead();
     pad.env = {0.05, 0.3, 0.5, 0.4};
     for (int m : {67, 71, 74, 79}) s.AddNote(pad, 0.42, 0.5, Hz(m), 0.1);
-    s.AddNoise(0.42, 0.7, 7000, 9000, 2.0, 0.12, Envelope{0.02, 0.2, 0.5, 0.4});
+    s.AddNoise(0.42, 0.7, 7000, 7000, 1.0, 0.04, Envelope{0.02, 0.2, 0.5, 0.4}, true);
     for (int i = 0; i < 6; ++i) s.AddNote(bell, 0.5 + 0.11 * i, 0.03, Hz(std::array<int, 6>{103, 98, 107, 103, 110, 107}[static_cast<size_t>(i)]), 0.1);
     s.Normalise(0.9);
 }

@@ -76,11 +76,12 @@ void Synth::AddNote(const Voice& v, double start, double hold, double freq, doub
     }
 }
 
-void Synth::AddNoise(double start, double dur, double f0, double f1, double q, double gain, const Envelope& env) {
+void Synth::AddNoise(double start, double dur, double f0, double f1, double q, double gain, const Envelope& env,
+                     bool highPass) {
     const long first = std::lround(start * rate);
     const double hold = std::max(0.0, dur - env.release);
     const long count = std::lround(dur * rate);
-    // Chamberlin state-variable filter, band-pass output.
+    // Chamberlin state-variable filter; kept below a fifth of the rate, where it stays stable.
     double low = 0, band = 0;
     const double damp = 1.0 / std::max(q, 0.5);
     for (long i = 0; i < count; ++i) {
@@ -91,7 +92,7 @@ void Synth::AddNoise(double start, double dur, double f0, double f1, double q, d
         low += fcoef * band;
         const double high = in - low - damp * band;
         band += fcoef * high;
-        Mix(first + i, band * gain * EnvAt(env, t, hold));
+        Mix(first + i, (highPass ? high : band) * gain * EnvAt(env, t, hold));
     }
 }
 
@@ -117,7 +118,7 @@ void Synth::AddSnare(double start, double gain) {
 
 void Synth::AddHat(double start, double gain, bool open) {
     const double dur = open ? 0.16 : 0.045;
-    AddNoise(start, dur, 8000, 9000, 1.5, gain, Envelope{0.001, dur * 0.4, 0.3, dur * 0.5});
+    AddNoise(start, dur, 7000, 7000, 1.0, gain, Envelope{0.001, dur * 0.4, 0.3, dur * 0.5}, true);
 }
 
 void Synth::Normalise(double peak) {
