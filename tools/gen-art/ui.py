@@ -323,6 +323,8 @@ def add_all(sheet):
               doc(96, 96, key_shape(46, 46, 1.0, P['grey'], P['greyDark'], 5)))
     sheet.add(S, 'Sprites/UI/chest_closed', 220, 210, 'lottery chest, closed', doc(220, 210, chest(220, 210, False)))
     sheet.add(S, 'Sprites/UI/chest_open', 220, 210, 'lottery chest, open with gold inside', doc(220, 210, chest(220, 210, True)))
+    sheet.add(S, 'Sprites/UI/icon_chest', 96, 96, 'icon, small closed chest: the lottery button',
+              doc(96, 96, g(chest(220, 210, False), transform='translate(4,4) scale(0.4)')))
     sheet.add(S, 'Sprites/UI/coin', 96, 96, 'gold coin (gold counters, prices)', doc(96, 96, coin(48, 44, 38, 5)))
     sheet.add(S, 'Sprites/UI/coin_small', 48, 48, 'small gold coin', doc(48, 48, coin(24, 22, 19, 3)))
     pile = ''
