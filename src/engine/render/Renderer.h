@@ -28,11 +28,6 @@ struct SDL_Window;
 
 namespace engine {
 
-// Axis-aligned world rectangle used to clip UI (scroll views).
-struct WorldRect {
-    Vec2 min, max;
-};
-
 class Renderer : public SceneSystem {
 public:
     enum class Primitive { Lines, Triangles, Quads };

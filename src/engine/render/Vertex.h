@@ -21,4 +21,9 @@ struct DrawKey {
     float depth = 0;
 };
 
+// Axis-aligned world rectangle used to clip UI (scroll views).
+struct WorldRect {
+    Vec2 min, max;
+};
+
 }  // namespace engine

@@ -1,0 +1,14 @@
+// CanvasGroup: settings.
+#include "engine/ui/CanvasGroup.h"
+
+#include "base/JsonValue.h"
+
+namespace engine {
+
+void CanvasGroup::Load(const JsonValue& s) {
+    alpha = s["alpha"].AsFloat(alpha);
+    interactable = s["interactable"].AsBool(interactable);
+    blocksRaycasts = s["blocksRaycasts"].AsBool(blocksRaycasts);
+}
+
+}  // namespace engine

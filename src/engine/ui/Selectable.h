@@ -1,0 +1,56 @@
+// Selectable: base of pressable widgets (Button, Toggle). It holds the interactable flag and the
+// pressed look: a colour tint of its target graphic, or a scale of its object.
+// JSON members shared by Button and Toggle: "interactable":true, "transition":"ColorTint"|"Scale"|"None",
+// "pressedColor":[0.78,0.78,0.78,1], "disabledColor":[0.78,0.78,0.78,0.5], "pressedScale":0.9,
+// "targetGraphic":"relative/path" (default: the Graphic on the widget's own object).
+#pragma once
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Vec3.h"
+
+namespace engine {
+
+class Graphic;
+
+class Selectable : public Component {
+public:
+    enum class Transition { None, ColorTint, Scale };
+
+    Transition transition = Transition::ColorTint;
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float pressedScale = 0.9f;
+
+    bool IsInteractable() const { return interactable; }
+    void SetInteractable(bool on);
+    // Interactable and not switched off by an enclosing canvas group.
+    bool IsInteractableInHierarchy() const;
+    bool IsPressed() const { return *pressed; }
+    Graphic* GetTargetGraphic() const;
+    void SetTargetGraphic(Graphic* g) { *target = g; }
+
+    // Called by the event system.
+    virtual void OnPointerDown();
+    virtual void OnPointerUp();
+    virtual void OnPointerClick() {}
+
+    void Awake() override;
+    void OnDisable() override;
+    void LoadSelectable(const JsonValue& settings);
+
+protected:
+    void ApplyLook();
+
+private:
+    bool interactable = true;
+    std::string targetPath;
+    NotCopied<bool> pressed;
+    NotCopied<Graphic*> target;
+    NotCopied<bool> scaled;
+    NotCopied<Vec3> baseScale;
+};
+
+}  // namespace engine
