@@ -1,0 +1,113 @@
+// WindowDriver: SDL events to Input, presentation and a frame-rate cap.
+#include "engine/platform/WindowDriver.h"
+
+#include <SDL.h>
+
+#include "base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Window coordinates to canvas pixels (the renderer's output may be larger on high-DPI screens).
+Vec2 WindowToCanvas(SDL_Window* w, const Renderer* r, float x, float y) {
+    if (!r) return {x, y};
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w, &ww, &wh);
+    const Camera& cam = r->GetCamera();
+    float sx = static_cast<float>(cam.GetScreenWidth()) / std::max(1, ww);
+    float sy = static_cast<float>(cam.GetScreenHeight()) / std::max(1, wh);
+    return cam.ScreenToCanvas({x * sx, y * sy});
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDriver> WindowDriver::Open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    return std::unique_ptr<WindowDriver>(new WindowDriver(w));
+}
+
+WindowDriver::~WindowDriver() {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
+    Renderer* r = scene.GetService<Renderer>();
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                    r->UpdateOutputSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches also arrive as synthetic mouse events; the finger events handle them.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger >= 0) break;
+                mouseHeld = true;
+                input.QueuePointer(InputEvent::Type::Down, WindowToCanvas(window, r, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
+                input.QueuePointer(InputEvent::Type::Move, WindowToCanvas(window, r, e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld) break;
+                mouseHeld = false;
+                input.QueuePointer(InputEvent::Type::Up, WindowToCanvas(window, r, e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window, &ww, &wh);
+                Vec2 c = WindowToCanvas(window, r, e.tfinger.x * ww, e.tfinger.y * wh);
+                if (e.type == SDL_FINGERDOWN && finger < 0 && !mouseHeld) {
+                    finger = e.tfinger.fingerId;
+                    input.QueuePointer(InputEvent::Type::Down, c);
+                } else if (e.tfinger.fingerId == finger && e.type == SDL_FINGERMOTION) {
+                    input.QueuePointer(InputEvent::Type::Move, c);
+                } else if (e.tfinger.fingerId == finger && e.type == SDL_FINGERUP) {
+                    finger = -1;
+                    input.QueuePointer(InputEvent::Type::Up, c);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) input.QueueKey(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void WindowDriver::EndFrame(Scene& scene) {
+    if (Renderer* r = scene.GetService<Renderer>()) SDL_RenderPresent(r->GetSdlRenderer());
+    // Without vsync (software fallback) keep to about 60 frames a second.
+    uint64_t now = SDL_GetTicks64();
+    if (lastTicks && now - lastTicks < 16) SDL_Delay(static_cast<uint32_t>(16 - (now - lastTicks)));
+    lastTicks = SDL_GetTicks64();
+}
+
+bool WindowDriver::SaveScreenshot(Scene& scene, const std::string& file) {
+    Renderer* r = scene.GetService<Renderer>();
+    return r && r->SaveScreenshot(file);
+}
+
+}  // namespace engine
