@@ -1,0 +1,12 @@
+// Registration of the device-service component types.
+#include "services/ServiceComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "services/AudioManager.h"
+#include "services/EffectManager.h"
+
+void RegisterServiceComponents() {
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<AudioManager>();
+    registry.Register<EffectManager>();
+}
