@@ -5,12 +5,17 @@
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "progress/ProgressComponents.h"
+#include "services/PhonePluginHelper.h"
 
 void GameSetup::RegisterComponents() {
     static bool done = false;
     if (done) return;
     done = true;
     RegisterCoreComponents();
+    RegisterProgressComponents();
+    engine::ComponentRegistry::Instance().Register<PhonePluginHelper>();
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {

@@ -1,0 +1,25 @@
+// GoldManager: the gold balance, saved under "GoldCount" and announced with "SET_GOLD_COUNT".
+#pragma once
+#include <cstdint>
+
+#include "core/Singleton.h"
+#include "engine/scene/Component.h"
+
+class GoldManager : public engine::ComponentT<GoldManager>, public GuardedSingleton<GoldManager> {
+public:
+    static constexpr std::string_view kTypeName = "GoldManager";
+
+    void InitGold();
+    int32_t GetGold() const { return gold; }
+    void AddGold(int32_t count);
+    void SubGold(int32_t count);
+    // Gold for a win with this many stars (1: 50-99, 2: 100-149, 3: 200-299, else 50); changes nothing.
+    int32_t AddGoldSucceed(int32_t starsCount);
+
+    void Awake() override;
+    void OnDestroy() override { MarkQuitting(); }
+
+private:
+    void Save();
+    int32_t gold = 0;
+};

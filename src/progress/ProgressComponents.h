@@ -1,0 +1,4 @@
+// ProgressComponents: registers the progression managers' type names.
+#pragma once
+
+void RegisterProgressComponents();

@@ -1,0 +1,27 @@
+// DesktopNativeBridge: stands in for the phone plugin on the desktop. Every call is appended as
+// one JSON line {"method", "args", "time"} to an analytics file in the user's data folder and
+// logged; "OnVibrator" also rumbles a connected game controller when rumble is switched on.
+#pragma once
+#include <filesystem>
+
+#include "services/NativeBridge.h"
+
+class DesktopNativeBridge : public NativeBridge {
+public:
+    // An empty path keeps the calls in the log only.
+    explicit DesktopNativeBridge(std::filesystem::path analyticsFile);
+    static std::filesystem::path DefaultAnalyticsFile();
+
+    Handle FindPlayerClass() override { return 1; }
+    Handle GetCurrentActivity(Handle playerClass) override { return playerClass ? 2 : 0; }
+    void Call(Handle activity, const std::string& method, const std::vector<Arg>& args) override;
+
+    // Game-controller rumble needs SDL's controller subsystem: only the windowed game turns it on.
+    void SetRumbleEnabled(bool on) { rumble = on; }
+    static std::string FormatLine(const std::string& method, const std::vector<Arg>& args, double unixTime);
+
+private:
+    void Rumble(int milliseconds);
+    std::filesystem::path file;
+    bool rumble = false;
+};
