@@ -32,6 +32,8 @@ public:
     void SetEnabled(bool on);
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started; }
+    // Destroy(component) was asked for; the component lives on until the frame's end.
+    bool IsDestroyRequested() const { return destroyRequested; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual std::string_view GetTypeName() const = 0;

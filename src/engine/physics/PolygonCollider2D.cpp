@@ -1,0 +1,82 @@
+// PolygonCollider2D: path storage, cached convex decomposition and refusal logging.
+#include "engine/physics/PolygonCollider2D.h"
+
+#include "base/Log.h"
+#include "engine/physics/PhysicsJson.h"
+#include "engine/physics/PolygonDecomposer.h"
+
+namespace engine {
+
+void PolygonCollider2D::Load(const JsonValue& s) {
+    Collider2D::Load(s);
+    if (s["paths"].IsArray()) {
+        paths.clear();
+        for (const JsonValue& p : s["paths"].Items()) paths.push_back(physics_json::ReadPoints(p));
+    } else if (s["points"].IsArray()) {
+        paths.assign(1, physics_json::ReadPoints(s["points"]));
+    }
+    decomposed = false;
+    MarkShapeDirty();
+}
+
+void PolygonCollider2D::SetPathCount(size_t count) {
+    if (count == paths.size()) return;
+    paths.resize(count);
+    decomposed = false;
+    MarkShapeDirty();
+}
+
+const std::vector<Vec2>& PolygonCollider2D::GetPath(size_t index) const {
+    static const std::vector<Vec2> kEmpty;
+    return index < paths.size() ? paths[index] : kEmpty;
+}
+
+void PolygonCollider2D::SetPath(size_t index, std::vector<Vec2> points) {
+    if (index >= paths.size()) paths.resize(index + 1);
+    paths[index] = std::move(points);
+    decomposed = false;
+    MarkShapeDirty();
+}
+
+size_t PolygonCollider2D::GetTotalPointCount() const {
+    size_t n = 0;
+    for (const auto& p : paths) n += p.size();
+    return n;
+}
+
+void PolygonCollider2D::Decompose() {
+    if (decomposed) return;
+    decomposed = true;
+    errorLogged = false;
+    PolygonDecomposer::Result r = PolygonDecomposer::Decompose(paths);
+    parts = std::move(r.parts);
+    shapeError = r.ok ? std::string() : r.error;
+    if (!r.ok) parts->clear();
+}
+
+const std::vector<std::vector<Vec2>>& PolygonCollider2D::GetConvexParts() {
+    Decompose();
+    return parts;
+}
+
+const std::string& PolygonCollider2D::GetShapeError() {
+    Decompose();
+    return shapeError;
+}
+
+void PolygonCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) {
+    Decompose();
+    if (!shapeError->empty()) {
+        if (!errorLogged) Log::Error(Describe() + ": paths refused, " + *shapeError);
+        errorLogged = true;
+        return;
+    }
+    for (const std::vector<Vec2>& part : *parts) {
+        std::vector<Vec2> pts;
+        pts.reserve(part.size());
+        for (Vec2 p : part) pts.push_back(toBody.Apply(p + offset));
+        AddPolygon(std::move(pts), out);
+    }
+}
+
+}  // namespace engine
