@@ -54,6 +54,8 @@ struct ScriptCase {
     std::vector<std::pair<std::string, bool>> hasListener;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class EventDispatcherScript : public EventDispatcherTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(EventDispatcherScript, CallsAndEntriesMatch) {

@@ -110,6 +110,8 @@ struct DamagedCase {
     void (*make)(const fs::path& file);
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class SqliteDamagedFileTest : public SqlitePrefsStoreTest,
                               public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -278,6 +280,8 @@ struct DirCase {
     const char* home;
     const char* expected;
 };
+
+void PrintTo(const DirCase& c, std::ostream* os) { *os << c.name; }
 
 class UserDataDirTest : public ::testing::TestWithParam<DirCase> {};
 
