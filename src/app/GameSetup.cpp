@@ -4,10 +4,16 @@
 #include "base/Log.h"
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/TweenSystem.h"
 #include "progress/ProgressComponents.h"
 #include "services/PhonePluginHelper.h"
+#include "services/ServiceComponents.h"
 
 void GameSetup::RegisterComponents() {
     static bool done = false;
@@ -15,13 +21,21 @@ void GameSetup::RegisterComponents() {
     done = true;
     RegisterCoreComponents();
     RegisterProgressComponents();
+    engine::RegisterAudioComponents();
+    RegisterServiceComponents();
     engine::ComponentRegistry::Instance().Register<PhonePluginHelper>();
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {
     engine::Scene& scene = app.GetScene();
-    if (!store) store = engine::SqlitePrefsStore::OpenDefault(app.GetOptions().prefsPath);
+    const engine::AppOptions& o = app.GetOptions();
+    if (!store) store = engine::SqlitePrefsStore::OpenDefault(o.prefsPath);
     scene.AddService<engine::PrefsStore>(std::move(store));
-    if (app.GetOptions().logEvents) EventUtil::EnableDispatchLog(true);
+    scene.AddService(std::make_unique<engine::TweenSystem>());
+    // Headless runs never touch a sound device.
+    scene.AddService(std::make_unique<engine::AudioSystem>(
+        o.headless ? std::make_unique<engine::SilentAudioBackend>() : engine::AudioSystem::CreateDefaultBackend()));
+    if (!engine::InstallPlatform(app)) return false;
+    if (o.logEvents) EventUtil::EnableDispatchLog(true);
     return true;
 }

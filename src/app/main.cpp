@@ -22,6 +22,5 @@ int main(int argc, char** argv) {
     if (!GameSetup::InstallServices(app)) return 1;
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
-    if (!options->headless) Log::Info("no window support in this build yet: running headless");
-    return app.Run(options->headless ? 1200 : 1200);
+    return app.Run(options->headless ? 1200 : -1);
 }
