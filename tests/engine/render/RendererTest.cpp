@@ -1,0 +1,294 @@
+// Renderer: a rendered test scene (sprites, a textured mesh with a hole, a filled image, text, a
+// dashed stroke) checked pixel by pixel in the software renderer, plus draw order and immediate mode.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1}, kBg{0.1f, 0.1f, 0.1f, 1};
+
+bool Near(Color a, Color b, float tol = 0.02f) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Describe(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Writes solid-colour PNGs into a temporary asset folder so the scene loads them by resource path.
+class AssetFolder {
+public:
+    AssetFolder() {
+        root = fs::temp_directory_path() / ("pf_render_" + std::to_string(::getpid()));
+        fs::create_directories(root / "Tex");
+    }
+    ~AssetFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void WritePng(const std::string& path, int w, int h, Color c) {
+        auto t = Texture::MakeSolid(w, h, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255);
+        ASSERT_EQ(IMG_SavePNG(t->GetSurface(), (root / (path + ".png")).c_str()), 0) << IMG_GetError();
+    }
+    fs::path root;
+};
+
+// A square ring: outer half-size 1, hole half-size 0.5, UVs over the outer square.
+std::shared_ptr<Mesh> MakeRing() {
+    auto m = std::make_shared<Mesh>();
+    const float o = 1, i = 0.5f;
+    m->vertices = {{-o, -o, 0}, {o, -o, 0}, {o, o, 0}, {-o, o, 0}, {-i, -i, 0}, {i, -i, 0}, {i, i, 0}, {-i, i, 0}};
+    for (const Vec3& v : m->vertices) m->uv.push_back({(v.x + o) / (2 * o), (v.y + o) / (2 * o)});
+    // Four trapezoids between the outer and the inner square.
+    for (int k = 0; k < 4; ++k) {
+        int a = k, b = (k + 1) % 4, c = 4 + (k + 1) % 4, d = 4 + k;
+        m->triangles.insert(m->triangles.end(), {a, b, c, a, c, d});
+    }
+    return m;
+}
+
+// Draws a dashed horizontal stroke: points 1 unit apart, each segment shortened by 0.25 at both ends.
+class DashedStroke : public ComponentT<DashedStroke> {
+public:
+    static constexpr std::string_view kTypeName = "DashedStroke";
+    void OnRender(Renderer& r) override {
+        r.SetImmediateKey({4, 0, 0});
+        r.Begin(Renderer::Primitive::Quads);
+        r.VertexColor(kYellow);
+        for (float x = -4; x < 4; x += 1) {
+            float a = x + 0.25f, b = x + 0.75f, y = -8, w = 0.1f;
+            r.TexCoord(0, 0), r.AddVertex(a, y + w), r.TexCoord(1, 0), r.AddVertex(b, y + w);
+            r.TexCoord(1, 1), r.AddVertex(b, y - w), r.TexCoord(0, 1), r.AddVertex(a, y - w);
+        }
+        r.End();
+    }
+};
+
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.WritePng("Tex/red", 100, 100, kRed);
+        assets.WritePng("Tex/blue", 100, 100, kBlue);
+        assets.WritePng("Tex/green", 64, 64, kGreen);
+        scene.AddService(std::make_unique<Resources>(std::vector<std::string>{assets.root.string()}));
+        renderer = scene.AddService(Renderer::CreateSoftware(540, 960));
+        ASSERT_NE(renderer, nullptr);
+        renderer->clearColor = kBg;
+    }
+    GameObject* AddSprite(const char* path, Vec2 pos, const char* layer, int order) {
+        GameObject* o = scene.CreateObject(path);
+        o->transform.SetPosition({pos.x, pos.y, 0});
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->SetSpritePath(path);
+        sr->SetSortingLayerName(layer);
+        sr->SetSortingOrder(order);
+        return o;
+    }
+    // Screen pixel of a world point at 50 px per unit (540 x 960).
+    Color At(Vec2 world) {
+        Vec2 s = renderer->GetCamera().WorldToScreen(world);
+        return renderer->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    void BuildScene() {
+        // Red on "Plank" beats blue on "Default" with a higher order: layers come first.
+        AddSprite("Tex/red", {-3, 5}, "Plank", 0);
+        AddSprite("Tex/blue", {-2.4f, 5}, "Default", 100);
+        // A textured ring, tinted white: green around a see-through hole.
+        GameObject* ring = scene.CreateObject("ring");
+        ring->transform.SetPosition({0, 2, 0});
+        ring->AddComponent<MeshFilter>()->SetMesh(MakeRing());
+        auto* mr = ring->AddComponent<MeshRenderer>();
+        auto mat = std::make_shared<Material>("Sprites/Default");
+        mat->mainTexture = LoadTexture(&scene, "Tex/green");
+        mr->SetMaterial(mat);
+        // The UI: a 200 x 100 px blue image filled 0.3 from the left, and a label.
+        GameObject* canvas = scene.CreateObject("UI_Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* img = scene.CreateObject("fill", canvas);
+        img->transform.SetLocalPosition({0, -300, 0});
+        img->AddComponent<RectTransform>()->size = {200, 100};
+        auto* image = img->AddComponent<Image>();
+        image->color = kBlue;
+        image->type = Image::Type::Filled;
+        image->fillMethod = Image::FillMethod::Horizontal;
+        image->SetFillAmount(0.3f);
+        GameObject* label = scene.CreateObject("label", canvas);
+        label->transform.SetLocalPosition({0, -600, 0});
+        label->AddComponent<RectTransform>()->size = {600, 150};
+        auto* text = label->AddComponent<Text>();
+        text->SetText("HH");
+        text->SetFontSize(120);
+        text->alignment = Text::Anchor::MiddleCenter;
+        scene.CreateObject("stroke")->AddComponent<DashedStroke>();
+    }
+
+    AssetFolder assets;
+    Scene scene;
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(RenderScene, ShowsEachPieceAtItsPlace) {
+    BuildScene();
+    scene.Frame(1.0f / 60);
+    struct Probe {
+        const char* what;
+        Vec2 world;
+        Color expected;
+    } probes[] = {
+        {"background", {4, 8}, kBg},
+        {"red sprite", {-3.3f, 5}, kRed},
+        {"red over blue (layer first)", {-2.7f, 5}, kRed},
+        {"blue sprite beyond the red", {-2.1f, 5}, kBlue},
+        {"outside the sprites", {-3, 5.6f}, kBg},
+        {"ring", {0.75f, 2}, kGreen},
+        {"ring corner", {-0.9f, 2.9f}, kGreen},
+        {"hole of the ring", {0, 2}, kBg},
+        {"hole edge inside", {0.4f, 2.4f}, kBg},
+        {"filled part of the image", {-0.8f, -3}, kBlue},
+        {"just inside the fill", {-0.45f, -3}, kBlue},
+        {"unfilled part of the image", {-0.3f, -3}, kBg},
+        {"dash", {-3.5f, -8}, kYellow},
+        {"gap between dashes", {-3.0f, -8}, kBg},
+        {"last dash", {3.5f, -8}, kYellow},
+        {"past the stroke's end", {4.5f, -8}, kBg},
+    };
+    for (const Probe& p : probes) {
+        Color c = At(p.world);
+        EXPECT_TRUE(Near(c, p.expected)) << p.what << ": got " << Describe(c) << ", expected " << Describe(p.expected);
+    }
+    // The label: white glyph pixels inside its line, none above or below it.
+    int white = 0, outside = 0;
+    for (int y = 740; y < 820; ++y)
+        for (int x = 200; x < 340; ++x) white += Near(renderer->GetPixel(x, y), Color::White(), 0.1f);
+    for (int x = 200; x < 340; ++x) outside += Near(renderer->GetPixel(x, 720), Color::White(), 0.1f);
+    EXPECT_GT(white, 400) << "the text is drawn";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderScene, FramesAreReproducibleAndScreenshotsMatchThePixels) {
+    BuildScene();
+    scene.Frame(1.0f / 60);
+    int w = 0, h = 0;
+    std::vector<uint8_t> first = renderer->ReadPixels(&w, &h);
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(renderer->ReadPixels(nullptr, nullptr), first);
+    std::string file = (assets.root / "shot.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 540);
+    EXPECT_EQ(s->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_EQ(w * h * 4, rgba->h * rgba->pitch);
+    EXPECT_EQ(0, std::memcmp(rgba->pixels, first.data(), first.size()));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RenderScene, SortsByLayerThenOrderThenDepthThenSubmission) {
+    // Four quads on one spot; only the last drawn shows.
+    struct Case {
+        const char* what;
+        DrawKey first, second;
+        Color expected;  // first is red, second blue
+    } cases[] = {
+        {"same key: later submission on top", {1, 0, 0}, {1, 0, 0}, kBlue},
+        {"higher layer wins", {3, 0, 0}, {1, 50, 0}, kRed},
+        {"higher order wins", {1, 5, 0}, {1, 2, 0}, kRed},
+        {"nearer depth wins", {1, 0, -1}, {1, 0, 0}, kRed},
+    };
+    for (const Case& c : cases) {
+        renderer->BeginFrame();
+        auto quad = [&](Color col, DrawKey key) {
+            Vertex q[4] = {{{-1, -1}, col, {0, 0}}, {{1, -1}, col, {1, 0}}, {{1, 1}, col, {1, 1}}, {{-1, 1}, col, {0, 1}}};
+            renderer->DrawQuad(q, nullptr, key);
+        };
+        quad(kRed, c.first);
+        quad(kBlue, c.second);
+        renderer->Flush();
+        EXPECT_TRUE(Near(At({0, 0}), c.expected)) << c.what;
+    }
+}
+
+TEST_F(RenderScene, ImmediateModeUsesMatrixMaterialAndClampsUvs) {
+    renderer->BeginFrame();
+    auto mat = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");
+    mat->mainTexture = Texture::White();
+    mat->SetColor("_Emission", kGreen);
+    // Texture scale and offset push UVs outside [0, 1]; SDL would refuse them unclamped.
+    mat->mainTextureScale = {0.5f, 1};
+    mat->mainTextureOffset = {-0.5f, 0};
+    renderer->SetPass(mat);
+    renderer->PushMatrix();
+    Affine shift;
+    shift.t = {2, 3, 0};
+    renderer->MultMatrix(shift);
+    renderer->Begin(Renderer::Primitive::Triangles);
+    renderer->TexCoord(0, 0), renderer->AddVertex(-0.5f, -0.5f);
+    renderer->TexCoord(1, 0), renderer->AddVertex(0.5f, -0.5f);
+    renderer->TexCoord(1, 1), renderer->AddVertex(0, 0.5f);
+    renderer->End();
+    renderer->PopMatrix();
+    renderer->SetPass(nullptr);
+    // A hairline after the pop is back at the origin.
+    renderer->Begin(Renderer::Primitive::Lines);
+    renderer->VertexColor(kRed);
+    renderer->AddVertex(-1, 0);
+    renderer->AddVertex(1, 0);
+    renderer->End();
+    renderer->Flush();
+    EXPECT_TRUE(Near(At({2, 3}), kGreen)) << Describe(At({2, 3}));
+    EXPECT_TRUE(Near(At({0, 0.3f}), kBg));  // the triangle moved away
+    int red = 0;
+    for (int y = 475; y < 485; ++y) red += Near(renderer->GetPixel(270, y), kRed, 0.3f);
+    EXPECT_GE(red, 1);
+    EXPECT_LE(red, 2);
+    EXPECT_EQ(renderer->GetTriangleCount(), 3u);
+}
+
+TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
+    RegisterRenderComponents();
+    auto c = ComponentRegistry::Instance().Create("SpriteRenderer");
+    ASSERT_NE(c, nullptr);
+    JsonValue settings = *ParseJson(R"({"sprite":"Tex/red","color":[1,1,1,0.5],"sortingLayerName":"Nope","sortingOrder":7,"flipX":true})");
+    c->Load(settings);
+    auto* sr = static_cast<SpriteRenderer*>(c.get());
+    EXPECT_EQ(sr->GetSortingLayerName(), "Default");
+    EXPECT_EQ(sr->GetSortingOrder(), 7);
+    EXPECT_TRUE(sr->flipX);
+    GameObject* o = scene.CreateObject("from data");
+    sr = static_cast<SpriteRenderer*>(o->AddComponent(std::move(c)));
+    ASSERT_NE(sr->GetSprite(), nullptr);
+    EXPECT_FLOAT_EQ(sr->GetSprite()->GetWorldSize().x, 1.0f);
+    scene.CreateObject("missing")->AddComponent<SpriteRenderer>()->SetSpritePath("Tex/none");
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(renderer->GetItemCount(), 1u);
+    // Half-transparent red over the dark background.
+    Color px = At({0, 0});
+    EXPECT_NEAR(px.r, 0.55f, 0.03f);
+    EXPECT_NEAR(px.g, 0.05f, 0.03f);
+}
+
+}  // namespace
+}  // namespace engine
