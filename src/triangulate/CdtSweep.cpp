@@ -1,7 +1,12 @@
-// Public entry of the sweep-line constrained Delaunay triangulator.
+// Public entry of the sweep-line constrained Delaunay triangulator: input checks, sweep, result.
 #include "triangulate/CdtSweep.h"
 
+#include <cmath>
 #include <utility>
+
+#include "triangulate/InputCheck.h"
+#include "triangulate/RingSet.h"
+#include "triangulate/Sweep.h"
 
 namespace tri {
 
@@ -12,9 +17,46 @@ void CdtSweep::AddHole(std::vector<Point> hole) { rings.push_back(std::move(hole
 void CdtSweep::AddSteinerPoint(Point p) { steiner.push_back(p); }
 
 Result CdtSweep::Triangulate() {
-  Result r;
-  r.error = "triangulation not implemented yet";
-  return r;
+  Result result;
+  RingSet set;
+  size_t total = steiner.size();
+  for (const auto& r : rings) total += r.size();
+  set.points.reserve(total);
+  set.ringNext.reserve(total);
+  set.ringPrev.reserve(total);
+  for (size_t r = 0; r < rings.size(); ++r) {
+    const std::string name = r == 0 ? std::string("outline") : "hole " + std::to_string(r - 1);
+    for (const Point& p : rings[r]) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        result.error = name + " has a non-finite coordinate";
+        return result;
+      }
+    }
+    if (set.AddRing(rings[r]) < 3) {
+      result.error = name + " has fewer than 3 distinct points";
+      return result;
+    }
+  }
+  for (const Point& p : steiner) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      result.error = "Steiner point has a non-finite coordinate";
+      return result;
+    }
+    set.AddFree(p);
+  }
+
+  Sweep sweep(set);
+  if (!sweep.Prepare(result.error)) return result;
+  result.error = InputCheck::FindCrossing(set);
+  if (!result.error.empty()) return result;
+  result.error = InputCheck::CheckPlacement(set);
+  if (!result.error.empty()) return result;
+  if (!sweep.Run(result.error) || !sweep.CollectInside(result.triangles, result.error)) {
+    result.triangles.clear();
+    return result;
+  }
+  result.ok = true;
+  return result;
 }
 
 }  // namespace tri

@@ -1,0 +1,73 @@
+// Sweep-line constrained Delaunay triangulation over an advancing front (Domiter and Zalik, 2008).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "triangulate/RingSet.h"
+
+namespace tri {
+
+// Points are swept bottom to top (by y, then x) over a front that starts on two artificial points
+// below the input. A point event hangs the point on the front and legalises by flips; an edge event
+// fills the front below the edge, then removes the triangles the edge crosses and re-triangulates
+// both sides. Inside triangles are told apart by parity of constrained edges crossed.
+class Sweep {
+ public:
+  explicit Sweep(const RingSet& set);
+  // Sorts the points; fails on a repeated point.
+  bool Prepare(std::string& error);
+  bool Run(std::string& error);
+  // Inside triangles, counter-clockwise, indices of the input points.
+  bool CollectInside(std::vector<Triangle>& out, std::string& error);
+
+ private:
+  struct Tri {
+    int v[3];
+    int n[3];                   // neighbour across the edge opposite v[i], -1 on the front or outside
+    unsigned char constrained;  // bit i: the edge opposite v[i] is a ring edge
+  };
+  struct Node {
+    int point;
+    int prev, next;
+    int tri;  // the triangle below the front edge from this node to next
+  };
+
+  int Orient(int a, int b, int c) const;
+  int InCircleOriented(int a, int b, int c, int d) const;
+  static int IndexOf(const Tri& t, int v);
+  static int OppIndex(const Tri& t, int x, int y);
+  int NewTri(int a, int b, int c);
+  void SetNeighbor(int t, int i, int other);  // links both ways across the edge opposite t.v[i]
+  void Touch(int t);
+  void MarkConstrained(int t, int i);
+
+  bool PointEvent(int p, std::string& error);
+  int LocateNode(double x);
+  bool Fill(int node, std::string& error);
+  bool IsValley(int node) const;
+  bool FillBelowSegment(int pNode, int q, std::string& error);
+  bool InsertSegment(int a, int b, std::string& error);
+  bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
+  bool FlipOut(int a, int end, std::string& error);
+  int FindEdge(int x, int y, int hint) const;
+  bool Legalize(int t, std::string& error);
+  void Flip(int t, int i, int u, int j);
+
+  const RingSet& set;
+  std::vector<Point> pts;  // input points, then the two artificial ones
+  int head = 0, tail = 0;
+  std::vector<int> order;
+  std::vector<Tri> tris;
+  std::vector<Node> nodes;
+  std::vector<int> frontNode;  // per point, its front node or -1
+  std::vector<int> vertTri;    // per point, one triangle holding it
+  int searchNode = 0;
+  long flipBudget = 0;
+  // Scratch reused across events.
+  std::vector<int> stack;
+  std::vector<std::pair<int, int>> crossing, fresh;
+};
+
+}  // namespace tri
