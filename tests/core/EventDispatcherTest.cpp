@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/EventDispatcher.h"
@@ -25,6 +26,13 @@ struct TrackedReceiver {
     std::weak_ptr<const void> GetLifeToken() const { return token; }
     void OnA(const EventArgs&) { calls.push_back("tracked"); }
 };
+
+// Only 32-bit ints and bools are event arguments; other kinds must be converted on purpose.
+static_assert(std::is_constructible_v<EventValue, int32_t> && std::is_constructible_v<EventValue, bool>);
+static_assert(!std::is_constructible_v<EventValue, std::size_t> &&
+              !std::is_constructible_v<EventValue, int64_t>);
+static_assert(!std::is_constructible_v<EventValue, const char*> &&
+              !std::is_constructible_v<EventValue, float>);
 
 class EventDispatcherTest : public ::testing::Test {
 protected:
@@ -269,6 +277,13 @@ TEST_F(EventDispatcherTest, DestroyedReceiverIsNeverCalled) {
     bus.DispatchEvent("X");
     EXPECT_EQ(calls, (std::vector<std::string>{"r1.A:X"}));
     EXPECT_TRUE(h.IsExpired());
+    auto token = std::make_shared<char>(0);
+    EventHandler keyed = EventHandler::Make(
+        this, "keyed", [](const EventArgs&) { calls.push_back("keyed"); }, token);
+    keyed(EventArgs("X"));
+    token.reset();
+    keyed(EventArgs("X"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r1.A:X", "keyed"}));
     bus.AddListener("Y", H("1A"));  // unrelated code keeps the stale one until X's list changes
     bus.RemoveListener("X", H("2A"));
     EXPECT_EQ(bus.dic.at("X").eventHandler.size(), 1u);

@@ -43,7 +43,7 @@ std::string UtcStamp() {
 }
 
 // Creates the file private to the user before SQLite does (SQLite would use 0644 less umask);
-// its WAL and shared-memory files copy this mode. A wider existing file is narrowed.
+// its WAL and shared-memory files copy this mode.
 // Damaged: the file exists but cannot be opened for reading and writing (permissions).
 SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& error) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -60,7 +60,8 @@ SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& er
         error = file + " is not a regular file";
         return SqlitePrefsStoreOpen::Unavailable;  // never move a folder or device aside
     }
-    if ((st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0700);
+    // Our own file is always 0600: narrow a wider mode, and give back read and write if lost.
+    if ((st.st_mode & 0777) != 0600 && st.st_uid == ::geteuid()) ::chmod(file.c_str(), 0600);
     fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
