@@ -36,6 +36,7 @@ public:
     // Where a damaged file was moved to during opening; empty if none was.
     const std::filesystem::path& GetSetAsidePath() const { return setAsidePath; }
 
+    // Outcome of one opening attempt (used internally; Damaged files are set aside).
     enum class OpenResult { Ok, Damaged, Unavailable };
 
 protected:
