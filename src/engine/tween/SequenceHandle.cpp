@@ -1,8 +1,7 @@
 // SequenceHandle: forwards placements to the sequence node.
 #include "engine/tween/SequenceHandle.h"
 
-#include <cassert>
-
+#include "base/Log.h"
 #include "engine/tween/SequenceNode.h"
 
 namespace engine {
@@ -13,9 +12,9 @@ tween_detail::SequenceNode* AsSequence(const std::shared_ptr<tween_detail::Tween
     return dynamic_cast<tween_detail::SequenceNode*>(n.get());
 }
 
+// A refused placement is a caller's mistake that would silently change a timeline: say so.
 void Check(bool placed) {
-    assert(placed && "sequence already started, or the part is playing or already placed");
-    (void)placed;
+    if (!placed) Log::Error("Tween: placement refused (sequence started, or part playing or placed already)");
 }
 
 }  // namespace

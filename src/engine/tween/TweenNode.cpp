@@ -14,19 +14,33 @@ void TweenNode::SetTarget(Object* t) {
     target = Weak<Object>(t);
     hasTarget = t != nullptr;
     targetObject.Reset();
-    if (auto* obj = dynamic_cast<GameObject*>(t))
+    targetComponent = nullptr;
+    if (auto* obj = dynamic_cast<GameObject*>(t)) {
         targetObject = obj;
-    else if (auto* c = dynamic_cast<Component*>(t))
+    } else if (auto* c = dynamic_cast<Component*>(t)) {
         targetObject = c->GetGameObject();
+        targetComponent = c;
+    }
 }
+
+namespace {
+
+// A component awaiting destruction is no longer listed by its object.
+bool Listed(const GameObject& obj, const Component* c) {
+    for (const Component* x : obj.GetComponents<Component>())
+        if (x == c) return true;
+    return false;
+}
+
+}  // namespace
 
 bool TweenNode::TargetAlive() const {
     if (!hasTarget) return true;
     if (!target) return false;
     // A component target whose object is already gone counts as gone too.
     GameObject* obj = targetObject.Get();
-    if (!obj) return false;
-    return !obj->IsDestroyRequested();
+    if (!obj || obj->IsDestroyRequested()) return false;
+    return !targetComponent || Listed(*obj, targetComponent);
 }
 
 bool TweenNode::Refers(const Object* o) const { return hasTarget && o && target.Get() == o; }
@@ -131,8 +145,9 @@ void TweenNode::RunTo(double r) {
     inStep = true;
     Goto(r, ctx);
     // A callback asked for the end while the step ran: finish now that the step is out of the way.
-    while (!killed && completeRequested) {
+    if (!killed && completeRequested) {
         completeRequested = false;
+        completing = true;  // further requests from the callbacks on the way are already met
         if (loops < 0) loops = static_cast<int>(std::max<int64_t>(pass, 0) + 1);
         Goto(Span(), ctx);
     }
@@ -154,7 +169,7 @@ void TweenNode::Complete() {
     if (parent) return Root().Complete();
     if (killed || completed) return;
     if (inStep) {
-        completeRequested = true;
+        if (!completing) completeRequested = true;
         return;
     }
     // Unlimited loops end with the loop under way.

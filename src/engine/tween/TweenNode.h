@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Ease.h"
@@ -85,10 +86,12 @@ private:
 
     Weak<Object> target;
     Weak<GameObject> targetObject;  // the object of a component target, for its pending destruction
+    const Component* targetComponent = nullptr;  // valid while target answers
     bool hasTarget = false;
     int64_t pass = -1;  // -1 before the start
     bool inStep = false;
     bool completeRequested = false;
+    bool completing = false;  // running to the end on request
 };
 
 }  // namespace engine::tween_detail

@@ -65,8 +65,9 @@ struct Span {
     T from{}, to{};
 };
 
-Vec3 Lerp(Vec3 a, Vec3 b, float e) { return a + (b - a) * e; }
-float Lerp(float a, float b, float e) { return a + (b - a) * e; }
+// Exact at the end, so a finished tween leaves precisely its end value.
+Vec3 Lerp(Vec3 a, Vec3 b, float e) { return e == 1.0f ? b : a + (b - a) * e; }
+float Lerp(float a, float b, float e) { return e == 1.0f ? b : a + (b - a) * e; }
 
 template <class T>
 void BindValue(ValueTweenNode& n, std::function<T()> getter, std::function<void(T)> setter, T to) {
