@@ -1,0 +1,4 @@
+// LevelComponents: registers the level-play component types.
+#pragma once
+
+void RegisterLevelComponents();
