@@ -8,6 +8,7 @@ PKGS=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   librsvg2-bin fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+  libcgal-dev
   libclang-rt-14-dev
 )
 # Optional extras (window tests under Xvfb); installed with the rest.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "triangulate/InputCheck.h"
 #include "triangulate/RingSet.h"
 #include "triangulate/Sweep.h"
 
@@ -47,10 +46,6 @@ Result CdtSweep::Triangulate() {
 
   Sweep sweep(set);
   if (!sweep.Prepare(result.error)) return result;
-  result.error = InputCheck::FindCrossing(set);
-  if (!result.error.empty()) return result;
-  result.error = InputCheck::CheckPlacement(set);
-  if (!result.error.empty()) return result;
   if (!sweep.Run(result.error) || !sweep.CollectInside(result.triangles, result.error)) {
     result.triangles.clear();
     return result;

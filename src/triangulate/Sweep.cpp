@@ -301,6 +301,25 @@ bool Sweep::FindStart(int a, int b, int& start, int& collinear, bool& exists) co
   return false;
 }
 
+bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
+  const int i = OppIndex(tris[t], x, y);
+  if ((tris[t].constrained >> i) & 1) {
+    error = "ring edges overlap between points " + std::to_string(x) + " and " + std::to_string(y);
+    return false;
+  }
+  MarkConstrained(t, i);
+  return true;
+}
+
+bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) const {
+  if (v >= set.freeStart) return true;  // a free point on an edge fails the placement check
+  if (Orient(a, b, set.ringPrev[v]) * Orient(a, b, set.ringNext[v]) < 0) {
+    error = "a ring passes through point " + std::to_string(v) + " on the edge from point " + std::to_string(a);
+    return false;
+  }
+  return true;
+}
+
 bool Sweep::InsertSegment(int a, int b, std::string& error) {
   const int limit = static_cast<int>(pts.size()) + 2;
   for (int step = 0; step < limit; ++step) {
@@ -310,13 +329,10 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
       error = "internal: edge " + std::to_string(a) + "-" + std::to_string(b) + " leaves the triangulation";
       return false;
     }
-    if (exists) {
-      MarkConstrained(start, OppIndex(tris[start], a, b));
-      return true;
-    }
+    if (exists) return ConstrainPiece(start, a, b, error);
     if (collinear >= 0) {
       // A point on the edge: the edge runs in two constrained pieces.
-      MarkConstrained(start, OppIndex(tris[start], a, collinear));
+      if (!CheckPassThrough(a, b, collinear, error) || !ConstrainPiece(start, a, collinear, error)) return false;
       a = collinear;
       continue;
     }
@@ -360,6 +376,7 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
       error = "internal: edge walk did not finish";
       return false;
     }
+    if (end != b && !CheckPassThrough(a, b, end, error)) return false;
     if (!FlipOut(a, end, error)) return false;
     if (end == b) return true;
     a = end;
@@ -433,7 +450,7 @@ bool Sweep::FlipOut(int a, int end, std::string& error) {
     error = "internal: constrained edge missing after flips";
     return false;
   }
-  MarkConstrained(t, OppIndex(tris[t], a, end));
+  if (!ConstrainPiece(t, a, end, error)) return false;
   for (const auto& [x, y] : fresh) {
     const int f = FindEdge(x, y, -1);
     if (f >= 0 && !Legalize(f, error)) return false;
@@ -514,6 +531,7 @@ bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
       }
     }
   }
+  if (!CheckPlacement(state, error)) return false;
   out.clear();
   out.reserve(nt);
   for (int t = 0; t < nt; ++t) {
@@ -526,3 +544,82 @@ bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
 
 }  // namespace tri
 
+
+namespace tri {
+
+// The side states of ring r next to its first point: the triangle left and right of the first piece.
+void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
+  left = right = 0;
+  const int i = set.rings[r].first, j = set.ringNext[i];
+  const Point& A = pts[i];
+  const Point& B = pts[j];
+  auto onRay = [&](int x) {
+    const Point& X = pts[x];
+    return Orient(i, j, x) == 0 && (X.x - A.x) * (B.x - A.x) + (X.y - A.y) * (B.y - A.y) > 0;
+  };
+  auto visit = [&](int t) {
+    const int k = IndexOf(tris[t], i);
+    if (onRay(tris[t].v[Next3(k)])) left = state[t];
+    if (onRay(tris[t].v[Prev3(k)])) right = state[t];
+  };
+  const int t0 = vertTri[i];
+  const long limit = static_cast<long>(tris.size()) + 4;
+  int t = t0;
+  bool closed = false;
+  for (long k = 0; k < limit; ++k) {
+    visit(t);
+    const int nt = tris[t].n[Next3(IndexOf(tris[t], i))];
+    if (nt < 0) break;
+    if (nt == t0) {
+      closed = true;
+      break;
+    }
+    t = nt;
+  }
+  t = t0;
+  for (long k = 0; !closed && k < limit; ++k) {
+    const int nt = tris[t].n[Prev3(IndexOf(tris[t], i))];
+    if (nt < 0 || nt == t0) break;
+    t = nt;
+    visit(t);
+  }
+}
+
+// Holes must lie inside the outline and outside each other, free points strictly inside: read off the
+// parity flood next to each ring and around each free point.
+bool Sweep::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
+  for (size_t r = 0; r < set.rings.size(); ++r) {
+    long double area = 0;
+    const int first = set.rings[r].first;
+    const Point& o = pts[first];
+    for (int k = 0, i = first; k < set.rings[r].count; ++k, i = set.ringNext[i]) {
+      const Point& p = pts[i];
+      const Point& q = pts[set.ringNext[i]];
+      area += (static_cast<long double>(p.x) - o.x) * (static_cast<long double>(q.y) - o.y) -
+              (static_cast<long double>(q.x) - o.x) * (static_cast<long double>(p.y) - o.y);
+    }
+    int left = 0, right = 0;
+    RingSides(static_cast<int>(r), state, left, right);
+    const int inner = area > 0 ? left : right, outer = area > 0 ? right : left;
+    if (r == 0 && (inner != 1 || outer != 0)) {
+      error = "the outline lies inside a hole";
+      return false;
+    }
+    if (r > 0 && (inner != 0 || outer != 1)) {
+      error = "hole " + std::to_string(r - 1) + " lies outside the outline or inside another hole";
+      return false;
+    }
+  }
+  for (size_t t = 0; t < tris.size(); ++t) {
+    if (state[t] == 1) continue;
+    for (int v : tris[t].v) {
+      if (v >= set.freeStart && v < head) {
+        error = "Steiner point " + std::to_string(v) + " is not strictly inside the polygon";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace tri

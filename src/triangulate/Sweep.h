@@ -11,8 +11,8 @@ namespace tri {
 
 // Points are swept bottom to top (by y, then x) over a front that starts on two artificial points
 // below the input. A point event hangs the point on the front and legalises by flips; an edge event
-// fills the front below the edge, then removes the triangles the edge crosses and re-triangulates
-// both sides. Inside triangles are told apart by parity of constrained edges crossed.
+// fills the front below the edge, then flips away the edges it crosses and legalises again.
+// Inside triangles are told apart by the parity of constrained edges crossed from the frame.
 class Sweep {
  public:
   explicit Sweep(const RingSet& set);
@@ -50,6 +50,10 @@ class Sweep {
   bool FillBelowSegment(int pNode, int q, std::string& error);
   bool InsertSegment(int a, int b, std::string& error);
   bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
+  bool ConstrainPiece(int t, int x, int y, std::string& error);
+  bool CheckPassThrough(int a, int b, int v, std::string& error) const;
+  void RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const;
+  bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
   bool FlipOut(int a, int end, std::string& error);
   int FindEdge(int x, int y, int hint) const;
   bool Legalize(int t, std::string& error);
