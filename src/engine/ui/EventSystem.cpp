@@ -85,7 +85,8 @@ void EventSystem::Move(Vec2 world, Vec2 canvas) {
         // The gesture is a drag now: the pressed widget lets go without a click.
         if (Selectable* s = pressed.Get()) s->OnPointerUp();
         pressed.Reset();
-        sr->OnBeginDrag(world);
+        // Measured from the press, so the content follows the finger from where it went down.
+        sr->OnBeginDrag(Input::CanvasToWorld(pressCanvas));
     }
     if (dragging) sr->OnDrag(world);
 }
