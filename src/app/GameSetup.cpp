@@ -7,10 +7,14 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/effects/EffectComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenSystem.h"
+#include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
 #include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
@@ -23,6 +27,9 @@ void GameSetup::RegisterComponents() {
     RegisterProgressComponents();
     engine::RegisterAudioComponents();
     RegisterServiceComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterEffectComponents();
+    RegisterLevelComponents();
     engine::ComponentRegistry::Instance().Register<PhonePluginHelper>();
 }
 
@@ -32,6 +39,7 @@ bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsS
     if (!store) store = engine::SqlitePrefsStore::OpenDefault(o.prefsPath);
     scene.AddService<engine::PrefsStore>(std::move(store));
     scene.AddService(std::make_unique<engine::TweenSystem>());
+    scene.AddService(std::make_unique<engine::PhysicsWorld>());
     // Headless runs never touch a sound device.
     scene.AddService(std::make_unique<engine::AudioSystem>(
         o.headless ? std::make_unique<engine::SilentAudioBackend>() : engine::AudioSystem::CreateDefaultBackend()));

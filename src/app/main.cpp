@@ -1,7 +1,9 @@
 // plankfall: the game executable (window, or headless for tests and replays).
 #include <cstdio>
+#include <memory>
 
 #include "app/GameSetup.h"
+#include "app/LevelRunner.h"
 #include "base/Log.h"
 #include "engine/app/App.h"
 
@@ -22,5 +24,13 @@ int main(int argc, char** argv) {
     if (!GameSetup::InstallServices(app)) return 1;
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
-    return app.Run(options->headless ? 1200 : -1);
+
+    std::unique_ptr<LevelRunner> runner;
+    if (options->level > 0) runner = std::make_unique<LevelRunner>(app, options->level);
+    int code = app.Run(options->headless ? 1200 : -1);
+    if (runner) {
+        std::printf("%s\n", runner->ResultLine().c_str());
+        if (options->expectWin && !runner->IsWon() && code == 0) code = 1;
+    }
+    return code;
 }

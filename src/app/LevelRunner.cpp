@@ -1,0 +1,50 @@
+// LevelRunner: start-up hand-over to a level, win detection, reset and quit keys.
+#include "app/LevelRunner.h"
+
+#include "core/Config.h"
+#include "core/EventUtil.h"
+#include "core/GameRoot.h"
+#include "level/LevelManager.h"
+
+LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
+    EventUtil::AddListener(Config::SetGameSucceed_Code, EventHandler::Make(this, "LevelRunner", [this](const EventArgs& e) {
+        if (won || e.Count() < 2) return;
+        won = true;
+        stars = e.Int(1);
+        winFrame = app.GetFramesRun();
+        if (app.GetOptions().headless) app.RequestStop(0);
+    }));
+    app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
+}
+
+LevelRunner::~LevelRunner() {
+    EventUtil::RemoveListener(Config::SetGameSucceed_Code, EventHandler::Make(this, "LevelRunner", nullptr));
+}
+
+void LevelRunner::OnFrame(int64_t) {
+    LevelManager* lm = LevelManager::GetInstance();
+    GameRoot* root = GameRoot::GetInstance();
+    if (!lm || !root) return;
+    if (!started) {
+        // The first frame ran the start-up table; the level comes right after it.
+        started = true;
+        lm->SetNowLevel(level);
+        lm->CreateLevel(false);
+        root->SetIsPlaying(true);
+        return;
+    }
+    engine::Input& in = app.GetInput();
+    if (in.GetKeyDown("R")) {
+        lm->SetNowLevel(level);
+        lm->ResetLevel();
+        root->SetIsPlaying(true);
+        won = false;
+    }
+    if (in.GetKeyDown("Escape")) app.RequestStop(0);
+}
+
+std::string LevelRunner::ResultLine() const {
+    std::string frames = std::to_string(won ? winFrame : app.GetFramesRun());
+    if (won) return "level " + std::to_string(level) + ": won, " + std::to_string(stars) + " stars, " + frames + " frames";
+    return "level " + std::to_string(level) + ": not won, " + frames + " frames";
+}
