@@ -63,10 +63,18 @@ void SequenceNode::Layout() const {
     double end = 0, lastStart = 0;
     for (Item& it : items) {
         switch (it.place) {
-            case Place::Append: it.start = end; break;
-            case Place::Join: it.start = lastStart; break;
-            case Place::Insert: it.start = it.at; break;
-            case Place::Interval: it.start = end; break;
+            case Place::Append:
+                it.start = end;
+                break;
+            case Place::Join:
+                it.start = lastStart;
+                break;
+            case Place::Insert:
+                it.start = it.at;
+                break;
+            case Place::Interval:
+                it.start = end;
+                break;
         }
         double span = it.place == Place::Interval ? it.at : 0;
         if (it.node) span = it.node->Span();

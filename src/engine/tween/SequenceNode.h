@@ -11,7 +11,10 @@ namespace engine::tween_detail {
 
 class SequenceNode : public TweenNode {
 public:
-    SequenceNode() { ease = Ease::Linear; easeAmplitude = DefaultEaseAmplitude(Ease::Linear); }
+    SequenceNode() {
+        ease = Ease::Linear;
+        easeAmplitude = DefaultEaseAmplitude(Ease::Linear);
+    }
 
     // Placement of the parts; refused (false) once the sequence has started, and for a tween that
     // is already playing, already in a sequence, or that holds this sequence.
@@ -46,7 +49,7 @@ private:
     void Layout() const;
     bool MoveHead(double to, StepContext& ctx);
 
-    mutable std::vector<Item> items;  // starts are resolved by the const Layout()
+    mutable std::vector<Item> items;    // starts are resolved by the const Layout()
     mutable std::vector<size_t> order;  // items by start time, ties in placement order
     mutable double duration = 0;
     mutable bool laidOut = false;

@@ -37,7 +37,9 @@ public:
     float GetFullDuration() const;
     // Clears the reference; the tween itself runs on.
     void Reset() { node.reset(); }
-    bool operator==(const TweenHandleBase& o) const { return !node.owner_before(o.node) && !o.node.owner_before(node); }
+    bool operator==(const TweenHandleBase& o) const {
+        return !node.owner_before(o.node) && !o.node.owner_before(node);
+    }
 
     std::shared_ptr<tween_detail::TweenNode> Lock() const { return node.lock(); }
 

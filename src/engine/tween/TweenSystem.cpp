@@ -42,7 +42,8 @@ void TweenSystem::Advance(float dt) {
 
 void TweenSystem::Compact() {
     if (advancing) return;
-    std::erase_if(tweens, [](const std::shared_ptr<TweenNode>& n) { return n->IsNested() || !n->IsActive(); });
+    std::erase_if(tweens,
+                  [](const std::shared_ptr<TweenNode>& n) { return n->IsNested() || !n->IsActive(); });
 }
 
 template <class N>
@@ -90,7 +91,9 @@ TweenHandle TweenSystem::Float(std::function<float()> getter, std::function<void
 
 TweenHandle TweenSystem::Value(float from, float to, float duration, std::function<void(float)> onValue) {
     auto n = NewValueNode(duration);
-    if (onValue) BindValue<float>(*n, [from] { return from; }, std::move(onValue), to);
+    if (onValue)
+        BindValue<float>(
+            *n, [from] { return from; }, std::move(onValue), to);
     return TweenHandle(n);
 }
 
@@ -107,9 +110,12 @@ namespace {
 // two axes of one object.
 template <int Axis>
 float& Component3(Vec3& v) {
-    if constexpr (Axis == 0) return v.x;
-    else if constexpr (Axis == 1) return v.y;
-    else return v.z;
+    if constexpr (Axis == 0)
+        return v.x;
+    else if constexpr (Axis == 1)
+        return v.y;
+    else
+        return v.z;
 }
 
 }  // namespace
@@ -117,35 +123,39 @@ float& Component3(Vec3& v) {
 TweenHandle TweenSystem::Move(GameObject* obj, Vec3 to, float duration) {
     if (!obj) return TweenHandle();
     return Vector([obj] { return obj->transform.GetPosition(); },
-                                   [obj](Vec3 p) { obj->transform.SetPosition(p); }, to, duration).SetTarget(obj);
+                  [obj](Vec3 p) { obj->transform.SetPosition(p); }, to, duration)
+        .SetTarget(obj);
 }
 
 TweenHandle TweenSystem::MoveX(GameObject* obj, float to, float duration) {
     if (!obj) return TweenHandle();
     return Float([obj] { return obj->transform.GetPosition().x; },
-                                  [obj](float v) {
-                                      Vec3 p = obj->transform.GetPosition();
-                                      Component3<0>(p) = v;
-                                      obj->transform.SetPosition(p);
-                                  },
-                                  to, duration).SetTarget(obj);
+                 [obj](float v) {
+                     Vec3 p = obj->transform.GetPosition();
+                     Component3<0>(p) = v;
+                     obj->transform.SetPosition(p);
+                 },
+                 to, duration)
+        .SetTarget(obj);
 }
 
 TweenHandle TweenSystem::MoveY(GameObject* obj, float to, float duration) {
     if (!obj) return TweenHandle();
     return Float([obj] { return obj->transform.GetPosition().y; },
-                                  [obj](float v) {
-                                      Vec3 p = obj->transform.GetPosition();
-                                      Component3<1>(p) = v;
-                                      obj->transform.SetPosition(p);
-                                  },
-                                  to, duration).SetTarget(obj);
+                 [obj](float v) {
+                     Vec3 p = obj->transform.GetPosition();
+                     Component3<1>(p) = v;
+                     obj->transform.SetPosition(p);
+                 },
+                 to, duration)
+        .SetTarget(obj);
 }
 
 TweenHandle TweenSystem::LocalMove(GameObject* obj, Vec3 to, float duration) {
     if (!obj) return TweenHandle();
     return Vector([obj] { return obj->transform.GetLocalPosition(); },
-                                   [obj](Vec3 p) { obj->transform.SetLocalPosition(p); }, to, duration).SetTarget(obj);
+                  [obj](Vec3 p) { obj->transform.SetLocalPosition(p); }, to, duration)
+        .SetTarget(obj);
 }
 
 namespace {
@@ -187,7 +197,8 @@ TweenHandle TweenSystem::LocalMoveZ(GameObject* obj, float to, float duration) {
 TweenHandle TweenSystem::Scale(GameObject* obj, Vec3 to, float duration) {
     if (!obj) return TweenHandle();
     return Vector([obj] { return obj->transform.GetLocalScale(); },
-                                   [obj](Vec3 s) { obj->transform.SetLocalScale(s); }, to, duration).SetTarget(obj);
+                  [obj](Vec3 s) { obj->transform.SetLocalScale(s); }, to, duration)
+        .SetTarget(obj);
 }
 
 TweenHandle TweenSystem::Scale(GameObject* obj, float to, float duration) {
@@ -216,9 +227,15 @@ void BindRotation(ValueTweenNode& n, GameObject* obj, bool world, Vec3 degrees, 
     n.apply = [span, obj, world](float e) {
         Quat q;
         switch (span->mode) {
-            case RotateMode::Fast: q = Quat::Slerp(span->q0, span->q1, e); break;
-            case RotateMode::FastBeyond360: q = Quat::Euler(Lerp(span->e0, span->e1, e)); break;
-            case RotateMode::Add: q = Quat::Euler(span->e1 * e) * span->q0; break;
+            case RotateMode::Fast:
+                q = Quat::Slerp(span->q0, span->q1, e);
+                break;
+            case RotateMode::FastBeyond360:
+                q = Quat::Euler(Lerp(span->e0, span->e1, e));
+                break;
+            case RotateMode::Add:
+                q = Quat::Euler(span->e1 * e) * span->q0;
+                break;
         }
         if (world)
             obj->transform.SetRotation(q);
@@ -272,8 +289,8 @@ Vec3 NextDirection(Vec3 d, float maxDegrees, Random& r) {
 
 }  // namespace
 
-TweenHandle TweenSystem::ShakeScale(GameObject* obj, float duration, Vec3 strength, int vibrato, float randomness,
-                                    bool fadeOut) {
+TweenHandle TweenSystem::ShakeScale(GameObject* obj, float duration, Vec3 strength, int vibrato,
+                                    float randomness, bool fadeOut) {
     if (!obj) return TweenHandle();
     auto n = NewValueNode(duration);
     n->ease = Ease::Linear;
@@ -304,8 +321,8 @@ TweenHandle TweenSystem::ShakeScale(GameObject* obj, float duration, Vec3 streng
     return TweenHandle(n);
 }
 
-TweenHandle TweenSystem::ShakeScale(GameObject* obj, float duration, float strength, int vibrato, float randomness,
-                                    bool fadeOut) {
+TweenHandle TweenSystem::ShakeScale(GameObject* obj, float duration, float strength, int vibrato,
+                                    float randomness, bool fadeOut) {
     return ShakeScale(obj, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
 }
 

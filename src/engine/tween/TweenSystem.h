@@ -53,9 +53,11 @@ public:
 
     // Plain values. Float reads its start through getter when it starts; Value runs from a fixed
     // start and hands each value to onValue. Bind them with SetTarget to the object they touch.
-    TweenHandle Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    TweenHandle Float(std::function<float()> getter, std::function<void(float)> setter, float to,
+                      float duration);
     TweenHandle Value(float from, float to, float duration, std::function<void(float)> onValue);
-    TweenHandle Vector(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration);
+    TweenHandle Vector(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
+                       float duration);
 
     // Transform tweens, bound to obj (a null obj gives an empty handle).
     TweenHandle Move(GameObject* obj, Vec3 to, float duration);  // world position
@@ -69,15 +71,16 @@ public:
     TweenHandle Scale(GameObject* obj, float to, float duration);
     // Euler angles in degrees: world rotation, or local rotation.
     TweenHandle Rotate(GameObject* obj, Vec3 degrees, float duration, RotateMode mode = RotateMode::Fast);
-    TweenHandle LocalRotate(GameObject* obj, Vec3 degrees, float duration, RotateMode mode = RotateMode::Fast);
+    TweenHandle LocalRotate(GameObject* obj, Vec3 degrees, float duration,
+                            RotateMode mode = RotateMode::Fast);
     // Shakes the local scale around its start value and returns to it exactly: `vibrato` offsets
     // over the whole duration, each of up to `strength` per axis, every next one turned away from
     // the last by up to `randomness` degrees (0: straight back and forth), shrinking to nothing
     // with fadeOut. Draws from the object's scene random source when it starts.
-    TweenHandle ShakeScale(GameObject* obj, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
-                           bool fadeOut = true);
-    TweenHandle ShakeScale(GameObject* obj, float duration, float strength, int vibrato = 10, float randomness = 90,
-                           bool fadeOut = true);
+    TweenHandle ShakeScale(GameObject* obj, float duration, Vec3 strength, int vibrato = 10,
+                           float randomness = 90, bool fadeOut = true);
+    TweenHandle ShakeScale(GameObject* obj, float duration, float strength, int vibrato = 10,
+                           float randomness = 90, bool fadeOut = true);
 
     // An empty sequence to place parts into.
     SequenceHandle Sequence();

@@ -36,25 +36,19 @@ TEST_P(EaseCurve, HitsEndPointsAndStaysInItsRange) {
 }
 
 // Back overshoot of 1.70158 reaches about 10% beyond the range.
-INSTANTIATE_TEST_SUITE_P(All, EaseCurve,
-                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 0, 1},
-                                           EaseCase{"InQuad", Ease::InQuad, 0, 1},
-                                           EaseCase{"OutQuad", Ease::OutQuad, 0, 1},
-                                           EaseCase{"InOutQuad", Ease::InOutQuad, 0, 1},
-                                           EaseCase{"InCubic", Ease::InCubic, 0, 1},
-                                           EaseCase{"OutCubic", Ease::OutCubic, 0, 1},
-                                           EaseCase{"InOutCubic", Ease::InOutCubic, 0, 1},
-                                           EaseCase{"InSine", Ease::InSine, 0, 1},
-                                           EaseCase{"OutSine", Ease::OutSine, 0, 1},
-                                           EaseCase{"InOutSine", Ease::InOutSine, 0, 1},
-                                           EaseCase{"InCirc", Ease::InCirc, 0, 1},
-                                           EaseCase{"OutCirc", Ease::OutCirc, 0, 1},
-                                           EaseCase{"InOutCirc", Ease::InOutCirc, 0, 1},
-                                           EaseCase{"InBack", Ease::InBack, -0.1f, 1},
-                                           EaseCase{"OutBack", Ease::OutBack, 0, 1.1f},
-                                           EaseCase{"InOutBack", Ease::InOutBack, -0.1f, 1.1f},
-                                           EaseCase{"InOutFlash", Ease::InOutFlash, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, EaseCurve,
+    ::testing::Values(EaseCase{"Linear", Ease::Linear, 0, 1}, EaseCase{"InQuad", Ease::InQuad, 0, 1},
+                      EaseCase{"OutQuad", Ease::OutQuad, 0, 1}, EaseCase{"InOutQuad", Ease::InOutQuad, 0, 1},
+                      EaseCase{"InCubic", Ease::InCubic, 0, 1}, EaseCase{"OutCubic", Ease::OutCubic, 0, 1},
+                      EaseCase{"InOutCubic", Ease::InOutCubic, 0, 1}, EaseCase{"InSine", Ease::InSine, 0, 1},
+                      EaseCase{"OutSine", Ease::OutSine, 0, 1}, EaseCase{"InOutSine", Ease::InOutSine, 0, 1},
+                      EaseCase{"InCirc", Ease::InCirc, 0, 1}, EaseCase{"OutCirc", Ease::OutCirc, 0, 1},
+                      EaseCase{"InOutCirc", Ease::InOutCirc, 0, 1},
+                      EaseCase{"InBack", Ease::InBack, -0.1f, 1}, EaseCase{"OutBack", Ease::OutBack, 0, 1.1f},
+                      EaseCase{"InOutBack", Ease::InOutBack, -0.1f, 1.1f},
+                      EaseCase{"InOutFlash", Ease::InOutFlash, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ease, InOutCurvesPassTheMiddle) {
     for (Ease e : {Ease::InOutQuad, Ease::InOutCubic, Ease::InOutSine, Ease::InOutCirc, Ease::InOutBack})

@@ -23,10 +23,12 @@ TEST_F(TweenFixture, DestroyedTargetIsNeverTouchedOrCalledBack) {
     Fader* fader = o->AddComponent<Fader>();
     int moves = 0, fades = 0, completions = 0;
     tw->LocalMove(o, {5, 0, 0}, 1.0f).OnUpdate([&] { ++moves; }).OnComplete([&] { ++completions; });
-    tw->Float([fader] { return fader->alpha; }, [&, fader](float a) { fader->alpha = a, ++fades; }, 1.0f, 1.0f)
+    tw->Float([fader] { return fader->alpha; }, [&, fader](float a) { fader->alpha = a, ++fades; }, 1.0f,
+              1.0f)
         .SetTarget(fader)
         .OnComplete([&] { ++completions; });
-    auto delayed = tw->Delay(0.5f, [&] { ++completions; }, o);
+    auto delayed = tw->Delay(
+        0.5f, [&] { ++completions; }, o);
     RunFor(0.25f);
     EXPECT_EQ(moves, 15);
     EXPECT_EQ(fades, 15);
@@ -46,8 +48,9 @@ TEST_F(TweenFixture, DestroyedComponentTargetStopsItsTween) {
     GameObject* o = scene.CreateObject("o");
     Fader* fader = o->AddComponent<Fader>();
     int fades = 0;
-    auto h = tw->Float([fader] { return fader->alpha; }, [&, fader](float a) { fader->alpha = a, ++fades; }, 1, 1)
-                 .SetTarget(fader);
+    auto h =
+        tw->Float([fader] { return fader->alpha; }, [&, fader](float a) { fader->alpha = a, ++fades; }, 1, 1)
+            .SetTarget(fader);
     RunFor(0.1f);
     scene.Destroy(fader);
     RunFor(1.0f);
@@ -108,9 +111,11 @@ TEST_F(TweenFixture, CallbackCompletesItsOwnTween) {
     float v = 0;
     int done = 0;
     TweenHandle h;
-    h = tw->Value(0, 1, 1.0f, [&](float x) { v = x; }).OnUpdate([&] {
-        if (v > 0.3f) h.Kill(true);
-    }).OnComplete([&] { ++done; });
+    h = tw->Value(0, 1, 1.0f, [&](float x) { v = x; })
+            .OnUpdate([&] {
+                if (v > 0.3f) h.Kill(true);
+            })
+            .OnComplete([&] { ++done; });
     RunFor(1.0f);
     EXPECT_EQ(v, 1.0f);
     EXPECT_EQ(done, 1);

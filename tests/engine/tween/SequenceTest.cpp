@@ -35,14 +35,13 @@ TEST_P(IntervalTiming, CallbackRunsInTheFrameTheIntervalEnds) {
 }
 
 // 25 steps of 0.02f sum to just under 0.5: still the 25th frame.
-INSTANTIATE_TEST_SUITE_P(Rates, IntervalTiming,
-                         ::testing::Values(TimingCase{"Half60", 60, 0.5f, 30}, TimingCase{"Half50", 50, 0.5f, 25},
-                                           TimingCase{"Eight60", 60, 8.0f, 480},
-                                           TimingCase{"Eight50", 50, 8.0f, 400},
-                                           TimingCase{"Third60", 60, 0.3f, 18},
-                                           TimingCase{"OffGrid60", 60, 0.51f, 31},
-                                           TimingCase{"Zero60", 60, 0.0f, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, IntervalTiming,
+    ::testing::Values(TimingCase{"Half60", 60, 0.5f, 30}, TimingCase{"Half50", 50, 0.5f, 25},
+                      TimingCase{"Eight60", 60, 8.0f, 480}, TimingCase{"Eight50", 50, 8.0f, 400},
+                      TimingCase{"Third60", 60, 0.3f, 18}, TimingCase{"OffGrid60", 60, 0.51f, 31},
+                      TimingCase{"Zero60", 60, 0.0f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenFixture, StarSequenceCallbacksFollowTheirIntervals) {
     // Callbacks with 0.5 s between them; a last one in the same step as the third.
@@ -84,7 +83,8 @@ TEST_F(TweenFixture, InsertPlacesAtAnAbsoluteTime) {
     tw->Sequence()
         .AppendInterval(1.0f)
         .InsertCallback(0.25f, [&] { frames.push_back(scene.time.frameCount); })
-        .Insert(0.5f, tw->Value(0, 1, 0.1f, [](float) {}).OnStart([&] { frames.push_back(scene.time.frameCount); }))
+        .Insert(0.5f,
+                tw->Value(0, 1, 0.1f, [](float) {}).OnStart([&] { frames.push_back(scene.time.frameCount); }))
         .AppendCallback([&] { frames.push_back(scene.time.frameCount); });
     Run(70);
     EXPECT_EQ(frames, (std::vector<int64_t>{15, 30, 60}));
@@ -95,7 +95,7 @@ TEST_F(TweenFixture, StartValueIsReadWhenTheSequenceReachesThePart) {
     tw->Sequence().AppendInterval(0.5f).Append(tw->LocalMoveX(o, 10, 0.5f).SetEase(Ease::Linear));
     RunFor(0.25f);
     o->transform.SetLocalPosition({4, 0, 0});  // moved by someone else before the tween's turn
-    RunFor(0.5f);                               // 0.75 s: half of the move
+    RunFor(0.5f);                              // 0.75 s: half of the move
     EXPECT_NEAR(o->transform.GetLocalPosition().x, 7.0f, 1e-4f);
 }
 

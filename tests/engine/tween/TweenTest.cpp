@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenFixture, LongStepCrossesSeveralLoopsAtOnce) {
     float v = 0;
     int steps = 0;
-    tw->Value(0, 1, 0.1f, [&](float x) { v = x; }).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] { ++steps; });
+    tw->Value(0, 1, 0.1f, [&](float x) { v = x; }).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] {
+        ++steps;
+    });
     Run(1, 0.35f);
     EXPECT_EQ(steps, 3);
     EXPECT_NEAR(v, 0.5f, 1e-4f);
@@ -187,7 +189,8 @@ TEST_F(TweenFixture, StoredTimerPausedAndKilledNeverFires) {
     // A fail timer: kept, paused, killed, cleared; its handle stays safe after.
     int fails = 0;
     GameObject* lead = scene.CreateObject("lead");
-    TweenHandle failSeq = tw->Delay(8.0f, [&] { ++fails; }, lead);
+    TweenHandle failSeq = tw->Delay(
+        8.0f, [&] { ++fails; }, lead);
     RunFor(4.0f);
     EXPECT_TRUE(failSeq.IsPlaying());
     failSeq.Pause();
@@ -247,7 +250,7 @@ TEST_F(TweenFixture, ShakeReturnsToItsStartAndFadesOut) {
     const auto third = static_cast<std::ptrdiff_t>(dev.size() / 3);
     const float first = *std::max_element(dev.begin(), dev.begin() + third);
     const float last = *std::max_element(dev.end() - third, dev.end());
-    EXPECT_GT(first, 0.3f);       // the first offsets reach most of the strength (0.5 per axis)
+    EXPECT_GT(first, 0.3f);         // the first offsets reach most of the strength (0.5 per axis)
     EXPECT_LT(last, first * 0.6f);  // and shrink towards the end
 }
 
