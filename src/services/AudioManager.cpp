@@ -40,7 +40,8 @@ void AudioManager::LoadAudio() {
     auto* audio = scene ? scene->GetService<engine::AudioSystem>() : nullptr;
     auto* resources = scene ? scene->GetService<engine::Resources>() : nullptr;
     if (!audio || !resources) return;
-    for (auto& clip : audio->LoadFolder(*resources, kAudioFolder)) (*_soundDictionary)[clip->GetName()] = clip;
+    for (auto& clip : audio->LoadFolder(*resources, kAudioFolder))
+        (*_soundDictionary)[clip->GetName()] = clip;
 }
 
 void AudioManager::InitAudioManager() {
@@ -57,7 +58,8 @@ void AudioManager::InitAudioManager() {
 void AudioManager::SetIsSound(bool isOn) {
     isSound = isOn;
     engine::Scene* scene = GetScene();
-    if (auto* prefs = scene ? scene->GetService<engine::PrefsStore>() : nullptr) prefs->SetInt(kSoundKey, isOn ? 1 : 0);
+    if (auto* prefs = scene ? scene->GetService<engine::PrefsStore>() : nullptr)
+        prefs->SetInt(kSoundKey, isOn ? 1 : 0);
 }
 
 void AudioManager::PlayBGAudio(const std::string& audioName) {

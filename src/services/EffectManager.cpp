@@ -21,7 +21,8 @@ constexpr double kTimeSlack = 1e-4;
 
 void EffectManager::Awake() {
     RegisterInstance();
-    if (engine::Scene* scene = GetScene()) effectParent = engine::Weak<engine::GameObject>(scene->Find(kEffectParentName));
+    if (engine::Scene* scene = GetScene())
+        effectParent = engine::Weak<engine::GameObject>(scene->Find(kEffectParentName));
 }
 
 void EffectManager::OnDestroy() { UnregisterInstance(); }
@@ -34,7 +35,8 @@ void EffectManager::LoadEffect() {
     auto* resources = scene ? scene->GetService<engine::Resources>() : nullptr;
     if (!resources) return;
     for (const EffectEntry& e : kEffects)
-        if (const engine::GameObject* tmpl = resources->LoadTemplate(e.path)) (*effectDictionary)[e.name] = tmpl;
+        if (const engine::GameObject* tmpl = resources->LoadTemplate(e.path))
+            (*effectDictionary)[e.name] = tmpl;
 }
 
 void EffectManager::CreateEffect(const std::string& effectName, engine::Vec3 pos, float dur) {
@@ -46,7 +48,8 @@ void EffectManager::CreateEffect(const std::string& effectName, engine::Vec3 pos
     if (engine::GameObject* parent = effectParent->Get()) effect->SetParent(parent, true);
     effect->transform.SetPosition(pos);
     effect->transform.SetLocalScale({1, 1, 1});
-    pending->push_back({engine::Weak<engine::GameObject>(effect), static_cast<double>(scene->time.time) + dur});
+    pending->push_back(
+        {engine::Weak<engine::GameObject>(effect), static_cast<double>(scene->time.time) + dur});
 }
 
 void EffectManager::LateUpdate() {
@@ -62,7 +65,8 @@ void EffectManager::LateUpdate() {
             p.effect.Reset();
         }
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Pending& p) { return !p.effect; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Pending& p) { return !p.effect; }),
+               list.end());
 }
 
 void EffectManager::HideAllEffect() {

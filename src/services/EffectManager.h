@@ -28,7 +28,9 @@ public:
     void HideAllEffect();
 
     // Read access for tools and tests.
-    const std::map<std::string, const engine::GameObject*>& GetEffectDictionary() const { return *effectDictionary; }
+    const std::map<std::string, const engine::GameObject*>& GetEffectDictionary() const {
+        return *effectDictionary;
+    }
     engine::GameObject* GetEffectParent() const { return effectParent->Get(); }
 
 private:

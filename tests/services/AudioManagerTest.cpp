@@ -13,8 +13,8 @@
 #include "core/EventUtil.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/AudioTestUtil.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -40,10 +40,11 @@ protected:
         scene.AddService(std::make_unique<engine::AudioSystem>(std::move(b)));
         prefs = static_cast<engine::MemoryPrefsStore*>(
             scene.AddService<engine::PrefsStore>(std::make_unique<engine::MemoryPrefsStore>()));
-        EventUtil::AddListener(Config::InitSound_Code, EventHandler::Make(this, "init", [this](const EventArgs& e) {
-            ASSERT_EQ(e.Count(), 1u);
-            initSound.push_back(e.Bool(0));
-        }));
+        EventUtil::AddListener(Config::InitSound_Code,
+                               EventHandler::Make(this, "init", [this](const EventArgs& e) {
+                                   ASSERT_EQ(e.Count(), 1u);
+                                   initSound.push_back(e.Bool(0));
+                               }));
     }
     void TearDown() override {
         EventUtil::Clear();
@@ -91,13 +92,16 @@ struct StoredSwitchCase {
     bool expectedOn;
 };
 
-class AudioManagerSwitchTest : public AudioManagerTest, public ::testing::WithParamInterface<StoredSwitchCase> {};
+class AudioManagerSwitchTest : public AudioManagerTest,
+                               public ::testing::WithParamInterface<StoredSwitchCase> {};
 
 TEST_P(AudioManagerSwitchTest, InitReadsTheStoredSwitchAndAnnouncesIt) {
     const StoredSwitchCase& c = GetParam();
     if (c.stored) {
-        if (auto* i = std::get_if<int>(&*c.stored)) prefs->SetInt("isSound", *i);
-        else prefs->SetString("isSound", std::get<std::string>(*c.stored));
+        if (auto* i = std::get_if<int>(&*c.stored))
+            prefs->SetInt("isSound", *i);
+        else
+            prefs->SetString("isSound", std::get<std::string>(*c.stored));
     }
     size_t storedCount = prefs->Size();
     AudioManager* m = Make();
@@ -149,7 +153,7 @@ struct PlayCase {
     std::vector<Step> steps;
     Names sounding;  // heard at the end, oldest voice first
     Names paused;
-    Names played;    // every voice started, in order
+    Names played;  // every voice started, in order
 };
 
 class AudioManagerPlayTest : public AudioManagerTest, public ::testing::WithParamInterface<PlayCase> {};
@@ -161,12 +165,24 @@ TEST_P(AudioManagerPlayTest, HearsWhatTheRulesSay) {
     m->InitAudioManager();
     for (const Step& s : c.steps) {
         switch (s.op) {
-            case Step::Bgm: m->PlayBGAudio(s.arg); break;
-            case Step::Effect: m->PlayAudioEffect(s.arg); break;
-            case Step::Pause: m->PauseBGAudio(); break;
-            case Step::Restart: m->ReStartBGAudio(); break;
-            case Step::Sound: m->SetIsSound(s.n != 0); break;
-            case Step::Frames: Frames(s.n); break;
+            case Step::Bgm:
+                m->PlayBGAudio(s.arg);
+                break;
+            case Step::Effect:
+                m->PlayAudioEffect(s.arg);
+                break;
+            case Step::Pause:
+                m->PauseBGAudio();
+                break;
+            case Step::Restart:
+                m->ReStartBGAudio();
+                break;
+            case Step::Sound:
+                m->SetIsSound(s.n != 0);
+                break;
+            case Step::Frames:
+                Frames(s.n);
+                break;
         }
     }
     EXPECT_EQ(backend->GetSounding(), c.sounding);
@@ -179,20 +195,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlayCase{"MusicLoopsPastItsEnd", {}, {Bgm("BGM"), Wait(90)}, {"BGM"}, {}, {"BGM"}},
         PlayCase{"EffectEndsOnItsOwn", {}, {Fx("Star"), Wait(40)}, {}, {}, {"Star"}},
-        PlayCase{"MusicAndEffectTogether", {}, {Bgm("BGM"), Fx("Star")}, {"BGM", "Star"}, {}, {"BGM", "Star"}},
-        PlayCase{"SecondEffectCutsOffTheFirst", {}, {Fx("Star"), Fx("Succeed")}, {"Succeed"}, {}, {"Star", "Succeed"}},
-        PlayCase{"SameEffectAgainRestarts", {}, {Fx("Star"), Wait(10), Fx("Star")}, {"Star"}, {}, {"Star", "Star"}},
+        PlayCase{
+            "MusicAndEffectTogether", {}, {Bgm("BGM"), Fx("Star")}, {"BGM", "Star"}, {}, {"BGM", "Star"}},
+        PlayCase{"SecondEffectCutsOffTheFirst",
+                 {},
+                 {Fx("Star"), Fx("Succeed")},
+                 {"Succeed"},
+                 {},
+                 {"Star", "Succeed"}},
+        PlayCase{"SameEffectAgainRestarts",
+                 {},
+                 {Fx("Star"), Wait(10), Fx("Star")},
+                 {"Star"},
+                 {},
+                 {"Star", "Star"}},
         PlayCase{"UnknownEffectIsIgnored", {}, {Fx("Star"), Fx("Nope"), Fx("star")}, {"Star"}, {}, {"Star"}},
         PlayCase{"UnknownMusicKeepsTheTrack", {}, {Bgm("BGM"), Bgm("Nope")}, {"BGM"}, {}, {"BGM"}},
         PlayCase{"SoundOffSilencesEffects", 0, {Fx("Star"), Fx("Btn_OnClick")}, {}, {}, {}},
         PlayCase{"SoundOffMusicIsSilentUntilRestarted", 0, {Bgm("BGM"), Wait(5)}, {}, {}, {}},
-        PlayCase{"SwitchingOnThenRestartPlaysTheMusic", 0, {Bgm("BGM"), SoundOn(true), RestartBg()}, {"BGM"}, {},
+        PlayCase{"SwitchingOnThenRestartPlaysTheMusic",
+                 0,
+                 {Bgm("BGM"), SoundOn(true), RestartBg()},
+                 {"BGM"},
+                 {},
                  {"BGM"}},
         PlayCase{"SwitchingOffStopsLaterEffects", {}, {SoundOn(false), Fx("Star")}, {}, {}, {}},
-        PlayCase{"PauseThenRestartResumesTheSameVoice", {}, {Bgm("BGM"), Wait(10), PauseBg(), Wait(10), RestartBg()},
-                 {"BGM"}, {}, {"BGM"}},
+        PlayCase{"PauseThenRestartResumesTheSameVoice",
+                 {},
+                 {Bgm("BGM"), Wait(10), PauseBg(), Wait(10), RestartBg()},
+                 {"BGM"},
+                 {},
+                 {"BGM"}},
         PlayCase{"PausedMusicStaysPaused", {}, {Bgm("BGM"), PauseBg(), Wait(100)}, {}, {"BGM"}, {"BGM"}},
-        PlayCase{"EffectsPlayWhileMusicIsPaused", {}, {Bgm("BGM"), PauseBg(), Fx("Star")}, {"Star"}, {"BGM"},
+        PlayCase{"EffectsPlayWhileMusicIsPaused",
+                 {},
+                 {Bgm("BGM"), PauseBg(), Fx("Star")},
+                 {"Star"},
+                 {"BGM"},
                  {"BGM", "Star"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -250,6 +289,25 @@ TEST_F(AudioManagerTest, WithoutAudioOrPrefsServicesEverythingIsAQuietNoOp) {
     m->PlayBGAudio("BGM");
     m->PlayAudioEffect("Star");
     EXPECT_TRUE(m->GetSoundDictionary().empty());
+}
+
+TEST(AudioManagerGameAssetsTest, EveryClipTheGameAsksForIsInTheAudioFolder) {
+    AudioManager::ResetForTests();
+    engine::Scene scene;
+    scene.AddService(std::make_unique<engine::Resources>(engine::Resources::DefaultRoots()));
+    engine::AudioSystem::Install(scene, std::make_unique<engine::SilentAudioBackend>());
+    engine::GameObject* obj = scene.CreateObject("AudioManager");
+    obj->AddComponent<engine::AudioSource>();
+    obj->AddComponent<engine::AudioSource>();
+    auto* m = obj->AddComponent<AudioManager>();
+    scene.Frame(kDt);
+    const auto& dict = m->GetSoundDictionary();
+    for (const char* name :
+         {"BGM", "Btn_OnClick", "Succeed", "Star", "Gold1", "Gold2", "Reward", "Slider", "Lauching"}) {
+        ASSERT_TRUE(dict.count(name)) << name;
+        EXPECT_GT(dict.at(name)->GetLength(), 0.1f) << name;  // long enough for "Lauching" to start 0.1 s in
+    }
+    AudioManager::ResetForTests();
 }
 
 }  // namespace

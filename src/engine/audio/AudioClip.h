@@ -9,7 +9,10 @@ class AudioClip {
 public:
     // data is the backend's own decoded form (a mixer chunk, or nothing for the silent backend).
     AudioClip(std::string name, std::string resourcePath, float length, std::shared_ptr<void> data = {})
-        : name(std::move(name)), resourcePath(std::move(resourcePath)), length(length), data(std::move(data)) {}
+        : name(std::move(name)),
+          resourcePath(std::move(resourcePath)),
+          length(length),
+          data(std::move(data)) {}
 
     // The clip name: the last part of its resource path ("Audio/BGM" -> "BGM").
     const std::string& GetName() const { return name; }

@@ -76,7 +76,8 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> c) {
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    // A disabled source stays silent, as it would be stopped on disabling anyway.
+    if (!clip || (GetGameObject() && !IsActiveAndEnabled())) return;
     if (*playing && *paused) {
         UnPause();
         return;
@@ -95,7 +96,11 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!*playing || !*paused) return;
     paused = false;
-    if (AudioBackend* b = Backend(); b && *voice != AudioBackend::kNoVoice) b->Resume(*voice);
+    if (*voice == AudioBackend::kNoVoice) {
+        StartVoice();  // the position was moved while paused
+    } else if (AudioBackend* b = Backend()) {
+        b->Resume(*voice);
+    }
 }
 
 void AudioSource::Stop() {
@@ -110,7 +115,11 @@ void AudioSource::SetTime(float seconds) {
     float t = std::max(0.0f, seconds);
     if (len > 0) t = std::min(t, len);
     time = t;
-    if (*playing && !*paused) StartVoice();  // a jump while sounding
+    if (!*playing) return;
+    if (*paused)
+        StopVoice();  // UnPause starts a voice at the new position
+    else
+        StartVoice();  // a jump while sounding
 }
 
 void AudioSource::SetVolume(float v) {

@@ -36,7 +36,8 @@ public:
     const std::shared_ptr<const AudioClip>& GetClip() const { return clip; }
 
     // Plays the clip from the playback position (0 unless SetTime moved it). A paused source
-    // resumes where it was; a playing one starts again from the playback position.
+    // resumes where it was; a playing one starts again from the playback position. A source
+    // that is disabled or on an inactive object does not play.
     void Play();
     // Holds the playback position; UnPause (or Play) goes on from it.
     void Pause();

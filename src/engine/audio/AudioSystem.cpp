@@ -7,6 +7,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ const std::vector<std::string>& AudioSystem::ClipExtensions() {
 std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend() {
     if (auto sdl = SdlAudioBackend::Open()) return sdl;
     return std::make_unique<SilentAudioBackend>();
+}
+
+AudioSystem& AudioSystem::Install(Scene& scene, std::unique_ptr<AudioBackend> b) {
+    if (!b) b = CreateDefaultBackend();
+    return *scene.AddService(std::make_unique<AudioSystem>(std::move(b)));
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> b) : backend(std::move(b)) {
@@ -44,7 +50,8 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(Resources& resources, std
     return clip;
 }
 
-std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadFolder(Resources& resources, std::string_view folder) {
+std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadFolder(Resources& resources,
+                                                                      std::string_view folder) {
     std::vector<std::shared_ptr<const AudioClip>> out;
     for (const std::string& path : resources.ListFolder(folder, ClipExtensions()))
         if (auto clip = LoadClip(resources, path)) out.push_back(std::move(clip));
@@ -53,8 +60,9 @@ std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadFolder(Resources&
 
 void AudioSystem::AfterUpdate(Scene&, float dt) {
     // Advance may stop a source, never add one; compact dead handles as we go.
-    sources.erase(std::remove_if(sources.begin(), sources.end(), [](const Weak<AudioSource>& w) { return !w; }),
-                  sources.end());
+    sources.erase(
+        std::remove_if(sources.begin(), sources.end(), [](const Weak<AudioSource>& w) { return !w; }),
+        sources.end());
     for (size_t i = 0; i < sources.size(); ++i)
         if (AudioSource* s = sources[i].Get()) s->Advance(dt);
 }

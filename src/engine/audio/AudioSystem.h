@@ -1,8 +1,9 @@
 // AudioSystem: the scene service that owns the audio backend, loads clips by resource path and
 // moves every playing AudioSource's playback position on after Update.
 //
-// Install: scene.AddService(std::make_unique<engine::AudioSystem>(engine::AudioSystem::CreateDefaultBackend()));
-// Components find it with scene->GetService<engine::AudioSystem>().
+// Install with AudioSystem::Install(scene) (the mixer, or silence without a device) or
+// Install(scene, std::make_unique<SilentAudioBackend>()); components find it with
+// scene->GetService<engine::AudioSystem>().
 #pragma once
 #include <map>
 #include <memory>
@@ -26,6 +27,9 @@ public:
     static const std::vector<std::string>& ClipExtensions();
     // The SDL2_mixer backend, or the silent one when no audio device opens.
     static std::unique_ptr<AudioBackend> CreateDefaultBackend();
+
+    // Adds an AudioSystem service to scene; a null backend means CreateDefaultBackend().
+    static AudioSystem& Install(Scene& scene, std::unique_ptr<AudioBackend> backend = nullptr);
 
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;

@@ -19,7 +19,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channelCount) {
     }
     b->subsystemStarted = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), running silent");
+        Log::Info(std::string("audio: cannot open the audio device (") + Mix_GetError() +
+                  "), running silent");
         return nullptr;  // the destructor quits the subsystem
     }
     Uint16 format = 0;
@@ -51,7 +52,8 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::LoadClip(const std::string& fi
                        ? static_cast<float>(static_cast<double>(chunk->alen) / frameBytes / frequency)
                        : 0.0f;
     std::shared_ptr<void> data(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
-    return std::make_shared<const AudioClip>(std::move(name), std::move(resourcePath), length, std::move(data));
+    return std::make_shared<const AudioClip>(std::move(name), std::move(resourcePath), length,
+                                             std::move(data));
 }
 
 void SdlAudioBackend::ReleaseChannel(int channel) {
@@ -64,13 +66,15 @@ void SdlAudioBackend::ReleaseChannel(int channel) {
     st.voice = kNoVoice;
 }
 
-AudioBackend::VoiceId SdlAudioBackend::Play(const AudioClip& clip, float startSeconds, bool loop, float volume) {
+AudioBackend::VoiceId SdlAudioBackend::Play(const AudioClip& clip, float startSeconds, bool loop,
+                                            float volume) {
     auto* chunk = static_cast<Mix_Chunk*>(clip.GetData().get());
     if (!chunk || frameBytes <= 0) return kNoVoice;
     Mix_Chunk* toPlay = chunk;
     Mix_Chunk* offsetChunk = nullptr;
     if (startSeconds > 0) {
-        Uint32 offset = static_cast<Uint32>(std::lround(startSeconds * frequency)) * static_cast<Uint32>(frameBytes);
+        Uint32 offset =
+            static_cast<Uint32>(std::lround(startSeconds * frequency)) * static_cast<Uint32>(frameBytes);
         if (offset >= chunk->alen) return kNoVoice;
         offsetChunk = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
         if (!offsetChunk) return kNoVoice;

@@ -33,7 +33,8 @@ void SilentAudioBackend::Record(Event::Kind kind, VoiceId voice, float volume) {
     events.push_back({kind, voice, it != voices.end() ? it->second.clip : std::string(), 0, false, volume});
 }
 
-AudioBackend::VoiceId SilentAudioBackend::Play(const AudioClip& clip, float startSeconds, bool loop, float volume) {
+AudioBackend::VoiceId SilentAudioBackend::Play(const AudioClip& clip, float startSeconds, bool loop,
+                                               float volume) {
     if (clip.GetLength() > 0 && startSeconds >= clip.GetLength()) return kNoVoice;  // nothing left to play
     VoiceId id = nextId++;
     voices[id] = Voice{clip.GetName(), false};

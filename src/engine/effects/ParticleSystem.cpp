@@ -29,7 +29,8 @@ ParticleSystem::Range ReadRange(const JsonValue& v, ParticleSystem::Range fallba
 }
 
 Vec2 ReadVec2(const JsonValue& v, Vec2 fallback) {
-    if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber()) return {v[0].AsFloat(), v[1].AsFloat()};
+    if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber())
+        return {v[0].AsFloat(), v[1].AsFloat()};
     return fallback;
 }
 
@@ -86,7 +87,8 @@ void ParticleSystem::Load(const JsonValue& s) {
     worldSpace = s["worldSpace"].AsBool(worldSpace);
     if (const JsonValue* a = s.Find("stopAction"); a && a->IsString())
         stopAction = a->AsString() == "destroy" ? StopAction::Destroy : StopAction::None;
-    if (const JsonValue* l = s.Find("sortingLayerName"); l && l->IsString()) SetSortingLayerName(l->AsString());
+    if (const JsonValue* l = s.Find("sortingLayerName"); l && l->IsString())
+        SetSortingLayerName(l->AsString());
     drawKey.order = s["sortingOrder"].AsInt(drawKey.order);
 }
 
@@ -95,7 +97,9 @@ void ParticleSystem::SetTexturePath(std::string path) {
     texture = GetScene() ? LoadTexture(GetScene(), texturePath) : nullptr;
 }
 
-void ParticleSystem::SetSortingLayerName(const std::string& name) { drawKey.layer = SortingLayers::IndexOf(name); }
+void ParticleSystem::SetSortingLayerName(const std::string& name) {
+    drawKey.layer = SortingLayers::IndexOf(name);
+}
 
 void ParticleSystem::Awake() {
     if (!texture && !texturePath.empty()) texture = LoadTexture(GetScene(), texturePath);
@@ -195,8 +199,9 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        list.end());
 
     if (*playing) {
         float from = *cycleTime;

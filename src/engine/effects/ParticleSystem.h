@@ -140,9 +140,9 @@ private:
     // Run-time state.
     NotCopied<std::vector<Particle>> particles;
     NotCopied<bool> playing;
-    NotCopied<float> cycleTime;     // seconds into the current cycle
-    NotCopied<double> rateClock;    // seconds of emission by rate so far (all cycles)
-    NotCopied<long long> rateCount; // particles the rate has asked for so far
+    NotCopied<float> cycleTime;      // seconds into the current cycle
+    NotCopied<double> rateClock;     // seconds of emission by rate so far (all cycles)
+    NotCopied<long long> rateCount;  // particles the rate has asked for so far
     NotCopied<int> emitted;
     NotCopied<bool> destroyAsked;
 };

@@ -16,8 +16,10 @@ void SpriteAnimator::AddTransition(Transition transition) { transitions.push_bac
 
 void SpriteAnimator::SetBool(std::string_view name, bool value) {
     auto it = parameters.find(name);
-    if (it == parameters.end()) parameters.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == parameters.end())
+        parameters.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 bool SpriteAnimator::GetBool(std::string_view name) const {
@@ -92,7 +94,8 @@ void SpriteAnimator::Awake() {
 
 // The renderer may have loaded its own sprite after our Awake; the state's frame wins.
 void SpriteAnimator::Start() {
-    if (!*spriteRenderer) spriteRenderer = Weak<SpriteRenderer>(GetGameObject()->GetComponent<SpriteRenderer>());
+    if (!*spriteRenderer)
+        spriteRenderer = Weak<SpriteRenderer>(GetGameObject()->GetComponent<SpriteRenderer>());
     Apply();
 }
 

@@ -9,10 +9,10 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestUtil.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "engine/audio/AudioTestUtil.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         pftest::WriteWav(dir.path / "Audio" / "Tone.wav", 0.5);
         pftest::WriteWav(dir.path / "Audio" / "Long.wav", 2.0);
-        resources = scene.AddService(std::make_unique<engine::Resources>(std::vector<std::string>{dir.Str()}));
+        resources =
+            scene.AddService(std::make_unique<engine::Resources>(std::vector<std::string>{dir.Str()}));
         auto backendOwned = std::make_unique<engine::SilentAudioBackend>();
         backend = backendOwned.get();
         audio = scene.AddService(std::make_unique<engine::AudioSystem>(std::move(backendOwned)));
@@ -149,9 +150,31 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsASourceMadeFromDataAndDisablingStopsIt)
     EXPECT_TRUE(backend->GetSounding().empty());
 
     // Not playing on awake: silent until asked.
-    JsonValue quiet = *ParseJson(R"({"components":[{"type":"AudioSource","clip":"Audio/Tone","playOnAwake":false}]})");
+    JsonValue quiet =
+        *ParseJson(R"({"components":[{"type":"AudioSource","clip":"Audio/Tone","playOnAwake":false}]})");
     auto* q = scene.AddRoot(resources->BuildObject(quiet, "test", "$", &error))->GetComponent<AudioSource>();
     EXPECT_FALSE(q->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, MovingThePositionWhilePausedResumesFromThere) {
+    source->SetClip(tone);
+    source->Play();
+    Frames(3);
+    source->Pause();
+    source->SetTime(0.3f);
+    EXPECT_TRUE(backend->GetSounding().empty());
+    source->UnPause();
+    ASSERT_EQ(backend->GetEvents().back().kind, Kind::Play);
+    EXPECT_FLOAT_EQ(backend->GetEvents().back().start, 0.3f);
+    EXPECT_EQ(backend->GetSounding(), Names{"Tone"});
+}
+
+TEST_F(AudioSourceTest, ADisabledSourceDoesNotPlay) {
+    source->SetClip(tone);
+    source->SetEnabled(false);
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(backend->GetEvents().empty());
 }
 
 TEST_F(AudioSourceTest, DestroyingTheSourceStopsItsVoice) {

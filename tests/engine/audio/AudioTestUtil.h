@@ -14,7 +14,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("pf-audio-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("pf-audio-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~ScratchDir() {

@@ -74,7 +74,8 @@ TEST_F(SpriteAnimatorTest, StandsUntilIsMoveThenWalksAndStandsAgain) {
     struct {
         int updates;
         const char* shown;
-    } rows[] = {{5, "Test/walk1"}, {1, "Test/walk2"}, {6, "Test/walk3"}, {6, "Test/walk4"}, {6, "Test/walk1"}};
+    } rows[] = {
+        {5, "Test/walk1"}, {1, "Test/walk2"}, {6, "Test/walk3"}, {6, "Test/walk4"}, {6, "Test/walk1"}};
     for (auto& r : rows) {
         Frames(r.updates);
         EXPECT_EQ(Shown(lead), r.shown);
