@@ -2,24 +2,33 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 TESTBUILD := build-test
+BENCHBUILD := build-bench
 GEN := -G Ninja
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The optimised game and tools, in build/bin/.
 build: deps
-	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF >/dev/null
+	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/bin/plankfall $(ARGS)
 
+# Sanitizer build of everything, then every test (ctest plus the scripted suites).
 test: deps
 	@cmake -S . -B $(TESTBUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPF_SANITIZE=ON -DPF_BENCH=OFF >/dev/null
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(TESTBUILD)
 
+# The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/.
+bench: deps
+	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS)
+	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) build-fuzz
