@@ -22,6 +22,7 @@ bool InstallPlatform(App& app) {
     if (!o.headless) {
         if (auto driver = WindowDriver::Open("plankfall", o.windowWidth, o.windowHeight)) {
             if (auto r = Renderer::CreateForWindow(driver->GetWindow())) {
+                if (!o.screenshot.empty() && o.frames > 0) driver->SetReadBackFrame(o.frames - 1);
                 scene.AddService(std::move(r));
                 app.SetDriver(std::move(driver));
                 return true;

@@ -2,6 +2,7 @@
 #include "engine/platform/WindowDriver.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "base/Log.h"
 #include "engine/input/Input.h"
@@ -98,7 +99,15 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
 }
 
 void WindowDriver::EndFrame(Scene& scene) {
-    if (Renderer* r = scene.GetService<Renderer>()) SDL_RenderPresent(r->GetSdlRenderer());
+    Renderer* r = scene.GetService<Renderer>();
+    if (r && frameIndex == readBackFrame) {
+        SDL_GetRendererOutputSize(r->GetSdlRenderer(), &readBackW, &readBackH);
+        readBack.assign(static_cast<size_t>(readBackW) * readBackH * 4, 0);
+        if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(), readBackW * 4) != 0)
+            readBack.clear();
+    }
+    ++frameIndex;
+    if (r) SDL_RenderPresent(r->GetSdlRenderer());
     // Without vsync (software fallback) keep to about 60 frames a second.
     uint64_t now = SDL_GetTicks64();
     if (lastTicks && now - lastTicks < 16) SDL_Delay(static_cast<uint32_t>(16 - (now - lastTicks)));
@@ -106,6 +115,13 @@ void WindowDriver::EndFrame(Scene& scene) {
 }
 
 bool WindowDriver::SaveScreenshot(Scene& scene, const std::string& file) {
+    if (!readBack.empty()) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(readBack.data(), readBackW, readBackH, 32, readBackW * 4,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+        bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
+        if (s) SDL_FreeSurface(s);
+        return ok;
+    }
     Renderer* r = scene.GetService<Renderer>();
     return r && r->SaveScreenshot(file);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/FrameDriver.h"
 
@@ -23,6 +24,9 @@ public:
     WindowDriver& operator=(const WindowDriver&) = delete;
 
     SDL_Window* GetWindow() const { return window; }
+    // Reads the window's own pixels back at the end of that frame (0-based), so the screenshot
+    // is what the window showed; without it a screenshot redraws the last frame in software.
+    void SetReadBackFrame(int64_t frame) { readBackFrame = frame; }
 
     bool BeginFrame(Scene& scene, Input& input) override;
     void EndFrame(Scene& scene) override;
@@ -35,6 +39,10 @@ private:
     bool mouseHeld = false;
     int64_t finger = -1;  // the touch that drives the pointer, -1 when none
     uint64_t lastTicks = 0;
+    int64_t frameIndex = 0;
+    int64_t readBackFrame = -1;
+    std::vector<uint8_t> readBack;  // RGBA
+    int readBackW = 0, readBackH = 0;
 };
 
 }  // namespace engine
