@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTestUtil.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -204,6 +205,42 @@ TEST(AudioBackendTest, TheDefaultBackendAlwaysExists) {
     backend->Stop(voice);
     backend->Stop(voice);  // a second stop of an ended voice is harmless
     EXPECT_EQ(backend->Play(*clip, 1.0f, false, 1.0f), engine::AudioBackend::kNoVoice);  // past its end
+}
+
+}  // namespace
+
+namespace {
+
+// The same source rules driven through the real mixer (SDL_AUDIODRIVER=dummy under ctest): voices
+// begun mid-clip, looping restarts, pause and seek, all under the sanitizers.
+TEST(SdlAudioSourceTest, SourcesDriveTheMixerThroughAWholeRun) {
+    auto backend = engine::SdlAudioBackend::Open(4);
+    if (!backend) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
+    pftest::ScratchDir dir;
+    pftest::WriteWav(dir.path / "Audio" / "Tone.wav", 0.3, 22050);
+    engine::Scene scene;
+    auto* res = scene.AddService(std::make_unique<engine::Resources>(std::vector<std::string>{dir.Str()}));
+    auto& audio = engine::AudioSystem::Install(scene, std::move(backend));
+    auto clip = audio.LoadClip(*res, "Audio/Tone");
+    ASSERT_TRUE(clip);
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 6; ++i) {  // more sources than mixer channels: the extra ones get no voice
+        auto* s = scene.CreateObject("s" + std::to_string(i))->AddComponent<engine::AudioSource>();
+        s->SetClip(clip);
+        s->SetLoop(i % 2 == 0);
+        s->SetTime(0.05f * static_cast<float>(i));
+        s->Play();
+        sources.push_back(s);
+    }
+    for (int f = 0; f < 60; ++f) {
+        scene.Frame(kDt);
+        if (f == 10) sources[0]->Pause();
+        if (f == 12) sources[0]->SetTime(0.2f);
+        if (f == 14) sources[0]->UnPause();
+        if (f == 20) scene.Destroy(sources[5]->GetGameObject());
+    }
+    EXPECT_TRUE(sources[0]->IsPlaying());   // looping
+    EXPECT_FALSE(sources[1]->IsPlaying());  // 0.3 s clip from 0.05 s: over
 }
 
 }  // namespace
