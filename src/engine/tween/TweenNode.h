@@ -25,7 +25,7 @@ struct StepContext {
     bool Aborted() const;
 };
 
-class TweenNode : public std::enable_shared_from_this<TweenNode> {
+class TweenNode {
 public:
     virtual ~TweenNode() = default;
 

@@ -10,9 +10,15 @@
 // by a tween callback starts advancing in the next frame. Start ("from") values are read when a
 // tween starts: after its delay, or when its sequence reaches it. The default ease is kDefaultEase
 // (OutQuad); sequences and shakes default to Linear.
+// Frame times are float sums: a point in time counts as reached within 1e-5 s, so a 0.5 s interval
+// ends in frame 30 at 60 fps and in frame 25 at 50 fps.
+// Sequences: a callback runs when the play head passes it going forward (again in every forward
+// loop, not on the way back of a yoyo loop); parts follow the head both ways. A zero-length tween
+// or sequence plays once whatever its loops.
 // Lifetime: a tween bound to an object (SetTarget; transform tweens bind theirs) stops, running
-// nothing more, once that object is destroyed or awaits destruction; a part of a sequence that
-// loses its object stops the whole sequence. Callbacks may make and kill tweens freely.
+// nothing more, once that object is destroyed or awaits destruction. A part of a sequence that
+// loses its object before it has finished stops the whole sequence (later steps may rely on it); a
+// finished part may lose it. Callbacks may make and kill tweens freely.
 #pragma once
 #include <functional>
 #include <memory>
