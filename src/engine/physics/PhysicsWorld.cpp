@@ -181,6 +181,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D* rb) {
     bd.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body = world->CreateBody(&bd);
     rb->syncedPose = pose;
+    rb->writtenPose = Pose2D{{bd.position.x, bd.position.y}, bd.angle};
     rb->pendingVelocity = Vec2{};
     rb->pendingAngularVelocity = 0.0f;
     rb->massDirty = true;
@@ -277,8 +278,8 @@ void PhysicsWorld::ReleaseJointsOn(b2Body* body) {
 
 Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D* c) const {
     for (GameObject* o = c->GetGameObject(); o; o = o->GetParent()) {
-        for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>())
-            if (rb->body && rb->world->Get() == this && !Doomed(rb)) return rb;
+        Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
+        if (rb && rb->body && rb->world->Get() == this && !Doomed(rb)) return rb;
     }
     return nullptr;
 }
@@ -301,7 +302,9 @@ void PhysicsWorld::Simulate(Scene& scene, float dt) {
         ++steps;
     }
     accumulator = std::max(0.0, accumulator);
-    if (steps == 0) Deliver(false);
+    // What the callbacks destroyed leaves now, so its partners hear of it while it still exists.
+    RemoveDoomed();
+    Deliver(false);
 }
 
 void PhysicsWorld::Step(Scene& scene) {
@@ -484,7 +487,11 @@ void PhysicsWorld::WriteBack() {
             b->SetAngularVelocity(rb->userAngularVelocity);
             continue;
         }
-        if (rb->bodyType == RigidbodyType2D::Static || !b->IsAwake() || Doomed(rb)) continue;
+        if (rb->bodyType == RigidbodyType2D::Static || Doomed(rb)) continue;
+        // A body that fell asleep in this step still moved in it: compare poses, not the awake flag.
+        Pose2D pose{{b->GetPosition().x, b->GetPosition().y}, b->GetAngle()};
+        if (pose == *rb->writtenPose) continue;
+        rb->writtenPose = pose;
         int depth = 0;
         for (GameObject* o = rb->GetGameObject()->GetParent(); o; o = o->GetParent()) ++depth;
         items.push_back({rb, depth});

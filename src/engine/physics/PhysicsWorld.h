@@ -9,8 +9,8 @@
 // OnCollisionStay2D on every later step while they touch, OnCollisionExit2D on the step they part
 // (also when one of them is disabled or destroyed). Triggers: OnTriggerEnter2D / OnTriggerExit2D.
 // Callbacks go to the enabled components of each collider's object and of its body's object when
-// that is another one; objects waiting for destruction receive none and leave the simulation at
-// the next physics stage. The same inputs give bit-identical results: every order is creation or
+// that is another one. Objects waiting for destruction receive none; those destroyed before or during
+// the physics stage leave the simulation in it, and their partners get the exit callbacks then. The same inputs give bit-identical results: every order is creation or
 // tree order.
 #pragma once
 #include <cstdint>

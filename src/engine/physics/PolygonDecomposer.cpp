@@ -269,7 +269,8 @@ std::string PolygonDecomposer::CheckPath(const std::vector<Vec2>& path) {
     return {};
 }
 
-PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices) {
+PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices,
+                                                       Method method) {
     Result res;
     maxVertices = std::max(3, maxVertices);
     std::vector<std::vector<P>> rings;
@@ -334,7 +335,7 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::ve
             holeIdx.push_back(std::move(idx));
         }
         std::vector<Tri> tris;
-        {
+        if (method == Method::Sweep) {
             std::vector<tri::Point> ring0;
             for (const P& p : outline) ring0.push_back({p.x, p.y});
             tri::CdtSweep cdt(std::move(ring0));

@@ -17,9 +17,12 @@ public:
         std::vector<std::vector<Vec2>> parts;  // convex, counter-clockwise, at most maxVertices each
     };
 
+    enum class Method { Sweep, EarClipping };  // EarClipping skips the sweep (it is the fallback)
+
     // Empty paths are ignored. A path is refused for fewer than 3 points, non-finite or repeated
     // points, zero area or crossing edges (its own or another path's).
-    static Result Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices = 8);
+    static Result Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices = 8,
+                            Method method = Method::Sweep);
 
     // The check alone, for one path: empty when fine, otherwise the reason.
     static std::string CheckPath(const std::vector<Vec2>& path);

@@ -98,6 +98,7 @@ private:
     NotCopied<Vec2> pendingImpulse;
     NotCopied<float> pendingTorque;
     NotCopied<Pose2D> syncedPose;  // the transform's pose as last seen by the world
+    NotCopied<Pose2D> writtenPose;  // the body's pose as last written to the transform
     NotCopied<bool> hasMoveTarget{false};
     NotCopied<Pose2D> moveTarget;
     NotCopied<bool> driven{false};  // moved toward its transform in the current step
