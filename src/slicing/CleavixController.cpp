@@ -1,0 +1,345 @@
+// CleavixController: stroke following per mode, the slices at stroke end, forces, and stroke drawing.
+#include "slicing/CleavixController.h"
+
+#include <cmath>
+
+#include "base/JsonValue.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "geometry/ComplexSlicerExtended.h"
+#include "geometry/MathHelper.h"
+#include "slicing/Cleavix.h"
+#include "slicing/ColliderLineRenderer2D.h"
+#include "slicing/ColliderPolygons.h"
+#include "slicing/Max2D.h"
+#include "slicing/PolygonGenerator2D.h"
+#include "slicing/SliceGameHooks.h"
+
+using namespace engine;
+
+const std::array<Color, 5> CleavixController::slicerColors = {Color::Black(), Color::Green(), Color::Yellow(),
+                                                              Color::Red(), Color(1, 0.25f, 0.125f, 1)};
+
+namespace {
+
+template <class E>
+E ReadEnum(const JsonValue& v, E fallback, std::initializer_list<const char*> names) {
+    if (v.IsNumber()) {
+        int i = v.AsInt();
+        return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
+    }
+    int i = 0;
+    if (v.IsString())
+        for (const char* n : names) {
+            if (v.AsString() == n) return static_cast<E>(i);
+            ++i;
+        }
+    return fallback;
+}
+
+const Input* InputOf(const Scene* scene) { return scene ? scene->GetService<Input>() : nullptr; }
+
+Vec2 ToVec2(const Vector2f& p) { return {p.vector.x, p.vector.y}; }
+
+}  // namespace
+
+CleavixController::~CleavixController() {
+    if (instance == this) instance = nullptr;
+}
+
+void CleavixController::Load(const JsonValue& s) {
+    addForce = s["addForce"].AsBool(addForce);
+    addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
+    sliceType = ReadEnum(s["sliceType"], sliceType, {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"});
+    if (s["sliceLayer"].IsNumber()) SetLayerType(s["sliceLayer"].AsInt());
+    polygonType = ReadEnum(s["polygonType"], polygonType, {"Rectangle", "Circle", "Pentagon", "Hexagon"});
+    polygonSize = s["polygonSize"].AsFloat(polygonSize);
+    polygonDestroy = s["polygonDestroy"].AsBool(polygonDestroy);
+    minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
+    if (s.Has("material")) material.Load(s["material"]);
+    createType = ReadEnum(s["createType"], createType, {"Slice", "PolygonType"});
+    complexSliceType = ReadEnum(s["complexSliceType"], complexSliceType, {"Regular", "SliceHole", "FillSlicedHole"});
+    drawSlicer = s["drawSlicer"].AsBool(drawSlicer);
+    lineWidth = s["lineWidth"].AsFloat(lineWidth);
+    zPosition = s["zPosition"].AsFloat(zPosition);
+    if (s["slicerColor"].IsNumber())
+        SetSlicerColor(s["slicerColor"].AsInt());
+    else if (s.Has("slicerColor"))
+        slicerColor = Color::FromJson(s["slicerColor"], slicerColor);
+    sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, {"Random", "Vertical", "Horizontal"});
+}
+
+void CleavixController::Awake() { instance = this; }
+
+void CleavixController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CleavixController::ResetStrokes() {
+    complexEvents.clear();
+    linearEvents.clear();
+    complexPairs.clear();
+    linearPair = Pair2f::Zero();
+}
+
+Vector2fRef CleavixController::GetMousePosition(const Scene* scene) {
+    const Input* input = InputOf(scene);
+    Vec2 w = input ? input->GetPointerWorld() : Vec2{};
+    return MakePoint(w.x, w.y);
+}
+
+void CleavixController::SetLayerType(int type) {
+    if (type == 0) {
+        sliceLayer.SetLayerType(Slice2DLayer::Type::All);
+    } else {
+        sliceLayer.SetLayerType(Slice2DLayer::Type::Selected);
+        sliceLayer.DisableLayers();
+        sliceLayer.SetLayer(type - 1, true);
+    }
+}
+
+void CleavixController::SetSlicerColor(int colorInt) {
+    if (colorInt >= 0 && colorInt < static_cast<int>(slicerColors.size())) slicerColor = slicerColors[static_cast<size_t>(colorInt)];
+}
+
+bool CleavixController::PointerDown() const {
+    const Input* input = InputOf(GetScene());
+    return input && input->GetPointerDown();
+}
+
+bool CleavixController::PointerHeld() const {
+    const Input* input = InputOf(GetScene());
+    return input && input->GetPointer();
+}
+
+// ---- The step ------------------------------------------------------------------------------------
+
+void CleavixController::LateUpdate() {
+    if (!SliceGameHooks::IsPlaying()) return;
+    if (SliceGameHooks::Of(GetScene()).GetSliceCount() <= 0) return;
+    Vector2fRef pos = GetMousePosition(GetScene());
+    complexEvents.clear();
+    linearEvents.clear();
+    switch (sliceType) {
+        case SliceType::Linear: UpdateLinear(pos); break;
+        case SliceType::Complex: UpdateComplex(pos); break;
+        case SliceType::Point: UpdatePoint(pos); break;
+        case SliceType::Polygon: UpdatePolygon(pos); break;
+        case SliceType::Explode: UpdateExplode(pos); break;
+        case SliceType::Create: UpdateCreate(pos); break;
+    }
+}
+
+void CleavixController::UpdateLinear(const Vector2fRef& pos) {
+    if (PointerDown()) linearPair.A->Set(*pos);
+    if (PointerHeld()) {
+        linearPair.B->Set(*pos);
+        mouseDown = true;
+        return;
+    }
+    if (!mouseDown) return;
+    mouseDown = false;
+    // The finger leaves where the release happened (a scripted release may carry a new position).
+    linearPair.B->Set(*pos);
+    LinearSlice(linearPair);
+    linearEvents.push_back(linearPair);
+}
+
+void CleavixController::UpdateComplex(const Vector2fRef& pos) {
+    if (PointerDown()) {
+        complexPairs.clear();
+        complexPairs.push_back(pos);
+    }
+    if (PointerHeld()) {
+        // A press that came while input was ignored left no start: the stroke starts where the pointer is.
+        if (complexPairs.empty()) complexPairs.push_back(pos);
+        Vector2f last(*complexPairs.back());
+        while (Vector2f::Distance(last, *pos) > minVertsDistance) {
+            last.Push(Vector2f::Atan2(*pos, last), minVertsDistance);
+            complexPairs.push_back(CopyPoint(last));
+        }
+        mouseDown = true;
+        return;
+    }
+    if (!mouseDown) return;
+    mouseDown = false;
+    Cleavix::complexSliceType = complexSliceType;
+    ComplexSlice(complexPairs);
+    complexEvents.push_back(complexPairs);
+}
+
+void CleavixController::UpdatePoint(const Vector2fRef& pos) {
+    if (PointerDown()) PointSlice(*pos);
+}
+
+void CleavixController::UpdateExplode(const Vector2fRef& pos) {
+    if (PointerDown()) ExplodingSlice(*pos);
+}
+
+void CleavixController::UpdatePolygon(const Vector2fRef& pos) {
+    mouseDown = true;
+    if (PointerDown()) PolygonSlice(*pos);
+}
+
+void CleavixController::UpdateCreate(const Vector2fRef& pos) {
+    const bool down = PointerDown();
+    if (down) {
+        complexPairs.clear();
+        complexPairs.push_back(pos);
+    }
+    if (createType == CreateType::PolygonType) {
+        mouseDown = true;
+        if (down) PolygonCreator(*pos);
+        return;
+    }
+    if (PointerHeld()) {
+        if (complexPairs.empty() || Vector2f::Distance(*pos, *complexPairs.back()) > minVertsDistance)
+            complexPairs.push_back(pos);
+        mouseDown = true;
+        return;
+    }
+    if (!mouseDown) return;
+    mouseDown = false;
+    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(complexPairs)))
+        CreatePolygon(polygon);
+}
+
+// ---- Actions -------------------------------------------------------------------------------------
+
+void CleavixController::LinearSlice(const Pair2f& slice) {
+    isDrawLineSucceed = true;
+    std::vector<Slice2D> results = Cleavix::LinearSliceAll(slice, &sliceLayer);
+    if (!addForce) return;
+    const float theta = Vector2f::Atan2(*slice.B, *slice.A);
+    const Vec2 force = Vec2{std::cos(theta), std::sin(theta)} * addForceAmount;
+    for (const Slice2D& r : results)
+        for (GameObject* piece : r.pieceObjects)
+            if (auto* body = piece->GetComponent<Rigidbody2D>())
+                for (const Vector2fRef& p : r.collisions) body->AddForceAtPosition(force, ToVec2(*p));
+}
+
+void CleavixController::ComplexSlice(const PointList& slice) {
+    std::vector<Slice2D> results = Cleavix::ComplexSliceAll(slice, &sliceLayer);
+    if (!addForce) return;
+    for (const Slice2D& r : results) {
+        std::vector<Pair2f> segments = Pair2f::GetList(r.collisions, true);
+        if (segments.empty()) continue;
+        const float share = addForceAmount * (1.0f / static_cast<float>(segments.size()));
+        for (GameObject* piece : r.pieceObjects) {
+            auto* body = piece->GetComponent<Rigidbody2D>();
+            if (!body) continue;
+            for (const Pair2f& s : segments) {
+                const float a = Vector2f::Atan2(*s.B, *s.A);
+                const Vec2 mid = (ToVec2(*s.A) + ToVec2(*s.B)) * 0.5f;
+                body->AddForceAtPosition(Vec2{std::cos(a), std::sin(-a)} * share, mid);
+            }
+        }
+    }
+}
+
+void CleavixController::PointSlice(const Vector2f& pos) {
+    float angle = 0;
+    switch (sliceRotation) {
+        case SliceRotation::Random: angle = GetScene() ? GetScene()->random.Range(0.0f, 6.2831855f) : 0.0f; break;
+        case SliceRotation::Vertical: angle = 1.5707964f; break;
+        case SliceRotation::Horizontal: angle = 3.1415927f; break;
+    }
+    Cleavix::PointSliceAll(pos, angle, &sliceLayer);
+}
+
+void CleavixController::PolygonSlice(const Vector2f& pos) {
+    PolygonRef shape = Polygon::Create(polygonType, polygonSize);
+    PolygonRef destroyShape = polygonDestroy ? Polygon::Create(polygonType, polygonSize * 1.1f) : nullptr;
+    Cleavix::PolygonSliceAll(pos, shape, destroyShape, &sliceLayer);
+}
+
+namespace {
+
+// Pushes each piece along the direction from its position to target; the force acts at the centre of
+// the piece's collider bounds, taken to world space.
+void PushPieces(const std::vector<Slice2D>& results, Vec2 target, float amount) {
+    for (const Slice2D& r : results)
+        for (GameObject* piece : r.pieceObjects) {
+            auto* body = piece->GetComponent<Rigidbody2D>();
+            if (!body) continue;
+            const Vec2 p = piece->transform.GetPosition().XY();
+            const float theta = std::atan2(target.y - p.y, target.x - p.x);
+            Vec2 at = p;
+            if (PolygonRef poly = ColliderPolygons::CreateFromCollider(*piece)) {
+                Rect2f b = poly->GetBounds();
+                at = piece->transform.TransformPoint({b.x + b.width / 2, b.y + b.height / 2, 0}).XY();
+            }
+            body->AddForceAtPosition(Vec2{std::cos(theta), std::sin(theta)} * (amount / 10.0f), at);
+        }
+}
+
+}  // namespace
+
+void CleavixController::ExplodingSlice(const Vector2f& pos) {
+    std::vector<Slice2D> results = Cleavix::ExplodingSliceAll(pos, &sliceLayer);
+    if (addForce) PushPieces(results, ToVec2(pos), addForceAmount);
+}
+
+void CleavixController::ExplodeAll() {
+    std::vector<Slice2D> results = Cleavix::ExplodeAll(&sliceLayer);
+    if (addForce) PushPieces(results, {0, 0}, addForceAmount);
+}
+
+void CleavixController::CreatorSlice(const PointList& slice) {
+    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(slice))) CreatePolygon(polygon);
+}
+
+void CleavixController::PolygonCreator(const Vector2f& pos) {
+    CreatePolygon(Polygon::Create(polygonType, polygonSize)->ToOffset(pos));
+}
+
+GameObject* CleavixController::CreatePolygon(const PolygonRef& newPolygon) {
+    Scene* scene = GetScene();
+    if (!scene || !newPolygon) return nullptr;
+    GameObject* object = scene->CreateObject("Polygon", GetGameObject());
+    object->AddComponent<Rigidbody2D>();
+    object->AddComponent<ColliderLineRenderer2D>()->color = Color::Black();
+    // The stroke is in world space; the new object sits under the controller's object.
+    PolygonRef local = ColliderPolygons::ToLocalSpace(*newPolygon, object->transform);
+    PolygonGenerator2D::GenerateCollider(*object, *local);
+    auto* c = object->AddComponent<Cleavix>();
+    c->textureType = Cleavix::TextureType::Mesh;
+    c->material = material;
+    PolygonGenerator2D::GenerateMesh(*object, *local, {1, 1});
+    return object;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------------
+
+void CleavixController::OnRender(Renderer& renderer) {
+    Vector2fRef pos = GetMousePosition(GetScene());
+    if (!drawSlicer) return;
+    Max2D::SetTarget(&renderer, GetScene());
+    Max2D::SetBorder(false);
+    Max2D::SetSmooth(true);
+    Max2D::SetLineWidth(lineWidth * 0.25f);
+    if (!mouseDown) return;
+    Max2D::SetColor(slicerColor);
+    switch (sliceType) {
+        case SliceType::Linear: Max2D::DrawLine(*linearPair.A, *linearPair.B, zPosition); break;
+        case SliceType::Complex:
+        case SliceType::Create:
+            if (sliceType == SliceType::Create && createType != CreateType::Slice) {
+                Max2D::DrawStrippedLine(Polygon::Create(polygonType, polygonSize)->Points(), minVertsDistance, zPosition,
+                                        true, pos.get());
+            } else if (!complexPairs.empty()) {
+                Max2D::DrawStrippedLine(complexPairs, minVertsDistance, zPosition, sliceType == SliceType::Create, nullptr);
+                Max2D::DrawLineSquare(*complexPairs.back(), 0.5f, zPosition);
+                Max2D::DrawLineSquare(*complexPairs.front(), 0.5f, zPosition);
+            }
+            break;
+        case SliceType::Polygon:
+            slicePolygon = Polygon::Create(polygonType, polygonSize);
+            Max2D::DrawStrippedLine(slicePolygon->Points(), minVertsDistance, zPosition, false, pos.get());
+            break;
+        case SliceType::Point:
+        case SliceType::Explode: break;
+    }
+}

@@ -1,0 +1,113 @@
+// CleavixController: turns the primary pointer into slices. After every per-frame update (its LateUpdate)
+// it follows the stroke of the active mode and, when the stroke ends, slices every registered sliceable
+// object under it, then pushes the pieces. While rendering it draws the stroke with Max2D.
+// Input is ignored while the game root is not playing or the level has no slices left.
+//
+// JSON (all optional): {"type":"CleavixController", "addForce":true, "addForceAmount":5,
+//   "sliceType":"Linear"|"Complex"|"Point"|"Polygon"|"Explode"|"Create" (or 0..5; default Complex),
+//   "sliceLayer":0 (SetLayerType form: 0 all, n layer n - 1), "polygonType":"Rectangle"|"Circle"|
+//   "Pentagon"|"Hexagon" (or 0..3), "polygonSize":1, "polygonDestroy":false, "minVertsDistance":1,
+//   "material":{"texture":"...","color":[...]}, "createType":"Slice"|"PolygonType" (or 0..1),
+//   "complexSliceType":"Regular"|"SliceHole"|"FillSlicedHole" (or 0..2), "drawSlicer":true,
+//   "lineWidth":1, "zPosition":0, "slicerColor":[r,g,b,a] or 0..4 (an entry of the slicer colours),
+//   "sliceRotation":"Random"|"Vertical"|"Horizontal" (or 0..2)}
+// The game's levels use "sliceType":"Linear": only straight strokes charge the slice budget.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+#include "geometry/Pair2f.h"
+#include "geometry/Polygon.h"
+#include "geometry/SliceType.h"
+#include "slicing/MaterialSetting.h"
+#include "slicing/Slice2DLayer.h"
+
+class CleavixController : public engine::ComponentT<CleavixController> {
+public:
+    static constexpr std::string_view kTypeName = "CleavixController";
+
+    enum class SliceType { Linear = 0, Complex = 1, Point = 2, Polygon = 3, Explode = 4, Create = 5 };
+    enum class SliceRotation { Random = 0, Vertical = 1, Horizontal = 2 };
+    enum class CreateType { Slice = 0, PolygonType = 1 };
+
+    bool addForce = true;
+    float addForceAmount = 5.0f;
+    SliceType sliceType = SliceType::Complex;
+    Slice2DLayer sliceLayer = Slice2DLayer::Create();
+    PolygonRef slicePolygon = Polygon::Create(Polygon::PolygonType::Pentagon, 1.0f);
+    Polygon::PolygonType polygonType = Polygon::PolygonType::Circle;
+    float polygonSize = 1.0f;
+    bool polygonDestroy = false;
+    MaterialSetting material;
+    CreateType createType = CreateType::Slice;
+    ::SliceType complexSliceType = ::SliceType::SliceHole;
+    bool drawSlicer = true;
+    float lineWidth = 1.0f;
+    float zPosition = 0.0f;
+    engine::Color slicerColor = engine::Color::Black();
+    SliceRotation sliceRotation = SliceRotation::Random;
+    // Set when a straight stroke ends; cleared by the sliceable object that charges the budget for it.
+    bool isDrawLineSucceed = false;
+
+    static inline CleavixController* instance = nullptr;
+    static const std::array<engine::Color, 5> slicerColors;
+
+    CleavixController() = default;
+    CleavixController(const CleavixController&) = default;
+    ~CleavixController() override;
+
+    void Load(const JsonValue& settings) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    void OnRender(engine::Renderer& renderer) override;
+
+    // The pointer in world coordinates (y up).
+    static Vector2fRef GetMousePosition(const engine::Scene* scene);
+    void SetSliceType(int type) { sliceType = static_cast<SliceType>(type); }
+    // 0: every layer; n: only layer n - 1.
+    void SetLayerType(int type);
+    void SetSlicerColor(int colorInt);
+    static Pair2f& GetLinearPair() { return linearPair; }
+    static const std::vector<PointList>& GetComplexEvents() { return complexEvents; }
+    static const std::vector<Pair2f>& GetLinearEvents() { return linearEvents; }
+    static const PointList& GetComplexPairs() { return complexPairs; }
+    bool IsMouseDown() const { return mouseDown; }
+    float GetMinVertsDistance() const { return minVertsDistance; }
+
+    // Mode steps, each with the pointer's world position.
+    void UpdateLinear(const Vector2fRef& pos);
+    void UpdateComplex(const Vector2fRef& pos);
+    void UpdatePoint(const Vector2fRef& pos);
+    void UpdatePolygon(const Vector2fRef& pos);
+    void UpdateExplode(const Vector2fRef& pos);
+    void UpdateCreate(const Vector2fRef& pos);
+
+    // Actions.
+    void LinearSlice(const Pair2f& slice);
+    void ComplexSlice(const PointList& slice);
+    void PointSlice(const Vector2f& pos);
+    void PolygonSlice(const Vector2f& pos);
+    void ExplodingSlice(const Vector2f& pos);
+    void ExplodeAll();
+    void CreatorSlice(const PointList& slice);
+    void PolygonCreator(const Vector2f& pos);
+    engine::GameObject* CreatePolygon(const PolygonRef& newPolygon);
+
+    // Forgets the strokes shared by the class (tests start from a clean slate).
+    static void ResetStrokes();
+
+private:
+    bool PointerDown() const;
+    bool PointerHeld() const;
+
+    float minVertsDistance = 1.0f;
+    engine::NotCopied<bool> mouseDown{false};
+
+    static inline std::vector<PointList> complexEvents;
+    static inline std::vector<Pair2f> linearEvents;
+    static inline PointList complexPairs;
+    static inline Pair2f linearPair = Pair2f::Zero();
+};

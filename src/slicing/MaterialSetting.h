@@ -1,0 +1,34 @@
+// MaterialSetting: a render material named in data, built when first needed through the scene's textures.
+// JSON: {"texture": "Sprites/Planks/plank_square", "color": [1, 1, 1, 1], "shader": "Sprites/Default"}
+// (every member optional; a missing texture draws white).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+
+class JsonValue;
+namespace engine {
+class Scene;
+}
+
+class MaterialSetting {
+public:
+    MaterialSetting() = default;
+    // A material given in code; Get answers it as it is.
+    explicit MaterialSetting(std::shared_ptr<engine::Material> m) : material(std::move(m)) {}
+
+    void Load(const JsonValue& json);
+    bool IsSet() const { return material || given; }
+    // The material (built on the first call and kept); nullptr when none is set.
+    std::shared_ptr<engine::Material> Get(engine::Scene* scene);
+    void Set(std::shared_ptr<engine::Material> m) { material = std::move(m); }
+
+private:
+    bool given = false;
+    std::string texturePath;
+    std::string shader = "Sprites/Default";
+    engine::Color color = engine::Color::White();
+    std::shared_ptr<engine::Material> material;
+};

@@ -1,0 +1,71 @@
+// PolygonGenerator2D: collider paths and triangulated meshes for pieces.
+#include "slicing/PolygonGenerator2D.h"
+
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "geometry/PolygonTriangulator2D.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<Vec2> PathOf(const Polygon& ring, Vec2 offset) {
+    std::vector<Vec2> out;
+    out.reserve(ring.Points().size());
+    for (const Vector2fRef& p : ring.Points()) out.push_back(Vec2{p->vector.x, p->vector.y} - offset);
+    return out;
+}
+
+// Outline fan: the last resort when triangulation gives nothing; holes are covered, but the piece shows.
+void FanOutline(const Polygon& polygon, Vec2f uvScale, Mesh& mesh) {
+    const PointList& pts = polygon.Points();
+    mesh.Clear();
+    for (const Vector2fRef& p : pts) {
+        mesh.vertices.push_back({p->vector.x, p->vector.y, 0});
+        mesh.uv.push_back({p->vector.x / uvScale.x + 0.5f, p->vector.y / uvScale.y + 0.5f});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) mesh.triangles.insert(mesh.triangles.end(), {0, i, i + 1});
+}
+
+}  // namespace
+
+PolygonCollider2D* PolygonGenerator2D::GenerateCollider(GameObject& object, const Polygon& polygon) {
+    auto* collider = object.GetComponent<PolygonCollider2D>();
+    if (!collider) collider = object.AddComponent<PolygonCollider2D>();
+    collider->SetEnabled(false);
+    collider->SetPathCount(polygon.holesList.size() + 1);
+    collider->SetPath(0, PathOf(polygon, collider->offset));
+    for (size_t i = 0; i < polygon.holesList.size(); ++i) collider->SetPath(i + 1, PathOf(*polygon.holesList[i], collider->offset));
+    collider->SetEnabled(true);
+    return collider;
+}
+
+std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2f uvScale) {
+    if (polygon.Points().size() < 3) return nullptr;
+    MeshData data = PolygonTriangulator2D::Triangulate(polygon, uvScale);
+    auto mesh = std::make_shared<Mesh>();
+    if (data.Empty()) {
+        FanOutline(polygon, uvScale, *mesh);
+    } else {
+        mesh->vertices.reserve(data.vertices.size());
+        for (const Vec3f& v : data.vertices) mesh->vertices.push_back({v.x, v.y, v.z});
+        mesh->triangles = std::move(data.triangles);
+        mesh->uv.reserve(data.uv.size());
+        for (Vec2f uv : data.uv) mesh->uv.push_back({uv.x, uv.y});
+    }
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMesh(GameObject& object, Polygon& polygon, Vec2f uvScale) {
+    if (!object.GetComponent<MeshRenderer>()) object.AddComponent<MeshRenderer>();
+    auto* filter = object.GetComponent<MeshFilter>();
+    if (!filter) filter = object.AddComponent<MeshFilter>();
+    auto mesh = CreateMesh(polygon, uvScale);
+    if (mesh) filter->SetMesh(mesh);
+    return mesh;
+}

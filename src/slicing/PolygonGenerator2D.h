@@ -1,0 +1,27 @@
+// PolygonGenerator2D: writes a piece's outline and holes into its polygon collider, and builds its
+// render mesh by triangulation.
+#pragma once
+#include <memory>
+
+#include "geometry/MeshData.h"
+#include "geometry/Polygon.h"
+
+namespace engine {
+class GameObject;
+class Mesh;
+class PolygonCollider2D;
+}  // namespace engine
+
+class PolygonGenerator2D {
+public:
+    // polygon in the object's local space: path 0 the outline, path i hole i - 1. The object's polygon
+    // collider is used, or one is added. Its offset is taken off so the collider lands on the polygon.
+    static engine::PolygonCollider2D* GenerateCollider(engine::GameObject& object, const Polygon& polygon);
+    // Triangulates polygon (local space; its points may be nudged apart in place) into the object's
+    // MeshFilter, adding a MeshFilter and MeshRenderer when missing. UVs: (x / uvScale.x + 0.5,
+    // y / uvScale.y + 0.5). A polygon the triangulator cannot take still gets a fan of its outline, so a
+    // piece never goes invisible. Answers the mesh (nullptr for an outline under 3 points).
+    static std::shared_ptr<engine::Mesh> GenerateMesh(engine::GameObject& object, Polygon& polygon, Vec2f uvScale);
+    // The mesh alone, with the same fallback.
+    static std::shared_ptr<engine::Mesh> CreateMesh(Polygon& polygon, Vec2f uvScale);
+};

@@ -1,0 +1,18 @@
+// SliceGameHooks: scene-service lookup with a do-nothing default.
+#include "slicing/SliceGameHooks.h"
+
+#include "core/GameRoot.h"
+#include "engine/scene/Scene.h"
+
+SliceGameHooks& SliceGameHooks::Of(const engine::Scene* scene) {
+    static SliceGameHooks defaults;
+    SliceGameHooks* installed = scene ? scene->GetService<SliceGameHooks>() : nullptr;
+    return installed ? *installed : defaults;
+}
+
+void SliceGameHooks::Install(engine::Scene& scene, SliceGameHooks* hooks) { scene.SetService<SliceGameHooks>(hooks); }
+
+bool SliceGameHooks::IsPlaying() {
+    GameRoot* root = GameRoot::GetInstance();
+    return root && root->GetIsPlaying();
+}
