@@ -184,4 +184,22 @@ TEST_F(TweenFixture, PlacingIsRefusedOnceStartedOrForAPlayingPart) {
     EXPECT_FLOAT_EQ(o->transform.GetLocalPosition().x, 1.0f);
 }
 
+TEST_F(TweenFixture, SequenceNestsInASequence) {
+    GameObject* o = scene.CreateObject("o");
+    std::vector<std::pair<std::string, int64_t>> log;
+    auto inner = tw->Sequence()
+                     .AppendCallback([&] {
+                         log.push_back({"in", scene.time.frameCount});
+                     })
+                     .Append(tw->LocalMoveX(o, 1, 0.25f))
+                     .SetLoops(2);
+    tw->Sequence().AppendInterval(0.5f).Append(inner).AppendCallback([&] {
+        log.push_back({"out", scene.time.frameCount});
+    });
+    Run(120);
+    const std::vector<std::pair<std::string, int64_t>> want{{"in", 30}, {"in", 45}, {"out", 60}};
+    EXPECT_EQ(log, want);
+    EXPECT_FLOAT_EQ(o->transform.GetLocalPosition().x, 1.0f);
+}
+
 }  // namespace

@@ -326,4 +326,15 @@ TEST_F(TweenFixture, OutBackScaleOvershootsThenSettles) {
     EXPECT_EQ(panel->transform.GetLocalScale(), (Vec3{1, 1, 1}));
 }
 
+TEST_F(TweenFixture, CompletingUnlimitedLoopsEndsTheLoopUnderWay) {
+    GameObject* o = scene.CreateObject("o");
+    int done = 0;
+    auto h = tw->LocalMoveX(o, 2, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++done; });
+    RunFor(1.5f);  // half way back in the second loop
+    h.Complete();
+    EXPECT_EQ(o->transform.GetLocalPosition().x, 0.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(h.IsActive());
+}
+
 }  // namespace
