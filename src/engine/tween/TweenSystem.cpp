@@ -109,7 +109,7 @@ namespace {
 // One axis of a position: the other axes are read fresh at every step, so two tweens may drive
 // two axes of one object.
 template <int Axis>
-float& Component3(Vec3& v) {
+float& AxisRef(Vec3& v) {
     if constexpr (Axis == 0)
         return v.x;
     else if constexpr (Axis == 1)
@@ -132,7 +132,7 @@ TweenHandle TweenSystem::MoveX(GameObject* obj, float to, float duration) {
     return Float([obj] { return obj->transform.GetPosition().x; },
                  [obj](float v) {
                      Vec3 p = obj->transform.GetPosition();
-                     Component3<0>(p) = v;
+                     AxisRef<0>(p) = v;
                      obj->transform.SetPosition(p);
                  },
                  to, duration)
@@ -144,7 +144,7 @@ TweenHandle TweenSystem::MoveY(GameObject* obj, float to, float duration) {
     return Float([obj] { return obj->transform.GetPosition().y; },
                  [obj](float v) {
                      Vec3 p = obj->transform.GetPosition();
-                     Component3<1>(p) = v;
+                     AxisRef<1>(p) = v;
                      obj->transform.SetPosition(p);
                  },
                  to, duration)
@@ -164,7 +164,7 @@ template <int Axis>
 std::function<float()> LocalAxisGetter(GameObject* obj) {
     return [obj] {
         Vec3 p = obj->transform.GetLocalPosition();
-        return Component3<Axis>(p);
+        return AxisRef<Axis>(p);
     };
 }
 
@@ -172,7 +172,7 @@ template <int Axis>
 std::function<void(float)> LocalAxisSetter(GameObject* obj) {
     return [obj](float v) {
         Vec3 p = obj->transform.GetLocalPosition();
-        Component3<Axis>(p) = v;
+        AxisRef<Axis>(p) = v;
         obj->transform.SetLocalPosition(p);
     };
 }
