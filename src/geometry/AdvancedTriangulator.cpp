@@ -14,47 +14,66 @@ namespace {
 
 using Rings = std::vector<std::vector<tri::Point>>;
 
-// Rings without repeated points (anywhere in the set), back-tracking spikes or too few points; codes[r][i]
-// is the input code of kept point i of ring r. Holes that fall below three points are dropped.
+// Rings without repeated points (anywhere in the set), spikes, straight-on vertices or too few points;
+// codes[r][i] is the input code of kept point i of ring r. Holes that fall below three points are dropped.
 struct CleanRings {
     Rings rings;
     std::vector<std::vector<int>> codes;
 };
+
+struct CodedPoint {
+    tri::Point p;
+    int code;
+};
+
+bool Same(const tri::Point& a, const tri::Point& b) { return a.x == b.x && a.y == b.y; }
+
+// Removes repeats of the next point, back-tracking spikes (a b a) and vertices where the ring runs straight
+// on or turns straight back, until none is left.
+void Simplify(std::vector<CodedPoint>& ring) {
+    bool changed = true;
+    while (changed && ring.size() >= 3) {
+        changed = false;
+        for (size_t i = 0; i < ring.size() && ring.size() >= 3;) {
+            const size_t n = ring.size();
+            const tri::Point& a = ring[(i + n - 1) % n].p;
+            const tri::Point& b = ring[i].p;
+            const tri::Point& c = ring[(i + 1) % n].p;
+            const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            if (Same(a, b) || cross == 0.0) {
+                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+}
 
 CleanRings Clean(const Rings& input) {
     CleanRings out;
     std::set<std::pair<double, double>> taken;
     int code = 0;
     for (size_t r = 0; r < input.size(); ++r) {
-        std::vector<tri::Point> ring;
-        std::vector<int> codes;
+        std::vector<CodedPoint> ring;
         for (const auto& p : input[r]) {
             const int c = code++;
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !taken.emplace(p.x, p.y).second) continue;
-            ring.push_back(p);
-            codes.push_back(c);
+            if (std::isfinite(p.x) && std::isfinite(p.y)) ring.push_back({p, c});
         }
-        // Drop vertices where the ring turns straight back or runs straight on.
-        bool changed = true;
-        while (changed && ring.size() >= 3) {
-            changed = false;
-            for (size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
-                const auto& a = ring[(i + ring.size() - 1) % ring.size()];
-                const auto& b = ring[i];
-                const auto& c = ring[(i + 1) % ring.size()];
-                const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-                if (cross == 0.0) {
-                    ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                    codes.erase(codes.begin() + static_cast<std::ptrdiff_t>(i));
-                    changed = true;
-                }
-            }
-        }
-        if (ring.size() < 3) {
+        Simplify(ring);
+        // A point already used (by this ring or an earlier one) is left out the second time.
+        std::vector<CodedPoint> unique;
+        for (const auto& cp : ring)
+            if (taken.emplace(cp.p.x, cp.p.y).second) unique.push_back(cp);
+        Simplify(unique);
+        if (unique.size() < 3) {
             if (r == 0) return {};
             continue;
         }
-        out.rings.push_back(std::move(ring));
+        std::vector<tri::Point> pts;
+        std::vector<int> codes;
+        for (const auto& cp : unique) pts.push_back(cp.p), codes.push_back(cp.code);
+        out.rings.push_back(std::move(pts));
         out.codes.push_back(std::move(codes));
     }
     return out;

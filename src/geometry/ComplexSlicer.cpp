@@ -3,6 +3,7 @@
 #include "geometry/ComplexSlicer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/Log.h"
@@ -16,11 +17,31 @@ void PushAway(Vector2f& end, const Vector2f& neighbour, float distance) {
     end.Push(Vector2f::Atan2(end, neighbour), distance);
 }
 
-// Reverses list in place when `from` is nearer its last point than its first (so it runs away from `from`).
-void OrientFrom(PointList& list, const Vector2f& from) {
-    if (list.empty()) return;
-    if (Vector2f::Distance(from, *list.back()) < Vector2f::Distance(from, *list.front()))
-        std::reverse(list.begin(), list.end());
+// A crossing of a ring edge with the stroke, and the stroke segment it lies on.
+struct StrokeCrossing {
+    Vector2fRef point;
+    size_t segment;
+};
+
+// Crossings of edge (a, b) with each stroke segment, stroke order, computed on the stroke segment.
+std::vector<StrokeCrossing> EdgeCrossings(const Vector2f& a, const Vector2f& b, const PointList& slice) {
+    std::vector<StrokeCrossing> result;
+    for (size_t i = 1; i < slice.size(); ++i) {
+        float t;
+        const Vec2f sa = slice[i - 1]->vector, sb = slice[i]->vector;
+        if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t))
+            result.push_back({MakePoint(MathHelper::PointOn(sa, sb, t)), i - 1});
+    }
+    return result;
+}
+
+// The stroke's inside points run from the crossing they are attached to. Which end that is follows from
+// the stroke itself (the entry crossing lies on the earliest crossing segment), not from distances, which
+// mislead on strokes that wander back towards their start.
+PointList Oriented(const PointList& forward, bool fromEntry) {
+    PointList list = forward;
+    if (!fromEntry) std::reverse(list.begin(), list.end());
+    return list;
 }
 
 // Some edge of the closed ring crossed by the stroke three or more times.
@@ -119,35 +140,45 @@ Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& s
 
 Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice) {
     Slice2D result = Slice2D::Create();
-    auto p = Polygon::Make(), q = Polygon::Make();
-    Polygon* current = p.get();
     const PointList& outline = polygon->Points();
     const size_t n = outline.size();
+    std::vector<std::vector<StrokeCrossing>> crossings(n);
+    size_t entrySegment = SIZE_MAX;
+    for (size_t i = 0; i < n; ++i) {
+        crossings[i] = EdgeCrossings(*outline[i == 0 ? n - 1 : i - 1], *outline[i], slice);
+        if (crossings[i].size() >= 3) return result;
+        for (const auto& c : crossings[i]) entrySegment = std::min(entrySegment, c.segment);
+    }
+    const PointList forward = collisionSlice;
+
+    auto p = Polygon::Make(), q = Polygon::Make();
+    Polygon* current = p.get();
     for (size_t i = 0; i < n; ++i) {
         const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
         const Vector2fRef& b = outline[i];
-        const PointList ips = MathHelper::GetListLineIntersectSlice(Pair2f(a, b), slice);
-        if (ips.size() >= 3) return Slice2D::Create();
+        const std::vector<StrokeCrossing>& ips = crossings[i];
         if (ips.size() == 2) {
-            const bool lastNearer = Vector2f::Distance(*ips.back(), *a) < Vector2f::Distance(*ips.front(), *a);
-            const Vector2fRef& nearPoint = lastNearer ? ips.back() : ips.front();
-            const Vector2fRef& farPoint = lastNearer ? ips.front() : ips.back();
-            OrientFrom(collisionSlice, *nearPoint);
-            current->AddPoint(nearPoint);
+            // The stroke bites into this one edge: the bite becomes Q.
+            const bool lastNearer =
+                Vector2f::Distance(*ips.back().point, *a) < Vector2f::Distance(*ips.front().point, *a);
+            const StrokeCrossing& nearC = lastNearer ? ips.back() : ips.front();
+            const StrokeCrossing& farC = lastNearer ? ips.front() : ips.back();
+            collisionSlice = Oriented(forward, nearC.segment == entrySegment);
+            current->AddPoint(nearC.point);
             current->AddPoints(collisionSlice);
-            current->AddPoint(farPoint);
+            current->AddPoint(farC.point);
             current->AddPoint(b);
             q->AddPoints(collisionSlice);
-            q->AddPoint(farPoint);
-            q->AddPoint(nearPoint);
+            q->AddPoint(farC.point);
+            q->AddPoint(nearC.point);
             current = p.get();
         } else if (ips.size() == 1) {
-            const Vector2fRef& c = ips.front();
-            OrientFrom(collisionSlice, *c);
-            current->AddPoint(c);
+            const StrokeCrossing& c = ips.front();
+            collisionSlice = Oriented(forward, c.segment == entrySegment);
+            current->AddPoint(c.point);
             current->AddPoints(collisionSlice);
             current = current == p.get() ? q.get() : p.get();
-            current->AddPoint(c);
+            current->AddPoint(c.point);
         }
         if (ips.size() != 2) current->AddPoint(b);
     }
@@ -179,7 +210,8 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
         }
         if (inner.empty()) return result;
         auto piece = Polygon::Make(std::move(outer));
-        OrientFrom(collisionSlice, *piece->Points().back());
+        // From the outline crossing towards the hole: against stroke order when the stroke starts in the hole.
+        collisionSlice = Oriented(collisionSlice, hole != holeA);
         piece->AddPoints(collisionSlice);
         piece->AddPoints(inner);
         std::reverse(collisionSlice.begin(), collisionSlice.end());
@@ -203,6 +235,11 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
     auto c = Polygon::Make(PointList(s->Points()));
     PointList& stroke = s->Points();
 
+    // The hole's crossed edges in ring order, with the stroke segments crossing them.
+    std::vector<std::pair<size_t, size_t>> crossed;  // (edge, stroke segment)
+    for (size_t i = 0; i < n; ++i)
+        for (const auto& x : EdgeCrossings(*ring[i == 0 ? n - 1 : i - 1], *ring[i], stroke)) crossed.emplace_back(i, x.segment);
+
     PointList list1;
     size_t sum = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -218,16 +255,23 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
         sum += MathHelper::CountLineIntersectSlice(a->vector, ring[i]->vector, c->Points());
         if (sum == 2) list2.push_back(ring[i]);
     }
-    // The stroke must end where the boundary stretch begins, so each loop closes without crossing itself.
-    auto closeWith = [](PointList& list, const PointList& stretch) {
+    // Each loop is the stroke followed by a stretch of the hole; the stroke must end where the stretch
+    // begins. list1 begins after the first crossed edge, list2 after the second: when that edge is
+    // crossed near the stroke's start, the stroke runs reversed.
+    auto closeWith = [&](PointList& list, const PointList& stretch, size_t first, size_t second) {
         if (stretch.empty() || list.empty()) return;
-        const Vector2f& start = *stretch.front();
-        if (Vector2f::Distance(start, *list.front()) < Vector2f::Distance(start, *list.back()))
-            std::reverse(list.begin(), list.end());
+        bool reverse;
+        if (crossed.size() == 2 && crossed[first].second != crossed[second].second) {
+            reverse = crossed[first].second < crossed[second].second;
+        } else {
+            const Vector2f& start = *stretch.front();
+            reverse = Vector2f::Distance(start, *list.front()) < Vector2f::Distance(start, *list.back());
+        }
+        if (reverse) std::reverse(list.begin(), list.end());
         AppendAll(list, stretch);
     };
-    closeWith(stroke, list1);
-    closeWith(c->Points(), list2);
+    closeWith(stroke, list1, 0, 1);
+    closeWith(c->Points(), list2, 1, 0);
 
     const bool sLarger = s->GetArea() > c->GetArea();
     const PolygonRef& larger = sLarger ? s : c;
@@ -258,7 +302,7 @@ Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointL
     PointList walkB = VectorList2f::GetListStartingIntersectSlice(holeB->Points(), slice);
     if (walkA.empty() || walkB.empty()) return result;
     auto merged = Polygon::Make(std::move(walkA));
-    OrientFrom(collisionSlice, *merged->Points().back());
+    // holeA holds the stroke's start, so its crossing is the entry one.
     merged->AddPoints(collisionSlice);
     merged->AddPoints(walkB);
     std::reverse(collisionSlice.begin(), collisionSlice.end());

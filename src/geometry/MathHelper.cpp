@@ -23,6 +23,36 @@ bool AnyOpenSegment(const PointList& slice, F&& f) {
         if (f(slice[i - 1]->vector, slice[i]->vector)) return true;
     return false;
 }
+struct Box {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+};
+
+Box BoundsOf(const PointList& pts) {
+    Box b;
+    for (const auto& p : pts) {
+        b.minX = std::fmin(b.minX, p->vector.x), b.maxX = std::fmax(b.maxX, p->vector.x);
+        b.minY = std::fmin(b.minY, p->vector.y), b.maxY = std::fmax(b.maxY, p->vector.y);
+    }
+    return b;
+}
+
+// Strictly outside an outline's bounds: the quadrant count is then 0, so the point test is false anyway.
+bool OutsideBounds(Vec2f p, const Box& b) { return p.x < b.minX || p.x > b.maxX || p.y < b.minY || p.y > b.maxY; }
+
+// Bounds apart by a clear gap: no edge of one can cross an edge of the other, whatever the rounding.
+bool Apart(const Box& a, const Box& b) {
+    const float scale = std::fmax(std::fmax(std::fabs(a.minX), std::fabs(a.maxX)),
+                                  std::fmax(std::fabs(a.minY), std::fabs(a.maxY)));
+    const float gap = 1e-4f * (1.0f + scale);
+    return a.maxX + gap < b.minX || b.maxX + gap < a.minX || a.maxY + gap < b.minY || b.maxY + gap < a.minY;
+}
+
+bool EdgesCross(const PointList& polyA, const PointList& polyB) {
+    return AnyClosedEdge(polyA, [&](Vec2f a1, Vec2f b1) {
+        return AnyClosedEdge(polyB, [&](Vec2f a2, Vec2f b2) { return MathHelper::Cross(a1, b1, a2, b2); });
+    });
+}
+
 }  // namespace
 
 Vector2fRef MathHelper::GetPointLineIntersectLine(const Pair2f& lineS, const Pair2f& lineE) {
@@ -47,15 +77,15 @@ bool MathHelper::SliceIntersectPoly(const PointList& slice, const PointList& pol
 }
 
 bool MathHelper::PolyIntersectPoly(const PointList& polyA, const PointList& polyB) {
-    return AnyClosedEdge(polyA, [&](Vec2f a1, Vec2f b1) {
-        return AnyClosedEdge(polyB, [&](Vec2f a2, Vec2f b2) { return Cross(a1, b1, a2, b2); });
-    });
+    if (polyA.empty() || polyB.empty() || Apart(BoundsOf(polyA), BoundsOf(polyB))) return false;
+    return EdgesCross(polyA, polyB);
 }
 
 bool MathHelper::PolyInPoly(const PointList& polyIn, const PointList& poly) {
+    const Box inBounds = BoundsOf(polyIn);
     for (const auto& p : poly)
-        if (!PointInPoly(p->vector, polyIn)) return false;
-    return !PolyIntersectPoly(polyIn, poly);
+        if (OutsideBounds(p->vector, inBounds) || !PointInPoly(p->vector, polyIn)) return false;
+    return poly.empty() || !EdgesCross(polyIn, poly);
 }
 
 bool MathHelper::PolyCollidePoly(const PointList& polyA, const PointList& polyB) {

@@ -1,0 +1,155 @@
+// Property tests over seeded random polygons (convex and concave, 0-3 holes): straight cuts agree with
+// Boost.Geometry's half-plane intersections, free-hand cuts conserve area, every piece is simple.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BoostOracle.h"
+#include "GeometryTestUtil.h"
+#include "base/Log.h"
+#include "geometry/ComplexSlicer.h"
+#include "geometry/LinearSlicer.h"
+#include "geometry/MathHelper.h"
+#include "geometry/RandomSource.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+class RandomPolygons {
+public:
+    explicit RandomPolygons(uint64_t seed) : random(seed) {}
+
+    // Radius 4..9 star (concave) or points on a circle (convex); holes are small stars kept apart.
+    PolygonRef Make(bool convex, int holes) {
+        for (;;) {
+            auto poly = Star(Vec2f{}, convex ? 8.0f : 4.0f, 9.0f, random.Range(5, 21), convex);
+            for (int tries = 0; tries < 40 && static_cast<int>(poly->holesList.size()) < holes; ++tries) {
+                const Vec2f c{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f)};
+                auto hole = Star(c, 0.6f, 1.4f, random.Range(4, 9), false);
+                if (!MathHelper::PolyInPoly(poly->Points(), hole->Points())) continue;
+                bool apart = true;
+                for (const auto& h : poly->holesList) {
+                    const Rect2f a = h->GetBounds(), b = hole->GetBounds();
+                    if (a.x < b.x + b.width + 0.3f && b.x < a.x + a.width + 0.3f && a.y < b.y + b.height + 0.3f &&
+                        b.y < a.y + a.height + 0.3f)
+                        apart = false;
+                }
+                if (apart) poly->AddHole(hole);
+            }
+            if (static_cast<int>(poly->holesList.size()) == holes && oracle::IsValid(*poly)) return poly;
+        }
+    }
+
+    SeededRandomSource random;
+
+private:
+    PolygonRef Star(Vec2f c, float rMin, float rMax, int n, bool circle) {
+        auto p = Polygon::Make();
+        const float r0 = random.Range(rMin, rMax);
+        for (int i = 0; i < n; ++i) {
+            const float a = kTwoPi * (static_cast<float>(i) + random.Range(-0.35f, 0.35f)) / static_cast<float>(n);
+            const float r = circle ? r0 : random.Range(rMin, rMax);
+            p->AddPoint(c.x + r * std::cos(a), c.y + r * std::sin(a));
+        }
+        return p;
+    }
+};
+
+double SignedSide(Vec2f a, Vec2f b, const Polygon& piece) {
+    // Pieces lie wholly on one side, so the area-weighted centroid does too.
+    double cx = 0, cy = 0, w = 0;
+    const auto& pts = piece.Points();
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const double x0 = pts[j]->GetX(), y0 = pts[j]->GetY(), x1 = pts[i]->GetX(), y1 = pts[i]->GetY();
+        const double cr = x0 * y1 - x1 * y0;
+        cx += (x0 + x1) * cr, cy += (y0 + y1) * cr, w += cr;
+    }
+    cx /= 3 * w, cy /= 3 * w;
+    return (static_cast<double>(b.x) - a.x) * (cy - a.y) - (static_cast<double>(b.y) - a.y) * (cx - a.x);
+}
+
+class SlicePropertyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        saved = ComplexSlicer::complexSliceType;
+    }
+    void TearDown() override {
+        ComplexSlicer::complexSliceType = saved;
+        Log::SetQuiet(false);
+    }
+    LogCapture log;
+    SliceType saved{};
+};
+
+TEST_F(SlicePropertyTest, StraightCutsMatchHalfPlanes) {
+    RandomPolygons gen(20261223);
+    int cut = 0;
+    const int cases = 2000;
+    for (int i = 0; i < cases; ++i) {
+        auto poly = gen.Make(i % 2 == 0, i % 4);
+        const oracle::BPolygon before = oracle::FromPolygon(*poly);
+        const double area = boost::geometry::area(before);
+        const float angle = gen.random.Range(0.0f, kTwoPi);
+        const Vec2f c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
+        const Vec2f d{30.0f * std::cos(angle), 30.0f * std::sin(angle)};
+        const Vec2f a = c - d, b = c + d;
+        const Slice2D r = LinearSlicer::Slice(poly, Pair2f(MakePoint(a), MakePoint(b)));
+        if (r.polygons.empty()) continue;
+        ++cut;
+        double left = 0, right = 0;
+        for (const auto& piece : r.polygons) {
+            ASSERT_TRUE(geomtest::IsSimple(*piece)) << "case " << i;
+            (SignedSide(a, b, *piece) > 0 ? left : right) += geomtest::PieceArea(*piece);
+        }
+        const double wantLeft = oracle::AreaLeftOf(before, {a.x, a.y}, {b.x, b.y});
+        ASSERT_NEAR(left + right, area, 1e-4 * area) << "case " << i;
+        ASSERT_NEAR(left, wantLeft, 1e-4 * std::max(wantLeft, 1e-2 * area)) << "case " << i;
+        ASSERT_NEAR(right, area - wantLeft, 1e-4 * std::max(area - wantLeft, 1e-2 * area)) << "case " << i;
+    }
+    // Lines through the middle nearly always cut; misses come from the parallel threshold only.
+    EXPECT_GT(cut, cases * 9 / 10);
+}
+
+TEST_F(SlicePropertyTest, FreeHandCutsConserveArea) {
+    ComplexSlicer::complexSliceType = SliceType::Regular;
+    RandomPolygons gen(777);
+    int cut = 0;
+    const int cases = 1000;
+    for (int i = 0; i < cases; ++i) {
+        auto poly = gen.Make(i % 3 == 0, i % 4);
+        const double area = geomtest::PieceArea(*poly);
+        // An x-monotone stroke never crosses itself.
+        PointList stroke{MakePoint(-15.0f, gen.random.Range(-6.0f, 6.0f))};
+        const int inner = gen.random.Range(2, 8);
+        for (int k = 1; k <= inner; ++k)
+            stroke.push_back(MakePoint(-15.0f + 30.0f * static_cast<float>(k) / static_cast<float>(inner + 1) +
+                                           gen.random.Range(-1.0f, 1.0f),
+                                       gen.random.Range(-6.0f, 6.0f)));
+        stroke.push_back(MakePoint(15.0f, gen.random.Range(-6.0f, 6.0f)));
+        auto dump = [](const char* what, const PointList& l) {
+            std::printf("%s:", what);
+            for (auto& p : l) std::printf(" (%g,%g)", p->GetX(), p->GetY());
+            std::printf("\n");
+        };
+        if (std::getenv("DUMP_CASE") && std::atoi(std::getenv("DUMP_CASE")) == i) {
+            dump("outline", poly->Points());
+            for (auto& h : poly->holesList) dump("hole", h->Points());
+            dump("stroke", stroke);
+        }
+        const Slice2D r = ComplexSlicer::Slice(poly, stroke);
+        if (std::getenv("DUMP_CASE") && std::atoi(std::getenv("DUMP_CASE")) == i)
+            for (auto& piece : r.polygons) {
+                dump("piece", piece->Points());
+                for (auto& h : piece->holesList) dump("  hole", h->Points());
+            }
+        if (r.polygons.empty()) continue;
+        ++cut;
+        for (const auto& piece : r.polygons) ASSERT_TRUE(geomtest::IsSimple(*piece)) << "case " << i;
+        ASSERT_NEAR(geomtest::TotalArea(r.polygons), area, 1e-4 * area) << "case " << i;
+    }
+    EXPECT_GT(cut, cases / 2);
+}
+
+}  // namespace
