@@ -16,7 +16,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
-#include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
 
 void GameSetup::RegisterComponents() {
@@ -30,7 +29,6 @@ void GameSetup::RegisterComponents() {
     engine::RegisterPhysicsComponents();
     engine::RegisterEffectComponents();
     RegisterLevelComponents();
-    engine::ComponentRegistry::Instance().Register<PhonePluginHelper>();
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {

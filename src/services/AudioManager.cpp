@@ -4,13 +4,17 @@
 #include "base/Log.h"
 #include "core/Config.h"
 #include "core/EventUtil.h"
+#include "core/GameStartup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
-void AudioManager::Awake() { RegisterInstance(); }
+void AudioManager::Awake() {
+    RegisterInstance();
+    GameStartup::Register(GameStartup::AudioInit, "AudioManager.InitAudioManager", this, [this] { InitAudioManager(); });
+}
 
 void AudioManager::OnDestroy() { UnregisterInstance(); }
 

@@ -4,9 +4,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
+#include "services/PhonePluginHelper.h"
 
 void RegisterServiceComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<AudioManager>();
     registry.Register<EffectManager>();
+    registry.Register<PhonePluginHelper>();
 }
