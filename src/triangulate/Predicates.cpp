@@ -35,32 +35,13 @@ inline void TwoProduct(double a, double b, double& p, double& e) {
   e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
-}  // namespace
-
-int Predicates::Orient(const Point& a, const Point& b, const Point& c) {
-  const double l = (b.x - a.x) * (c.y - a.y);
-  const double r = (b.y - a.y) * (c.x - a.x);
-  const double det = l - r;
-  const double bound = kOrientBound * (std::fabs(l) + std::fabs(r));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return OrientExact(a, b, c);
-}
-
-int Predicates::OrientExact(const Point& a, const Point& b, const Point& c) {
-  // det = ax*by - ay*bx + bx*cy - by*cx + cx*ay - cy*ax, summed as an exact expansion.
-  double terms[12];
-  TwoProduct(a.x, b.y, terms[0], terms[1]);
-  TwoProduct(-a.y, b.x, terms[2], terms[3]);
-  TwoProduct(b.x, c.y, terms[4], terms[5]);
-  TwoProduct(-b.y, c.x, terms[6], terms[7]);
-  TwoProduct(c.x, a.y, terms[8], terms[9]);
-  TwoProduct(-c.y, a.x, terms[10], terms[11]);
+// Exact sign of a sum of doubles (at most 12) by grow-expansion: the components stay
+// non-overlapping, smallest first, so the last non-zero one carries the sign.
+int SignOfSum(const double* terms, int n) {
   double expansion[12];
   int len = 0;
-  for (double term : terms) {
-    // Grow-expansion: keeps the components non-overlapping, smallest first.
-    double q = term;
+  for (int k = 0; k < n; ++k) {
+    double q = terms[k];
     for (int i = 0; i < len; ++i) {
       double s, e;
       TwoSum(q, expansion[i], s, e);
@@ -74,6 +55,45 @@ int Predicates::OrientExact(const Point& a, const Point& b, const Point& c) {
     if (expansion[i] < 0) return -1;
   }
   return 0;
+}
+
+}  // namespace
+
+int Predicates::Orient(const Point& a, const Point& b, const Point& c) {
+  const double l = (b.x - a.x) * (c.y - a.y);
+  const double r = (b.y - a.y) * (c.x - a.x);
+  const double det = l - r;
+  const double bound = kOrientBound * (std::fabs(l) + std::fabs(r));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  // Both products vanish exactly when a factor is an exact zero (equal coordinates): common on
+  // axis-aligned runs, and cheaper to see here than in the expansion.
+  if ((b.x == a.x || c.y == a.y) && (b.y == a.y || c.x == a.x)) return 0;
+  return OrientExact(a, b, c);
+}
+
+int Predicates::OrientExact(const Point& a, const Point& b, const Point& c) {
+  // With exact differences (the usual case) the determinant is a difference of two exact products.
+  double acx, acy, bcx, bcy, t0, t1, t2, t3;
+  TwoSum(a.x, -c.x, acx, t0);
+  TwoSum(a.y, -c.y, acy, t1);
+  TwoSum(b.x, -c.x, bcx, t2);
+  TwoSum(b.y, -c.y, bcy, t3);
+  if (t0 == 0 && t1 == 0 && t2 == 0 && t3 == 0) {
+    double terms[4];
+    TwoProduct(acx, bcy, terms[0], terms[1]);
+    TwoProduct(-acy, bcx, terms[2], terms[3]);
+    return SignOfSum(terms, 4);
+  }
+  // Otherwise det = ax*by - ay*bx + bx*cy - by*cx + cx*ay - cy*ax, summed as an exact expansion.
+  double terms[12];
+  TwoProduct(a.x, b.y, terms[0], terms[1]);
+  TwoProduct(-a.y, b.x, terms[2], terms[3]);
+  TwoProduct(b.x, c.y, terms[4], terms[5]);
+  TwoProduct(-b.y, c.x, terms[6], terms[7]);
+  TwoProduct(c.x, a.y, terms[8], terms[9]);
+  TwoProduct(-c.y, a.x, terms[10], terms[11]);
+  return SignOfSum(terms, 12);
 }
 
 int Predicates::InCircle(const Point& a, const Point& b, const Point& c, const Point& d) {

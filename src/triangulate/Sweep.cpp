@@ -18,7 +18,10 @@ inline int Prev3(int i) { return i == 0 ? 2 : i - 1; }
 
 Sweep::Sweep(const RingSet& s) : set(s) {}
 
-int Sweep::Orient(int a, int b, int c) const { return Predicates::Orient(pts[a], pts[b], pts[c]); }
+int Sweep::Orient(int a, int b, int c) const {
+  if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
+  return Predicates::Orient(pts[a], pts[b], pts[c]);
+}
 
 int Sweep::InCircleOriented(int a, int b, int c, int d) const {
   const int o = Orient(a, b, c);
@@ -81,16 +84,15 @@ bool Sweep::Prepare(std::string& error) {
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
-  std::sort(order.begin(), order.end(), [this](int a, int b) {
-    const Point& p = pts[a];
-    const Point& q = pts[b];
-    return p.y < q.y || (p.y == q.y && (p.x < q.x || (p.x == q.x && a < b)));
+  keys.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) keys[k] = {pts[order[k]].y, pts[order[k]].x, order[k]};
+  std::sort(keys.begin(), keys.end(), [](const SortKey& p, const SortKey& q) {
+    return p.y < q.y || (p.y == q.y && (p.x < q.x || (p.x == q.x && p.i < q.i)));
   });
-  for (size_t k = 1; k < order.size(); ++k) {
-    const Point& p = pts[order[k - 1]];
-    const Point& q = pts[order[k]];
-    if (p.x == q.x && p.y == q.y) {
-      error = "repeated point: points " + std::to_string(order[k - 1]) + " and " + std::to_string(order[k]) +
+  for (size_t k = 0; k < order.size(); ++k) order[k] = keys[k].i;
+  for (size_t k = 1; k < keys.size(); ++k) {
+    if (keys[k - 1].x == keys[k].x && keys[k - 1].y == keys[k].y) {
+      error = "repeated point: points " + std::to_string(keys[k - 1].i) + " and " + std::to_string(keys[k].i) +
               " coincide";
       return false;
     }
@@ -121,7 +123,8 @@ bool Sweep::Run(std::string& error) {
   nodes.reserve(np + 2);
   frontNode.assign(np, -1);
   vertTri.assign(np, -1);
-  flipBudget = 64L * np + 4096;
+  // Only a guard against endless flipping: Lawson's flips are quadratic at worst.
+  flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
 
   // First triangle: the lowest point over the two artificial ones.
   const int p0 = order[0];
@@ -165,8 +168,8 @@ bool Sweep::PointEvent(int p, std::string& error) {
   const int node = LocateNode(px);
   const int nx = nodes[node].next;
   const int l = nodes[node].point, r = nodes[nx].point;
-  const int t = NewTri(l, r, p);
-  SetNeighbor(t, 2, nodes[node].tri);
+  const int t = NewTri(p, l, r);
+  SetNeighbor(t, 0, nodes[node].tri);
   const int pn = static_cast<int>(nodes.size());
   nodes.push_back({p, node, nx, t});
   nodes[node].next = pn;
@@ -175,7 +178,7 @@ bool Sweep::PointEvent(int p, std::string& error) {
   frontNode[p] = pn;
   Touch(t);
   searchNode = pn;
-  if (!Legalize(t, error)) return false;
+  if (!LegalizeApex(t, error)) return false;
   // Directly above a front point: cover it so the front stays strictly monotone in x.
   if (pts[l].x == px && !Fill(node, error)) return false;
 
@@ -458,6 +461,30 @@ bool Sweep::FlipOut(int a, int end, std::string& error) {
   return true;
 }
 
+// Flips for a new point at v[0] of t0: only edges opposite that point can turn illegal, and every
+// flip keeps it at v[0] of both new triangles.
+bool Sweep::LegalizeApex(int t0, std::string& error) {
+  stack.clear();
+  stack.push_back(t0);
+  while (!stack.empty()) {
+    const int t = stack.back();
+    stack.pop_back();
+    const Tri& tr = tris[t];
+    const int u = tr.n[0];
+    if (u < 0 || (tr.constrained & 1)) continue;
+    const int j = OppIndex(tris[u], tr.v[1], tr.v[2]);
+    if (Predicates::InCircle(pts[tr.v[0]], pts[tr.v[1]], pts[tr.v[2]], pts[tris[u].v[j]]) <= 0) continue;
+    if (--flipBudget < 0) {
+      error = "internal: edge flips did not settle";
+      return false;
+    }
+    Flip(t, 0, u, j);
+    stack.push_back(t);
+    stack.push_back(u);
+  }
+  return true;
+}
+
 bool Sweep::Legalize(int t0, std::string& error) {
   stack.clear();
   stack.push_back(t0);
@@ -505,7 +532,7 @@ void Sweep::Flip(int t, int i, int u, int j) {
 
 bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
   const int nt = static_cast<int>(tris.size());
-  std::vector<signed char> state(nt, -1);
+  state.assign(nt, -1);
   stack.clear();
   for (int t = 0; t < nt; ++t) {
     const Tri& tr = tris[t];
@@ -532,8 +559,10 @@ bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
     }
   }
   if (!CheckPlacement(state, error)) return false;
+  int inside = 0;
+  for (int t = 0; t < nt; ++t) inside += state[t] == 1;
   out.clear();
-  out.reserve(nt);
+  out.reserve(inside);
   for (int t = 0; t < nt; ++t) {
     if (state[t] != 1) continue;
     const Tri& tr = tris[t];

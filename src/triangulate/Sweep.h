@@ -57,6 +57,7 @@ class Sweep {
   bool FlipOut(int a, int end, std::string& error);
   int FindEdge(int x, int y, int hint) const;
   bool Legalize(int t, std::string& error);
+  bool LegalizeApex(int t, std::string& error);
   void Flip(int t, int i, int u, int j);
 
   const RingSet& set;
@@ -72,6 +73,12 @@ class Sweep {
   // Scratch reused across events.
   std::vector<int> stack;
   std::vector<std::pair<int, int>> crossing, fresh;
+  struct SortKey {
+    double y, x;
+    int i;
+  };
+  std::vector<SortKey> keys;
+  std::vector<signed char> state;
 };
 
 }  // namespace tri

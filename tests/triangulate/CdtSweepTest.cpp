@@ -44,6 +44,32 @@ TEST(Predicates, OrientIsExactNearCollinear) {
   }
 }
 
+TEST(Predicates, OrientMatchesIntegerArithmetic) {
+  // Points on lines through the origin at scales from 2^-20 to 2^30 (their differences are often not
+  // representable), nudged off the line by one unit of 2^-20; checked against 128-bit integers.
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> small(-9, 9), shift(-20, 30), nudge(-1, 1);
+  const double unit = std::ldexp(1.0, -20);
+  int disagreements = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const int p = small(rng), q = small(rng);
+    auto onLine = [&](int s) {
+      const double m = std::ldexp(static_cast<double>(small(rng)), s);
+      return Point{m * p, m * q};
+    };
+    const Point a = onLine(shift(rng)), b = onLine(shift(rng));
+    Point c = onLine(shift(rng));
+    c.x += nudge(rng) * unit;
+    c.y += nudge(rng) * unit;
+    auto fixed = [&](double v) { return static_cast<__int128>(std::ldexp(v, 20)); };
+    const __int128 det = (fixed(b.x) - fixed(a.x)) * (fixed(c.y) - fixed(a.y)) -
+                         (fixed(b.y) - fixed(a.y)) * (fixed(c.x) - fixed(a.x));
+    const int expected = det > 0 ? 1 : (det < 0 ? -1 : 0);
+    disagreements += tri::Predicates::Orient(a, b, c) != expected;
+  }
+  EXPECT_EQ(disagreements, 0);
+}
+
 TEST(Predicates, InCircleTiesAreZero) {
   EXPECT_EQ(tri::Predicates::InCircle({0, 0}, {1, 0}, {1, 1}, {0, 1}), 0);
   EXPECT_EQ(tri::Predicates::InCircle({0, 0}, {2, 0}, {2, 2}, {1, 1}), 1);
