@@ -38,6 +38,18 @@ void EraseOne(std::vector<T*>& v, T* x) {
     if (it != v.end()) v.erase(it);
 }
 
+// The physics components themselves ignore callbacks: objects with nothing else need no delivery.
+bool HasListeners(const GameObject* o) {
+    if (!o) return false;
+    for (const auto& c : o->GetAllComponents()) {
+        const Component* p = c.get();
+        if (!dynamic_cast<const Collider2D*>(p) && !dynamic_cast<const Rigidbody2D*>(p) &&
+            !dynamic_cast<const AnchoredJoint2D*>(p))
+            return true;
+    }
+    return false;
+}
+
 template <class F>
 void SendToObject(GameObject* obj, F&& f) {
     Weak<GameObject> w(obj);
@@ -578,6 +590,7 @@ void PhysicsWorld::DeliverChanged() {
 void PhysicsWorld::Deliver(bool afterStep) {
     if (delivering) return;  // the running delivery picks up what a callback caused
     delivering = true;
+    pairPointsReady = false;
     DeliverChanged();
     if (afterStep) {
         std::vector<PairKey> staying;
@@ -606,6 +619,7 @@ void PhysicsWorld::SendSide(Phase phase, Collider2D* self, Collider2D* other, bo
     GameObject* selfObj = self->GetGameObject();
     Rigidbody2D* selfBody = self->GetAttachedRigidbody();
     GameObject* bodyObj = selfBody ? selfBody->GetGameObject() : nullptr;
+    if (!HasListeners(selfObj) && (bodyObj == selfObj || !HasListeners(bodyObj))) return;
     Weak<Collider2D> wself(self), wother(other);
     auto each = [&](auto&& call) {
         SendToObject(selfObj, call);
@@ -633,6 +647,25 @@ void PhysicsWorld::SendSide(Phase phase, Collider2D* self, Collider2D* other, bo
     scratch.contacts.swap(collision.contacts);
 }
 
+void PhysicsWorld::IndexContactPoints() {
+    pairPointsReady = true;
+    pairPoints.clear();
+    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        Collider2D* a = ColliderOf(c->GetFixtureA());
+        Collider2D* b = ColliderOf(c->GetFixtureB());
+        if (!a || !b || a == b) continue;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        b2Vec2 n = a->id < b->id ? wm.normal : -wm.normal;  // Box2D's normal points from A to B
+        PairKey key{std::min(a->id, b->id), std::max(a->id, b->id)};
+        for (int32 i = 0; i < c->GetManifold()->pointCount; ++i)
+            pairPoints.push_back({key, {wm.points[i].x, wm.points[i].y}, {n.x, n.y}, wm.separations[i]});
+    }
+    std::stable_sort(pairPoints.begin(), pairPoints.end(),
+                     [](const PairPoint& x, const PairPoint& y) { return x.key < y.key; });
+}
+
 void PhysicsWorld::FillCollision(Collision2D& col, Phase phase, Collider2D* self, Collider2D* other) {
     col.gameObject = other->GetGameObject();
     col.collider = other;
@@ -642,28 +675,17 @@ void PhysicsWorld::FillCollision(Collision2D& col, Phase phase, Collider2D* self
     col.contacts.clear();
     col.normal = {};
     col.relativeVelocity = {};
+    if (phase != Phase::Exit) {
+        if (!pairPointsReady) IndexContactPoints();
+        bool selfIsLo = self->id < other->id;
+        PairKey key{std::min(self->id, other->id), std::max(self->id, other->id)};
+        auto first = std::lower_bound(pairPoints.begin(), pairPoints.end(), key,
+                                      [](const PairPoint& p, const PairKey& k) { return p.key < k; });
+        for (auto it = first; it != pairPoints.end() && it->key == key; ++it)
+            col.contacts.push_back({it->point, selfIsLo ? -it->normal : it->normal, it->separation});
+    }
     b2Body* selfBody = self->fixtureBody;
     b2Body* otherBody = other->fixtureBody;
-    if (phase != Phase::Exit && selfBody) {
-        for (b2ContactEdge* ce = selfBody->GetContactList(); ce; ce = ce->next) {
-            b2Contact* c = ce->contact;
-            if (!c->IsTouching()) continue;
-            Collider2D* a = ColliderOf(c->GetFixtureA());
-            Collider2D* b = ColliderOf(c->GetFixtureB());
-            bool selfIsA;
-            if (a == self && b == other)
-                selfIsA = true;
-            else if (a == other && b == self)
-                selfIsA = false;
-            else
-                continue;
-            b2WorldManifold wm;
-            c->GetWorldManifold(&wm);
-            b2Vec2 n = selfIsA ? -wm.normal : wm.normal;  // Box2D's normal points from A to B
-            for (int32 i = 0; i < c->GetManifold()->pointCount; ++i)
-                col.contacts.push_back({{wm.points[i].x, wm.points[i].y}, {n.x, n.y}, wm.separations[i]});
-        }
-    }
     b2Vec2 at = selfBody ? selfBody->GetWorldCenter() : b2Vec2_zero;
     if (!col.contacts.empty()) {
         col.normal = col.contacts[0].normal;

@@ -107,6 +107,7 @@ private:
     void Send(Phase phase, Collider2D* lo, Collider2D* hi, bool trigger);
     void SendSide(Phase phase, Collider2D* self, Collider2D* other, bool trigger);
     void FillCollision(Collision2D& col, Phase phase, Collider2D* self, Collider2D* other);
+    void IndexContactPoints();
 
     std::unique_ptr<ContactRecorder> recorder;
     std::unique_ptr<b2World> world;
@@ -121,6 +122,16 @@ private:
     std::vector<PairKey> changed;  // pairs whose touching count moved, in event order
     bool delivering = false;
     Collision2D scratch;  // holds the contact buffer between deliveries
+    // Touching points of the last step by collider pair, sorted by pair: read by the callbacks'
+    // Collision2D without touching Box2D while callbacks may change it.
+    struct PairPoint {
+        PairKey key;
+        Vec2 point;
+        Vec2 normal;  // from the lower-id collider towards the higher
+        float separation;
+    };
+    std::vector<PairPoint> pairPoints;
+    bool pairPointsReady = false;
 
     double accumulator = 0;
     double simulatedTime = 0;

@@ -1,0 +1,99 @@
+// Physics benchmarks: a settling stack of 200 convex pieces of 6-12 vertices over 10 s of game time
+// (reported per 0.02 s step), and the first step of such a stack (bodies and fixtures built).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kPieces = 200;
+constexpr float kStep = 0.02f;
+constexpr int kSteps = 500;  // 10 s
+
+// Stands in for the game's scripts on a piece: it takes every contact callback.
+class Script : public ComponentT<Script> {
+public:
+    static constexpr std::string_view kTypeName = "Script";
+    int contacts = 0;
+    void OnCollisionStay2D(const Collision2D& c) override { contacts += static_cast<int>(c.contacts.size()); }
+};
+
+// Pieces on a ground between two walls, 10 columns by 20 rows, each a random convex polygon.
+std::unique_ptr<Scene> BuildStack(unsigned seed, bool scripts = false) {
+    auto scene = std::make_unique<Scene>();
+    scene->AddService(std::make_unique<PhysicsWorld>());
+    auto wall = [&](Vec2 pos, Vec2 size) {
+        GameObject* o = scene->CreateObject("wall");
+        o->transform.SetPosition(Vec3(pos));
+        o->AddComponent<BoxCollider2D>()->size = size;
+    };
+    wall({0, -0.5f}, {10, 1});
+    wall({-5.5f, 10}, {1, 20});
+    wall({5.5f, 10}, {1, 20});
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < kPieces; ++i) {
+        int n = 6 + static_cast<int>(rng() % 7);
+        std::vector<float> angles;
+        for (int k = 0; k < n; ++k) angles.push_back(6.2831853f * (k + 0.2f + 0.6f * unit(rng)) / n);
+        float rx = 0.25f + 0.15f * unit(rng), ry = 0.2f + 0.15f * unit(rng);
+        std::vector<Vec2> path;
+        for (float a : angles) path.push_back({rx * std::cos(a), ry * std::sin(a)});
+        GameObject* o = scene->CreateObject("piece");
+        o->transform.SetPosition({-4.5f + (i % 10) * 1.0f, 0.5f + (i / 10) * 0.8f, 0});
+        o->transform.SetEulerAngles({0, 0, 360 * unit(rng)});
+        o->AddComponent<Rigidbody2D>();
+        o->AddComponent<PolygonCollider2D>()->SetPath(0, path);
+        if (scripts) o->AddComponent<Script>();
+    }
+    return scene;
+}
+
+// Arg 1: every piece also carries a script, so contact callbacks are delivered.
+void BM_Stack200Pieces10s(benchmark::State& state) {
+    int64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Scene> scene = BuildStack(7, state.range(0) != 0);
+        scene->Frame(kStep);  // bodies and fixtures are made in the first step
+        state.ResumeTiming();
+        for (int i = 1; i < kSteps; ++i) scene->Frame(kStep);
+        steps += kSteps - 1;
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    // Seconds per step (shown in the unit of the run).
+    state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate |
+                                                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Stack200Pieces10s)->ArgName("scripts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstStepBuilds200Pieces(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Scene> scene = BuildStack(11);
+        state.ResumeTiming();
+        scene->Frame(kStep);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStepBuilds200Pieces)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
