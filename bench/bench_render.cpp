@@ -92,6 +92,7 @@ void BM_RenderFrame(benchmark::State& state) {
         r->BeginFrame();
         scene.RunRender(*r);
         r->Flush();
+        r->Rasterize();  // software renderers draw lazily; the benchmark wants the pixels
         benchmark::DoNotOptimize(r->GetItemCount());
     }
     state.counters["items"] = static_cast<double>(r->GetItemCount());

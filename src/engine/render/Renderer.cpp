@@ -56,7 +56,9 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(r, s));
+    auto out = std::unique_ptr<Renderer>(new Renderer(r, s));
+    out->lazy = true;
+    return out;
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
@@ -294,61 +296,165 @@ void Renderer::Flush() {
                          [](const Item& a, const Item& b) { return KeyLess(a.key, a.seq, b.key, b.seq); });
         sorted = true;
     }
-    DrawItems(sdl, camera);
+    if (lazy) {
+        pending = true;
+        return;
+    }
+    pending = false;
+    DrawItems(sdl, camera, surface != nullptr);
     if (surface) SDL_RenderFlush(sdl);
 }
 
-void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam) const {
+void Renderer::Rasterize() const {
+    if (!pending) return;
+    pending = false;
+    DrawItems(sdl, camera, surface != nullptr);
+    SDL_RenderFlush(sdl);
+}
+
+bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const {
+    // An axis-aligned quad of one colour and straight texture coordinates is a plain copy (or a
+    // fill), which software SDL does several times faster than the general triangle path.
+    if (it.vertexCount != 4 || it.indexCount != 6) return false;
+    const Vertex* v = &vertices[it.firstVertex];
+    Vec2 s[4];
+    for (int k = 0; k < 4; ++k) s[k] = cam.WorldToScreen(v[k].position);
+    float x0 = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), x1 = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    float y0 = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), y1 = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    const float eps = 0.01f;
+    float uAt[2] = {-1, -1}, vAt[2] = {-1, -1};
+    bool corner[2][2] = {};
+    const SDL_Color c0 = ToSdl(v[0].color);
+    for (int k = 0; k < 4; ++k) {
+        int ix = std::fabs(s[k].x - x0) < eps ? 0 : std::fabs(s[k].x - x1) < eps ? 1 : -1;
+        int iy = std::fabs(s[k].y - y0) < eps ? 0 : std::fabs(s[k].y - y1) < eps ? 1 : -1;
+        if (ix < 0 || iy < 0 || corner[ix][iy]) return false;
+        corner[ix][iy] = true;
+        float u = Clamp01(v[k].uv.x), tv = Clamp01(1.0f - v[k].uv.y);
+        if (uAt[ix] < 0) uAt[ix] = u;
+        if (vAt[iy] < 0) vAt[iy] = tv;
+        if (std::fabs(uAt[ix] - u) > 1e-5f || std::fabs(vAt[iy] - tv) > 1e-5f) return false;
+        SDL_Color c = ToSdl(v[k].color);
+        if (c.r != c0.r || c.g != c0.g || c.b != c0.b || c.a != c0.a) return false;
+    }
+    // The two triangles must cover the quad (indices forming its two halves).
+    const int* idx = &indices[it.firstIndex];
+    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) return false;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!it.texture || it.texture == Texture::White()) {
+        SDL_SetRenderDrawColor(target, c0.r, c0.g, c0.b, c0.a);
+        SDL_RenderFillRectF(target, &dst);
+        return true;
+    }
+    Texture* tex = it.texture.get();
+    const float tw = static_cast<float>(tex->GetWidth()), th = static_cast<float>(tex->GetHeight());
+    SDL_Rect src{static_cast<int>(std::lround(std::min(uAt[0], uAt[1]) * tw)),
+                 static_cast<int>(std::lround(std::min(vAt[0], vAt[1]) * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(std::max(uAt[0], uAt[1]) * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(std::max(vAt[0], vAt[1]) * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return false;
+    int flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
+    SDL_Texture* t = nullptr;
+    SDL_FRect d = dst;
+    const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
+    if (software && whole && flip == 0) {
+        // Snap to whole pixels and blit a pre-scaled copy 1:1.
+        SDL_Rect di{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+        di.w = static_cast<int>(std::lround(x1)) - di.x;
+        di.h = static_cast<int>(std::lround(y1)) - di.y;
+        if (di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+            t = tex->GetScaledFor(target, di.w, di.h);
+            if (t) {
+                src = {0, 0, di.w, di.h};
+                d = {static_cast<float>(di.x), static_cast<float>(di.y), static_cast<float>(di.w), static_cast<float>(di.h)};
+            }
+        }
+    }
+    if (!t) t = tex->GetFor(target);
+    if (!t) return false;
+    SDL_SetTextureColorMod(t, c0.r, c0.g, c0.b);
+    SDL_SetTextureAlphaMod(t, c0.a);
+    int rc = flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
+                  : SDL_RenderCopyF(target, t, &src, &d);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return rc == 0;
+}
+
+void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, bool software) const {
     SDL_RenderSetClipRect(target, nullptr);
     SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, bar.r, bar.g, bar.b, bar.a);
-    SDL_RenderClear(target);
     ScreenRect vp = cam.GetViewport();
-    SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
-    SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(target, &view);
+    if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() && vp.height == cam.GetScreenHeight()) {
+        SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(target);
+    } else {
+        SDL_SetRenderDrawColor(target, bar.r, bar.g, bar.b, bar.a);
+        SDL_RenderClear(target);
+        SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
+        SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(target, &view);
+    }
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
 
     std::vector<SDL_Vertex> sv;
     std::vector<int> si;
-    size_t i = 0;
-    while (i < items.size()) {
-        // Consecutive items with one texture and one clip go out in one call.
-        size_t j = i;
-        sv.clear();
-        si.clear();
-        while (j < items.size() && items[j].texture == items[i].texture && SameClip(items[j].clip, items[i].clip)) {
-            const Item& it = items[j];
-            int base = static_cast<int>(sv.size());
-            for (size_t k = 0; k < it.vertexCount; ++k) {
-                const Vertex& v = vertices[it.firstVertex + k];
-                Vec2 s = cam.WorldToScreen(v.position);
-                // SDL rejects texture coordinates outside [0, 1]; v is flipped to the picture's rows.
-                sv.push_back({{s.x, s.y}, ToSdl(v.color), {Clamp01(v.uv.x), Clamp01(1.0f - v.uv.y)}});
-            }
-            for (size_t k = 0; k < it.indexCount; ++k) si.push_back(base + indices[it.firstIndex + k]);
-            ++j;
-        }
-        const Item& first = items[i];
-        if (first.clip) {
-            Vec2 a = cam.WorldToScreen(first.clip->min), b = cam.WorldToScreen(first.clip->max);
-            int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-            int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
-            SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            SDL_RenderSetClipRect(target, &r);
-        } else {
+    const Item* batch = nullptr;  // first item of the geometry batch being gathered
+    std::optional<WorldRect> activeClip;
+    bool clipSet = false;
+    auto applyClip = [&](const std::optional<WorldRect>& clip) {
+        if (clipSet && SameClip(clip, activeClip)) return;
+        clipSet = true;
+        activeClip = clip;
+        if (!clip) {
             SDL_RenderSetClipRect(target, nullptr);
+            return;
         }
-        Texture* tex = first.texture ? first.texture.get() : Texture::White().get();
+        Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
+        int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+        int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(target, &r);
+    };
+    auto flushBatch = [&] {
+        if (!batch || si.empty()) {
+            batch = nullptr;
+            return;
+        }
+        applyClip(batch->clip);
+        Texture* tex = batch->texture ? batch->texture.get() : Texture::White().get();
         SDL_Texture* t = tex->GetFor(target);
         if (SDL_RenderGeometry(target, t, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size())) != 0) {
             static bool reported = false;
             if (!reported) Log::Error(std::string("SDL_RenderGeometry: ") + SDL_GetError());
             reported = true;
         }
-        i = j;
+        sv.clear();
+        si.clear();
+        batch = nullptr;
+    };
+    for (const Item& it : items) {
+        if (batch && (it.texture != batch->texture || !SameClip(it.clip, batch->clip))) flushBatch();
+        if (!batch) {
+            // A lone quad that is a plain rectangle goes out as a copy.
+            flushBatch();
+            applyClip(it.clip);
+            if (DrawFastQuad(target, cam, it, software)) continue;
+            batch = &it;
+        }
+        // Consecutive items with one texture and one clip go out in one call.
+        int base = static_cast<int>(sv.size());
+        for (size_t k = 0; k < it.vertexCount; ++k) {
+            const Vertex& v = vertices[it.firstVertex + k];
+            Vec2 p = cam.WorldToScreen(v.position);
+            // SDL rejects texture coordinates outside [0, 1]; v is flipped to the picture's rows.
+            sv.push_back({{p.x, p.y}, ToSdl(v.color), {Clamp01(v.uv.x), Clamp01(1.0f - v.uv.y)}});
+        }
+        for (size_t k = 0; k < it.indexCount; ++k) si.push_back(base + indices[it.firstIndex + k]);
     }
+    flushBatch();
     SDL_RenderSetClipRect(target, nullptr);
 }
 
@@ -358,6 +464,7 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) const {
     if (width) *width = w;
     if (height) *height = h;
     if (surface) {
+        Rasterize();
         SDL_RenderFlush(sdl);
         SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_ABGR8888,
                           out.data(), w * 4);
@@ -369,7 +476,7 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) const {
     soft->clearColor = clearColor;
     soft->barColor = barColor;
     soft->camera.position = camera.position;
-    DrawItems(soft->sdl, soft->camera);
+    DrawItems(soft->sdl, soft->camera, true);
     SDL_RenderFlush(soft->sdl);
     // Items of this renderer drawn through soft's SDL renderer made copies keyed by soft->sdl;
     // soft's destructor drops them.
@@ -380,6 +487,7 @@ Color Renderer::GetPixel(int x, int y) const {
     int w = 0, h = 0;
     if (surface) {
         if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return Color::Clear();
+        Rasterize();
         SDL_RenderFlush(sdl);
         uint32_t px = static_cast<const uint32_t*>(surface->pixels)[static_cast<size_t>(y) * (surface->pitch / 4) + x];
         uint8_t r, g, b, a;

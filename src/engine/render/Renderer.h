@@ -97,6 +97,13 @@ public:
     // Triangles submitted this frame (for geometry tests).
     size_t GetTriangleCount() const;
 
+    // Software renderers draw lazily: a frame's items are turned into pixels only when a picture
+    // is asked for (ReadPixels, GetPixel, SaveScreenshot, Rasterize), so long headless runs cost
+    // only the collection. Window renderers draw every frame.
+    void SetLazy(bool on) { lazy = on; }
+    bool IsLazy() const { return lazy; }
+    void Rasterize() const;
+
     // The last frame as RGBA bytes (width x height x 4) and as a PNG file.
     std::vector<uint8_t> ReadPixels(int* width, int* height) const;
     Color GetPixel(int x, int y) const;  // a pixel of the last frame, screen coordinates
@@ -111,7 +118,8 @@ private:
         std::optional<WorldRect> clip;
     };
     Renderer(SDL_Renderer* sdl, SDL_Surface* surface);
-    void DrawItems(SDL_Renderer* target, const Camera& cam) const;
+    void DrawItems(SDL_Renderer* target, const Camera& cam, bool software) const;
+    bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const;
     void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex, DrawKey key);
 
     SDL_Renderer* sdl = nullptr;
@@ -122,6 +130,8 @@ private:
     std::vector<int> indices;
     std::optional<WorldRect> currentClip;
     bool sorted = true;
+    bool lazy = false;
+    mutable bool pending = false;
 
     // Immediate-mode state.
     std::vector<Affine> matrixStack{Affine{}};

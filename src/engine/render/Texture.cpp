@@ -35,6 +35,7 @@ Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
 Texture::~Texture() {
     LiveTextures().erase(this);
     for (auto& [r, t] : copies) SDL_DestroyTexture(t);
+    for (auto& [r, t] : scaled) SDL_DestroyTexture(t.texture);
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -69,8 +70,30 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
     return t;
 }
 
+SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
+    if (!surface || !r || w <= 0 || h <= 0) return nullptr;
+    Scaled& sc = scaled[r];
+    if (sc.texture && sc.width == w && sc.height == h) return sc.texture;
+    if (sc.texture) SDL_DestroyTexture(sc.texture);
+    sc = {};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!s) return nullptr;
+    if (SDL_SoftStretchLinear(surface, nullptr, s, nullptr) == 0) {
+        sc.texture = SDL_CreateTextureFromSurface(r, s);
+        if (sc.texture) SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
+        sc.width = w;
+        sc.height = h;
+    }
+    SDL_FreeSurface(s);
+    return sc.texture;
+}
+
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : LiveTextures()) {
+        if (auto sc = t->scaled.find(r); sc != t->scaled.end()) {
+            if (sc->second.texture) SDL_DestroyTexture(sc->second.texture);
+            t->scaled.erase(sc);
+        }
         auto it = t->copies.find(r);
         if (it == t->copies.end()) continue;
         // The renderer frees its textures itself when destroyed; destroy now while it still lives.

@@ -35,6 +35,9 @@ public:
 
     // The GPU copy for r, made on first use. nullptr for an empty texture.
     SDL_Texture* GetFor(SDL_Renderer* r);
+    // A copy of the whole picture pre-scaled to width x height for r (software drawing: a 1:1
+    // blit is many times cheaper than a scaled one). One size is kept per renderer.
+    SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
 
@@ -44,6 +47,11 @@ private:
     int width = 0, height = 0;
     bool smooth = true;
     std::map<SDL_Renderer*, SDL_Texture*> copies;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    std::map<SDL_Renderer*, Scaled> scaled;
 };
 
 }  // namespace engine
