@@ -8,6 +8,17 @@
 #include "triangulate/Sweep.h"
 
 namespace tri {
+namespace {
+
+// Fourth powers of coordinate differences (in-circle tests) must stay finite.
+constexpr double kMaxCoordinate = 1e50;
+
+bool Usable(const Point& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+         std::fabs(p.y) <= kMaxCoordinate;
+}
+
+}  // namespace
 
 CdtSweep::CdtSweep(std::vector<Point> outline) { rings.push_back(std::move(outline)); }
 
@@ -26,8 +37,8 @@ Result CdtSweep::Triangulate() {
   for (size_t r = 0; r < rings.size(); ++r) {
     const std::string name = r == 0 ? std::string("outline") : "hole " + std::to_string(r - 1);
     for (const Point& p : rings[r]) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-        result.error = name + " has a non-finite coordinate";
+      if (!Usable(p)) {
+        result.error = name + " has a non-finite coordinate or one above 1e50";
         return result;
       }
     }
@@ -37,8 +48,8 @@ Result CdtSweep::Triangulate() {
     }
   }
   for (const Point& p : steiner) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-      result.error = "Steiner point has a non-finite coordinate";
+    if (!Usable(p)) {
+      result.error = "Steiner point has a non-finite coordinate or one above 1e50";
       return result;
     }
     set.AddFree(p);

@@ -23,9 +23,12 @@ struct Result {
   std::vector<Triangle> triangles;
 };
 
-// Rings may have either winding. Refused: rings of fewer than 3 points, repeated points, non-finite
-// coordinates, crossing or self-crossing rings, holes outside the outline. Points lying on another ring's
-// edge split that edge. Never throws on bad input.
+// Rings may have either winding. A point equal to the one before it in its ring (or a closing point
+// equal to the first) is skipped and appears in no triangle. Refused with a message: rings of fewer
+// than 3 distinct points, any other repeated point, non-finite coordinates or ones above 1e50 in
+// magnitude, crossing or overlapping ring edges, a ring passing through another's vertex, holes
+// outside the outline or inside another hole. A vertex touching another ring's edge from one side
+// splits that edge. Never throws on bad input.
 class CdtSweep {
  public:
   explicit CdtSweep(std::vector<Point> outline);

@@ -92,6 +92,8 @@ std::vector<BadCase> BadCases() {
       {"HoleOfTwo", {{Box(0, 0, 4, 4), {{1, 1}, {2, 2}}}, {}}, "fewer than 3"},
       {"NaN", {{{{0, 0}, {1, kNan}, {0, 1}}}, {}}, "non-finite"},
       {"Infinite", {{{{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {0, 1}}}, {}}, "non-finite"},
+      {"Huge", {{{{0, 0}, {1e60, 0}, {0, 1}}}, {}}, "above 1e50"},
+      {"SteinerNaN", {{Box(0, 0, 4, 4)}, {{kNan, 1}}}, "non-finite"},
       {"RepeatedPoint", {{{{0, 0}, {2, 0}, {2, 2}, {1, 1}, {2, 0}, {0, 2}}}, {}}, "repeated"},
       {"HoleSharesVertex", {{Box(0, 0, 4, 4), {{0, 0}, {2, 1}, {1, 2}}}, {}}, "repeated"},
       {"Bowtie", {{{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, {}}, "cross"},
@@ -161,6 +163,9 @@ std::vector<GoodCase> GoodCases() {
       {"VerticalRun", {{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}}, {}}, 6},
       {"HoleTouchingNothing", {{Box(-1e3, -1, 1e3, 1), Box(-1, -0.5, 1, 0.5)}, {}}, 8},
       {"SteinerPoints", {{Box(0, 0, 4, 4)}, {{1, 1}, {3, 2}, {2, 3.5}}}, 8},
+      {"LargeCoordinates", {{Box(-3e40, -1e40, 3e40, 2e40), Box(-1e40, 0, 1e40, 1e40)}, {}}, 8},
+      {"TinyCoordinates", {{Box(-3e-40, -1e-40, 3e-40, 2e-40), Box(-1e-40, 0, 1e-40, 1e-40)}, {}}, 8},
+      {"FarFromOrigin", {{Box(1e9, 1e9, 1e9 + 1, 1e9 + 0.5), Box(1e9 + 0.25, 1e9 + 0.125, 1e9 + 0.75, 1e9 + 0.375)}, {}}, 8},
   };
 }
 

@@ -16,11 +16,14 @@ uint64_t Key(int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>
 uint64_t UKey(int a, int b) { return a < b ? Key(a, b) : Key(b, a); }
 
 double RingArea(const std::vector<tri::Point>& r) {
+  // Relative to the first point, so that far-off polygons keep their digits.
   long double s = 0;
+  const tri::Point& o = r[0];
   for (size_t i = 0; i < r.size(); ++i) {
     const tri::Point& p = r[i];
     const tri::Point& q = r[(i + 1) % r.size()];
-    s += static_cast<long double>(p.x) * q.y - static_cast<long double>(q.x) * p.y;
+    s += (static_cast<long double>(p.x) - o.x) * (static_cast<long double>(q.y) - o.y) -
+         (static_cast<long double>(q.x) - o.x) * (static_cast<long double>(p.y) - o.y);
   }
   return static_cast<double>(std::fabs(s) / 2);
 }
