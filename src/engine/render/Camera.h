@@ -33,6 +33,9 @@ public:
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 ScreenToCanvas(Vec2 screen) const;
     Vec2 CanvasToScreen(Vec2 canvas) const;
+    // Canvas pixels (Input's positions) to world units and back, following the camera's position.
+    Vec2 CanvasToWorld(Vec2 canvas) const { return ScreenToWorld(CanvasToScreen(canvas)); }
+    Vec2 WorldToCanvas(Vec2 world) const { return ScreenToCanvas(WorldToScreen(world)); }
     // True when a screen point is inside the viewport (not on a bar).
     bool IsInViewport(Vec2 screen) const;
 

@@ -66,6 +66,9 @@ TEST(Camera, TransformsRoundTripAndAgreeWithTheCanvas) {
     Vec2 centre = cam.ScreenToWorld({218 + 563 / 2.0f, 500});
     EXPECT_NEAR(centre.x, 2, 1e-3);
     EXPECT_NEAR(centre.y, -1, 1e-3);
+    Vec2 w = cam.CanvasToWorld({540, 960});
+    EXPECT_NEAR(w.x, 2, 1e-3);
+    EXPECT_NEAR(w.y, -1, 1e-3);
 }
 
 }  // namespace
