@@ -102,7 +102,8 @@ std::vector<int> TriangulateCodes(const Rings& rings) {
         for (const auto& t : second.triangles) codes.insert(codes.end(), {flat[t.a], flat[t.b], flat[t.c]});
         return codes;
     }
-    Log::Info("Cleavix: triangulation refused (" + first.error + "), ear clipping instead");
+    Log::Info("Cleavix: triangulation refused (" + first.error + "; cleaned: " + second.error +
+              "), ear clipping instead");
     std::vector<std::vector<Vec2f>> ear;
     for (const auto& ring : clean.rings) {
         std::vector<Vec2f> r;

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
+#include "geometry/SliceHelper.h"
 #include "geometry/VectorList2f.h"
 
 namespace {
@@ -184,9 +185,7 @@ Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointL
     }
     result.AddPolygon(p);
     result.AddPolygon(q);
-    for (const PolygonRef& piece : result.polygons)
-        for (const PolygonRef& hole : polygon->holesList)
-            if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
+    AssignHoles(result.polygons, polygon->holesList);
     return result;
 }
 

@@ -53,27 +53,36 @@ void Bridge(const std::vector<P>& pts, std::vector<int>& outer, const std::vecto
     for (size_t i = 1; i < hole.size(); ++i)
         if (pts[hole[i]].x > pts[hole[mi]].x) mi = i;
     const P& m = pts[hole[mi]];
-    std::vector<size_t> order(outer.size());
-    std::iota(order.begin(), order.end(), size_t{0});
     auto dist2 = [&](size_t i) {
         const P& v = pts[outer[i]];
-        return (v.x - m.x) * (v.x - m.x) + (v.y - m.y) * (v.y - m.y);
+        const double d = (v.x - m.x) * (v.x - m.x) + (v.y - m.y) * (v.y - m.y);
+        return std::isnan(d) ? INFINITY : d;
     };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist2(a) < dist2(b); });
-    size_t best = order.empty() ? 0 : order.front();
-    for (size_t oi : order) {
+    auto visible = [&](size_t oi) {
         const P& v = pts[outer[oi]];
         const P mid{(m.x + v.x) * 0.5, (m.y + v.y) * 0.5};
-        if (RingBlocks(pts, outer, m, v) || RingBlocks(pts, hole, m, v)) continue;
-        bool blocked = false;
+        if (RingBlocks(pts, outer, m, v) || RingBlocks(pts, hole, m, v)) return false;
         for (const auto& other : pending)
-            if (RingBlocks(pts, other, m, v)) {
-                blocked = true;
+            if (RingBlocks(pts, other, m, v)) return false;
+        return InsideRing(pts, outer, mid) && !InsideRing(pts, hole, mid);
+    };
+    std::vector<size_t> order(outer.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    auto nearer = [&](size_t a, size_t b) { return dist2(a) < dist2(b); };
+    // The nearest few vertices nearly always include a visible one; sort the rest only when they do not.
+    const size_t few = std::min<size_t>(16, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(few), order.end(), nearer);
+    size_t best = order.empty() ? 0 : order.front();
+    bool found = false;
+    for (size_t k = 0; k < few && !found; ++k)
+        if (visible(order[k])) best = order[k], found = true;
+    if (!found) {
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(few), order.end(), nearer);
+        for (size_t k = few; k < order.size(); ++k)
+            if (visible(order[k])) {
+                best = order[k];
                 break;
             }
-        if (blocked || !InsideRing(pts, outer, mid) || InsideRing(pts, hole, mid)) continue;
-        best = oi;
-        break;
     }
     std::vector<int> merged;
     merged.reserve(outer.size() + hole.size() + 2);
@@ -110,7 +119,8 @@ std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& 
     }
     auto maxX = [&](const std::vector<int>& r) {
         double m = -INFINITY;
-        for (int i : r) m = std::max(m, pts[i].x);
+        for (int i : r)
+            if (pts[i].x > m) m = pts[i].x;  // NaN never wins
         return m;
     };
     std::sort(holes.begin(), holes.end(), [&](const auto& a, const auto& b) { return maxX(a) > maxX(b); });
@@ -126,18 +136,40 @@ std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& 
         next[i] = (i + 1) % n;
     }
     auto at = [&](size_t i) -> const P& { return pts[outer[i]]; };
+    // Vertices bucketed in a grid over the bounds; an ear test looks only at the cells its triangle covers.
+    double gx0 = INFINITY, gy0 = INFINITY, gx1 = -INFINITY, gy1 = -INFINITY;
+    for (size_t i = 0; i < n; ++i) {
+        const P& q = at(i);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        gx0 = std::min(gx0, q.x), gy0 = std::min(gy0, q.y), gx1 = std::max(gx1, q.x), gy1 = std::max(gy1, q.y);
+    }
+    const int g = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n) / 2.0)), 1, 256);
+    const double cw = (gx1 - gx0) / g, ch = (gy1 - gy0) / g;
+    auto cellOf = [&](double v, double lo, double size) {
+        if (!(size > 0) || !std::isfinite(v)) return 0;
+        return std::clamp(static_cast<int>((v - lo) / size), 0, g - 1);
+    };
+    std::vector<std::vector<size_t>> grid(static_cast<size_t>(g) * g);
+    for (size_t i = 0; i < n; ++i) grid[cellOf(at(i).y, gy0, ch) * g + cellOf(at(i).x, gx0, cw)].push_back(i);
+    std::vector<char> removed(n, 0);
+
     auto isEar = [&](size_t b) {
         const size_t a = prev[b], c = next[b];
         const P &pa = at(a), &pb = at(b), &pc = at(c);
-        if (Cross(pa, pb, pc) <= 0) return false;
+        if (!(Cross(pa, pb, pc) > 0)) return false;
         const double minX = std::min({pa.x, pb.x, pc.x}), maxXv = std::max({pa.x, pb.x, pc.x});
         const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
-        for (size_t p = next[c]; p != a; p = next[p]) {
-            const P& q = at(p);
-            if (q.x < minX || q.x > maxXv || q.y < minY || q.y > maxY) continue;
-            if (SamePoint(q, pa) || SamePoint(q, pb) || SamePoint(q, pc)) continue;
-            if (Cross(pa, pb, q) >= 0 && Cross(pb, pc, q) >= 0 && Cross(pc, pa, q) >= 0) return false;
-        }
+        const int cx0 = cellOf(minX, gx0, cw), cx1 = cellOf(maxXv, gx0, cw);
+        const int cy0 = cellOf(minY, gy0, ch), cy1 = cellOf(maxY, gy0, ch);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                for (size_t p : grid[static_cast<size_t>(cy) * g + cx]) {
+                    if (removed[p] || p == a || p == b || p == c) continue;
+                    const P& q = at(p);
+                    if (q.x < minX || q.x > maxXv || q.y < minY || q.y > maxY) continue;
+                    if (SamePoint(q, pa) || SamePoint(q, pb) || SamePoint(q, pc)) continue;
+                    if (Cross(pa, pb, q) >= 0 && Cross(pb, pc, q) >= 0 && Cross(pc, pa, q) >= 0) return false;
+                }
         return true;
     };
     auto cut = [&](size_t b) {
@@ -146,6 +178,7 @@ std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& 
         result.push_back(outer[next[b]]);
         next[prev[b]] = next[b];
         prev[next[b]] = prev[b];
+        removed[b] = 1;
     };
     size_t remaining = n, cur = 0, stall = 0;
     while (remaining > 3) {

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
+#include "geometry/SliceHelper.h"
 #include "geometry/VectorList2f.h"
 
 Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
@@ -86,9 +87,7 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
     if (collisionCount != 2) return result;
     if (p->Points().size() > 2) result.AddPolygon(p);
     if (q->Points().size() > 2) result.AddPolygon(q);
-    for (const PolygonRef& piece : result.polygons)
-        for (const PolygonRef& hole : polygon->holesList)
-            if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
+    AssignHoles(result.polygons, polygon->holesList);
     return result;
 }
 

@@ -1,5 +1,7 @@
 // Loads the shared polygon fixtures (earcut JSON rings, poly2tri .dat point lists) as plain rings.
 #pragma once
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

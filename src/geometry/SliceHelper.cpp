@@ -1,0 +1,15 @@
+// SliceHelper: hole assignment with a bounds check first; a hole point outside a piece's bounds is outside
+// the piece, so the full test only runs for holes that may lie inside.
+#include "geometry/SliceHelper.h"
+
+void AssignHoles(const PolygonList& pieces, const PolygonList& holes) {
+    for (const PolygonRef& piece : pieces) {
+        const Rect2f b = piece->GetBounds();
+        for (const PolygonRef& hole : holes) {
+            if (hole->Points().empty()) continue;
+            const Vec2f p = hole->Points().front()->vector;
+            if (p.x < b.x || p.y < b.y || p.x > b.x + b.width || p.y > b.y + b.height) continue;
+            if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
+        }
+    }
+}
