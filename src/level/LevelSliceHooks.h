@@ -1,0 +1,19 @@
+// LevelSliceHooks: the level side of the slicing kit's game hooks. A component on a scene object that
+// installs itself while it exists: the first cut starts the lead, straight cuts spend the budget and
+// show the scissors.
+#pragma once
+#include "engine/scene/Component.h"
+#include "slicing/SliceGameHooks.h"
+
+class LevelSliceHooks : public engine::ComponentT<LevelSliceHooks>, public SliceGameHooks {
+public:
+    static constexpr std::string_view kTypeName = "LevelSliceHooks";
+
+    int GetSliceCount() override;
+    bool StartLeadIfIdle() override;
+    void SubSliceCount() override;
+    void ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+};

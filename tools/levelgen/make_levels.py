@@ -1,0 +1,30 @@
+# make_levels: writes assets/Skins/skin1..6.json and assets/Levels/level1..30.json, plank1..30.json.
+# Run from anywhere: python3 tools/levelgen/make_levels.py; then commit the JSON with this script.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from levelkit import Level, skin_json, write  # noqa: E402
+from levels import LEVELS  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def main():
+    for k in range(1, 7):
+        write(os.path.join(ROOT, "assets", "Skins", f"skin{k}.json"), skin_json(k))
+    built = {}
+    for make in LEVELS:
+        lv = make()
+        built[lv.n] = lv
+    for n in range(1, 31):
+        lv = built.get(n)
+        if lv is None:
+            raise SystemExit(f"level {n} is missing")
+        write(os.path.join(ROOT, "assets", "Levels", f"level{n}.json"), lv.level_json())
+        write(os.path.join(ROOT, "assets", "Levels", f"plank{n}.json"), lv.plank)
+    print("wrote 6 skins and", len(built), "levels")
+
+
+if __name__ == "__main__":
+    main()

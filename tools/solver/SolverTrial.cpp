@@ -1,0 +1,129 @@
+// SolverTrial: feeds strokes, watches the lead, stops early when the attempt is plainly over.
+#include "SolverTrial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/LevelRunner.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Toggle.h"
+#include "level/LevelManager.h"
+#include "level/SliceCountManager.h"
+
+using engine::Vec2;
+
+namespace {
+constexpr int kFrameLimit = 1200;       // the headless runner's default
+constexpr int kAfterFirstCut = 9 * 60;  // the fail timer's 8 s and a little more
+constexpr int kStillFrames = 60;
+
+engine::GameObject* FindEndPoint(engine::GameObject* level) {
+    if (!level) return nullptr;
+    for (size_t i = 0; i < level->GetChildCount(); ++i)
+        if (level->GetChild(i)->GetTag() == "endPoint") return level->GetChild(i);
+    return nullptr;
+}
+}  // namespace
+
+SolverResult SolverTrial::RunFixed(const std::vector<SolverStroke>& strokes) { return Run(strokes, 0, 0); }
+
+SolverResult SolverTrial::RunRandom(int cuts, uint64_t seed) { return Run({}, cuts, seed); }
+
+void SolverTrial::QueueEvents(engine::Input& input, const SolverStroke& s, int step) {
+    using T = engine::InputEvent::Type;
+    if (step == 0) input.QueuePointer(T::Down, {float(s.ax), float(s.ay)});
+    if (step == 1) input.QueuePointer(T::Move, {float((s.ax + s.bx) / 2), float((s.ay + s.by) / 2)});
+    if (step == 2) input.QueuePointer(T::Up, {float(s.bx), float(s.by)});
+}
+
+SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
+    std::uniform_real_distribution<float> unit(0, 1);
+    // World bounds of every piece on screen; a stroke goes through one of them.
+    std::vector<std::pair<Vec2, Vec2>> boxes;
+    LevelManager* lm = LevelManager::GetInstance();
+    if (engine::GameObject* parent = lm ? lm->GetPlankParent() : nullptr) {
+        for (size_t i = 0; i < parent->GetChildCount(); ++i) {
+            engine::GameObject* piece = parent->GetChild(i);
+            auto* poly = piece->GetComponent<engine::PolygonCollider2D>();
+            if (!poly || !piece->GetActiveInHierarchy()) continue;
+            Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+            for (size_t p = 0; p < poly->GetPathCount(); ++p)
+                for (Vec2 v : poly->GetPath(p)) {
+                    engine::Vec3 w = piece->transform.TransformPoint({v.x + poly->offset.x, v.y + poly->offset.y, 0});
+                    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+                    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+                }
+            if (lo.x <= hi.x && hi.y > -9.6f) boxes.push_back({lo, hi});
+        }
+    }
+    Vec2 lo{-4, -4}, hi{4, 4};
+    if (!boxes.empty()) {
+        auto pick = boxes[std::min(boxes.size() - 1, size_t(unit(rng) * float(boxes.size())))];
+        lo = pick.first;
+        hi = pick.second;
+    }
+    Vec2 size = hi - lo;
+    Vec2 p{lo.x + size.x * (0.1f + 0.8f * unit(rng)), lo.y + size.y * (0.1f + 0.8f * unit(rng))};
+    float angle = unit(rng) * 3.14159265f;
+    float half = 0.5f * std::sqrt(size.x * size.x + size.y * size.y) + 0.4f;
+    Vec2 d{std::cos(angle) * half, std::sin(angle) * half};
+    Vec2 a = engine::Input::WorldToCanvas(p - d), b = engine::Input::WorldToCanvas(p + d);
+    auto clampX = [](float x) { return int32_t(std::lround(std::clamp(x, 0.0f, 1079.0f))); };
+    auto clampY = [](float y) { return int32_t(std::lround(std::clamp(y, 0.0f, 1919.0f))); };
+    return {frame, clampX(a.x), clampY(a.y), clampX(b.x), clampY(b.y)};
+}
+
+SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts, uint64_t seed) {
+    SolverResult r;
+    std::mt19937_64 rng(seed);
+    LevelManager* lm = LevelManager::GetInstance();
+    SliceCountManager* slices = SliceCountManager::GetInstance();
+    if (!lm || !slices) return r;
+    engine::GameObject* end = FindEndPoint(lm->GetNowLevelObj());
+    auto* toggle = end ? end->GetComponent<engine::Toggle>() : nullptr;
+    const int startSlices = slices->GetNowSliceCount();
+    const int total = randomCuts > 0 ? randomCuts : int(strokes.size());
+    int nextFrame = int(app.GetFramesRun()) + int(rng() % 30);
+    int firstCut = -1, still = 0;
+
+    while (app.GetFramesRun() < kFrameLimit) {
+        const int f = int(app.GetFramesRun());
+        if (randomCuts > 0 && int(strokes.size()) < total && f == nextFrame) {
+            strokes.push_back(DrawStroke(f, rng));
+            nextFrame = f + 3 + 6 + int(rng() % 175);
+        }
+        for (const SolverStroke& s : strokes)
+            if (f >= s.frame && f <= s.frame + 2) QueueEvents(app.GetInput(), s, f - s.frame);
+        app.StepFrame();
+
+        r.slicesSpent = startSlices - slices->GetNowSliceCount();
+        if (r.slicesSpent > 0 && firstCut < 0) firstCut = f;
+        if (toggle && toggle->GetIsOn()) {
+            r.won = true;
+            r.winFrame = f;
+            r.stars = LevelManager::StarsForSlicesLeft(slices->GetNowSliceCount());
+            r.minDistance = 0;
+            break;
+        }
+        engine::GameObject* lead = lm->GetNowLeadObj();
+        if (!lead || !end) break;
+        engine::Vec3 lp = lead->transform.GetPosition(), ep = end->transform.GetPosition();
+        r.minDistance = std::min(r.minDistance, std::hypot(lp.x - ep.x, lp.y - ep.y));
+        if (lp.y < -10.5f) break;  // fell off the screen
+        const bool allDrawn = int(strokes.size()) >= total;
+        const int lastEnd = allDrawn ? (strokes.empty() ? 0 : strokes.back().frame + 2) : kFrameLimit;
+        if (allDrawn && firstCut < 0 && f > lastEnd + 30) break;  // nothing was ever cut
+        if (firstCut >= 0 && f - firstCut > kAfterFirstCut) break;
+        if (allDrawn && firstCut >= 0 && f > lastEnd + 20 && f > firstCut + 90) {
+            auto* body = lead->GetComponent<engine::Rigidbody2D>();
+            Vec2 v = body ? body->GetVelocity() : Vec2{};
+            still = (std::hypot(v.x, v.y) < 0.03f) ? still + 1 : 0;
+            if (still > kStillFrames) break;
+        }
+    }
+    r.strokeCount = std::min(int(strokes.size()), 8);
+    for (int i = 0; i < r.strokeCount; ++i) r.strokes[i] = strokes[size_t(i)];
+    return r;
+}
