@@ -45,6 +45,8 @@ void CleavixJoint::OnSlice(const std::vector<GameObject*>& gList) {
         PolygonRef outline = ColliderPolygons::CreateFromCollider(*piece);
         if (!outline || !outline->PointInPoly(Vec2f{joint->anchor.x, joint->anchor.y})) GetScene()->Destroy(joint);
     }
+    // The holding joint may have found its body after this object started (start order is free).
+    if (!anchoredJoint->Get()) GetJoint();
     if (!body2D->Get() || !anchoredJoint->Get()) return;
     for (GameObject* piece : gList) {
         PolygonRef outline = ColliderPolygons::CreateFromCollider(*piece);
