@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/physics/PhysicsJson.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -50,6 +51,15 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
     if (PhysicsWorld* w = world->Get()) w->RemoveCollider(this);
+}
+
+Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
+    if (*fixtureBody || !GetGameObject()) return attached->Get();
+    for (GameObject* o = GetGameObject(); o; o = o->GetParent()) {
+        Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
+        if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyRequested() && !o->IsDestroyRequested()) return rb;
+    }
+    return nullptr;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

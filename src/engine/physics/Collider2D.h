@@ -46,9 +46,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The body whose fixtures carry this collider's shapes, nullptr for a collider on a static
-    // body of its own (or not in the world yet).
-    Rigidbody2D* GetAttachedRigidbody() const { return attached->Get(); }
+    // The body whose fixtures carry this collider's shapes, nullptr for a collider on a static body
+    // of its own. Before its fixtures exist: the enabled Rigidbody2D it is going to join.
+    Rigidbody2D* GetAttachedRigidbody() const;
     size_t GetFixtureCount() const { return fixtures->size(); }
     const std::vector<b2Fixture*>& GetFixtures() const { return fixtures; }
     // Whether a world point lies inside one of the collider's fixtures.

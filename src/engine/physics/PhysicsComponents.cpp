@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,6 +20,7 @@ void RegisterPhysicsComponents() {
     r.Register<CapsuleCollider2D>();
     r.Register<PolygonCollider2D>();
     r.Register<HingeJoint2D>();
+    r.Register<DistanceJoint2D>();
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 namespace engine {
 
 // Registers Rigidbody2D, BoxCollider2D, CircleCollider2D, CapsuleCollider2D, PolygonCollider2D and
-// HingeJoint2D under their class names. Safe to call more than once.
+// HingeJoint2D and DistanceJoint2D under their class names. Safe to call more than once.
 void RegisterPhysicsComponents();
 
 }  // namespace engine

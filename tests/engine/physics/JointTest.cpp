@@ -2,6 +2,7 @@
 #include <box2d/box2d.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 
 namespace physics_test {
@@ -61,6 +62,43 @@ TEST_F(PhysicsTest, ConnectedBodyDestroyedLeavesTheJointPinnedToTheWorld) {
     EXPECT_NEAR(Pos(weight).y, 4.0f, 0.02f);
     ASSERT_NE(hinge->GetB2Joint(), nullptr);
 }
+
+struct DistanceCase {
+    const char* name;
+    bool maxDistanceOnly;
+    Vec2 kick;        // velocity given to the weight
+    float minSeen;    // smallest anchor distance allowed during the run
+};
+
+class DistanceTest : public PhysicsTest, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(DistanceTest, DistanceJointKeepsOrCapsTheDistance) {
+    const DistanceCase& dc = GetParam();
+    GameObject* holder = Box("holder", {0, 5}, {0.5f, 0.5f}, RigidbodyType2D::Static);
+    GameObject* weight = Ball("weight", {2, 5}, 0.2f, RigidbodyType2D::Dynamic);
+    auto* joint = weight->AddComponent<DistanceJoint2D>();
+    joint->SetConnectedBody(Body(holder));
+    joint->maxDistanceOnly = dc.maxDistanceOnly;
+    Body(weight)->SetVelocity(dc.kick);
+    float lo = 10, hi = 0;
+    for (int i = 0; i < 180; ++i) {
+        scene.Frame(kFrame);
+        float d = Vec2::Distance(Pos(weight), Pos(holder));
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    EXPECT_FLOAT_EQ(joint->distance, 2.0f) << "found when built";
+    EXPECT_LT(hi, 2.03f);
+    EXPECT_GT(lo, dc.minSeen);
+    if (dc.maxDistanceOnly) {
+        EXPECT_LT(lo, 1.9f) << "a rope lets it come closer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distance, DistanceTest,
+                         ::testing::Values(DistanceCase{"Rigid", false, {-3, 0}, 1.97f},
+                                           DistanceCase{"Rope", true, {-3, 0}, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, FindAllListsAnchoredJointsInTreeOrder) {
     GameObject* r1 = scene.CreateObject("r1");

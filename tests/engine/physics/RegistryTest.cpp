@@ -70,6 +70,8 @@ TEST(PhysicsRegistry, SettingsComeFromJson) {
     EXPECT_FALSE(hinge->autoConfigureConnectedAnchor);
     EXPECT_TRUE(hinge->useLimits);
     EXPECT_FLOAT_EQ(hinge->upperAngle, 45);
+
+    EXPECT_TRUE(ComponentRegistry::Instance().Has("DistanceJoint2D"));
 }
 
 TEST(PhysicsRegistry, CopiesKeepSettingsNotRunTimeState) {

@@ -144,5 +144,32 @@ TEST_F(PhysicsTest, DynamicBodyMovedByItsTransformJumpsThere) {
     EXPECT_NEAR(Body(box)->GetRotation(), 90.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, WriteBackKeepsDepthAndOtherTurns) {
+    // A lead turned about y (facing left) keeps its facing and depth while physics moves it.
+    Box("ground", {0, -0.5f}, {20, 1}, std::nullopt);
+    GameObject* lead = Box("lead", {0, 2}, {1, 1}, RigidbodyType2D::Dynamic);
+    lead->transform.SetPosition({0, 2, 3});
+    lead->transform.SetEulerAngles({0, 180, 0});
+    Body(lead)->SetVelocity({-1, 0});
+    Run(2);
+    EXPECT_EQ(lead->transform.GetPosition().z, 3.0f);
+    EXPECT_NEAR(lead->transform.GetRight().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(lead->transform.GetUp().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(Pos(lead).y, 0.5f, 0.03f);
+    EXPECT_LT(Pos(lead).x, -0.3f);
+}
+
+TEST(PhysicsWorldLate, ObjectsMadeBeforeTheWorldJoinIt) {
+    Scene scene;
+    GameObject* box = scene.CreateObject("box");
+    box->transform.SetPosition({0, 5, 0});
+    box->AddComponent<Rigidbody2D>();
+    box->AddComponent<BoxCollider2D>();
+    PhysicsWorld* world = scene.AddService(std::make_unique<PhysicsWorld>());
+    for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 60);
+    EXPECT_LT(box->transform.GetPosition().y, 4.5f);
+    EXPECT_EQ(world->GetBodyCount(), 1u);
+}
+
 }  // namespace
 }  // namespace physics_test
