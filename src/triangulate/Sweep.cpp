@@ -89,12 +89,21 @@ bool Sweep::Prepare(std::string& error) {
   std::sort(keys.begin(), keys.end(), [](const SortKey& p, const SortKey& q) {
     return p.y < q.y || (p.y == q.y && (p.x < q.x || (p.x == q.x && p.i < q.i)));
   });
-  for (size_t k = 0; k < order.size(); ++k) order[k] = keys[k].i;
-  for (size_t k = 1; k < keys.size(); ++k) {
-    if (keys[k - 1].x == keys[k].x && keys[k - 1].y == keys[k].y) {
-      error = "repeated point: points " + std::to_string(keys[k - 1].i) + " and " + std::to_string(keys[k].i) +
-              " coincide";
-      return false;
+  // Points at the same place become one vertex, the first of them by index; the others follow it
+  // in nextSame and appear in no triangle.
+  alias.assign(n, -1);
+  nextSame.assign(n, -1);
+  order.clear();
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const int i = keys[k].i;
+    if (k > 0 && keys[k - 1].x == keys[k].x && keys[k - 1].y == keys[k].y) {
+      const int rep = alias[keys[k - 1].i];
+      alias[i] = rep;
+      nextSame[keys[k - 1].i] = i;
+      if (!CheckSharedPoint(rep, error)) return false;
+    } else {
+      alias[i] = i;
+      order.push_back(i);
     }
   }
   const double extent = std::max(maxX - minX, maxY - minY);
@@ -141,16 +150,18 @@ bool Sweep::Run(std::string& error) {
   for (size_t k = 0; k < order.size(); ++k) {
     const int p = order[k];
     if (k > 0 && !PointEvent(p, error)) return false;
-    // Edge events for the ring edges whose upper end is p.
-    if (set.ringNext[p] < 0) continue;
-    const int nb[2] = {set.ringPrev[p], set.ringNext[p]};
-    for (int q : nb) {
-      const Point& P = pts[p];
-      const Point& Q = pts[q];
-      const bool below = Q.y < P.y || (Q.y == P.y && Q.x < P.x);
-      if (!below) continue;
-      if (!FillBelowSegment(frontNode[p] >= 0 ? frontNode[p] : -1, q, error)) return false;
-      if (!InsertSegment(p, q, error)) return false;
+    // Edge events for the ring edges whose upper end is p (or a point at the same place).
+    for (int o = p; o >= 0; o = nextSame[o]) {
+      if (set.ringNext[o] < 0) continue;
+      const int nb[2] = {alias[set.ringPrev[o]], alias[set.ringNext[o]]};
+      for (int q : nb) {
+        const Point& P = pts[p];
+        const Point& Q = pts[q];
+        const bool below = Q.y < P.y || (Q.y == P.y && Q.x < P.x);
+        if (!below) continue;
+        if (!FillBelowSegment(frontNode[p] >= 0 ? frontNode[p] : -1, q, error)) return false;
+        if (!InsertSegment(p, q, error)) return false;
+      }
     }
   }
   return true;
@@ -315,9 +326,48 @@ bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
 }
 
 bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) const {
-  if (v >= set.freeStart) return true;  // a free point on an edge fails the placement check
-  if (Orient(a, b, set.ringPrev[v]) * Orient(a, b, set.ringNext[v]) < 0) {
-    error = "a ring passes through point " + std::to_string(v) + " on the edge from point " + std::to_string(a);
+  for (int o = v; o >= 0; o = nextSame[o]) {
+    if (o >= set.freeStart) continue;  // a free point on an edge fails the placement check
+    if (Orient(a, b, set.ringPrev[o]) * Orient(a, b, set.ringNext[o]) < 0) {
+      error = "a ring passes through point " + std::to_string(o) + " on the edge from point " + std::to_string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Rings meeting at a shared point may touch there but not cross: around the point, the two edges
+// of each ring visit must not interleave with another visit's (checked like nested brackets).
+bool Sweep::CheckSharedPoint(int rep, std::string& error) {
+  spokes.clear();
+  for (int o = rep; o >= 0; o = nextSame[o]) {
+    if (o >= set.freeStart) continue;
+    spokes.push_back({set.ringPrev[o], o});
+    spokes.push_back({set.ringNext[o], o});
+  }
+  const Point& c = pts[rep];
+  auto upper = [&](int q) { return pts[q].y > c.y || (pts[q].y == c.y && pts[q].x > c.x); };
+  std::sort(spokes.begin(), spokes.end(), [&](const std::pair<int, int>& l, const std::pair<int, int>& r) {
+    const bool ul = upper(l.first), ur = upper(r.first);
+    if (ul != ur) return ul;
+    return Predicates::Orient(c, pts[l.first], pts[r.first]) > 0;
+  });
+  for (size_t k = 1; k < spokes.size(); ++k) {
+    const int q0 = spokes[k - 1].first, q1 = spokes[k].first;
+    if (upper(q0) == upper(q1) && Predicates::Orient(c, pts[q0], pts[q1]) == 0) {
+      error = "ring edges overlap at the shared point " + std::to_string(rep);
+      return false;
+    }
+  }
+  brackets.clear();
+  for (const auto& s : spokes) {
+    if (!brackets.empty() && brackets.back() == s.second)
+      brackets.pop_back();
+    else
+      brackets.push_back(s.second);
+  }
+  if (!brackets.empty()) {
+    error = "rings cross at the shared point " + std::to_string(rep);
     return false;
   }
   return true;
@@ -579,7 +629,7 @@ namespace tri {
 // The side states of ring r next to its first point: the triangle left and right of the first piece.
 void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
   left = right = 0;
-  const int i = set.rings[r].first, j = set.ringNext[i];
+  const int i = alias[set.rings[r].first], j = alias[set.ringNext[set.rings[r].first]];
   const Point& A = pts[i];
   const Point& B = pts[j];
   auto onRay = [&](int x) {

@@ -16,7 +16,7 @@ namespace tri {
 class Sweep {
  public:
   explicit Sweep(const RingSet& set);
-  // Sorts the points; fails on a repeated point.
+  // Sorts the points and merges points at the same place; fails where rings cross at such a point.
   bool Prepare(std::string& error);
   bool Run(std::string& error);
   // Inside triangles, counter-clockwise, indices of the input points.
@@ -52,6 +52,7 @@ class Sweep {
   bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
   bool ConstrainPiece(int t, int x, int y, std::string& error);
   bool CheckPassThrough(int a, int b, int v, std::string& error) const;
+  bool CheckSharedPoint(int rep, std::string& error);
   void RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const;
   bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
   bool FlipOut(int a, int end, std::string& error);
@@ -63,7 +64,9 @@ class Sweep {
   const RingSet& set;
   std::vector<Point> pts;  // input points, then the two artificial ones
   int head = 0, tail = 0;
-  std::vector<int> order;
+  std::vector<int> order;     // swept points, one per place
+  std::vector<int> alias;     // per input point, the point standing for its place; -1 if unused
+  std::vector<int> nextSame;  // next input point at the same place, -1 at the end
   std::vector<Tri> tris;
   std::vector<Node> nodes;
   std::vector<int> frontNode;  // per point, its front node or -1
@@ -78,6 +81,8 @@ class Sweep {
     int i;
   };
   std::vector<SortKey> keys;
+  std::vector<std::pair<int, int>> spokes;  // (neighbour, ring visit) around a shared point
+  std::vector<int> brackets;
   std::vector<signed char> state;
 };
 

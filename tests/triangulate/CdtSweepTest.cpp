@@ -94,8 +94,9 @@ std::vector<BadCase> BadCases() {
       {"Infinite", {{{{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {0, 1}}}, {}}, "non-finite"},
       {"Huge", {{{{0, 0}, {1e60, 0}, {0, 1}}}, {}}, "above 1e50"},
       {"SteinerNaN", {{Box(0, 0, 4, 4)}, {{kNan, 1}}}, "non-finite"},
-      {"RepeatedPoint", {{{{0, 0}, {2, 0}, {2, 2}, {1, 1}, {2, 0}, {0, 2}}}, {}}, "repeated"},
-      {"HoleSharesVertex", {{Box(0, 0, 4, 4), {{0, 0}, {2, 1}, {1, 2}}}, {}}, "repeated"},
+      {"SpikeAtSharedPoint", {{{{0, 0}, {2, 0}, {2, 2}, {1, 1}, {2, 0}, {0, 2}}}, {}}, "overlap"},
+      {"CrossingAtSharedPoint", {{{{0, 0}, {2, 2}, {4, 4}, {4, 0}, {2, 2}, {0, 4}}}, {}}, "cross at the shared point"},
+      {"HolesShareEdge", {{Box(0, 0, 10, 10), Box(1, 1, 3, 3), Box(3, 1, 5, 3)}, {}}, "overlap"},
       {"Bowtie", {{{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, {}}, "cross"},
       {"HoleCrossesOutline", {{Box(0, 0, 4, 4), Box(3, 1, 5, 2)}, {}}, "cross"},
       {"HolesCross", {{Box(0, 0, 10, 10), Box(1, 1, 5, 5), Box(3, 3, 7, 7)}, {}}, "cross"},
@@ -109,7 +110,6 @@ std::vector<BadCase> BadCases() {
       {"SteinerOutside", {{Box(0, 0, 4, 4)}, {{5, 1}}}, "Steiner"},
       {"SteinerInHole", {{Box(0, 0, 4, 4), Box(1, 1, 3, 3)}, {{2, 2}}}, "Steiner"},
       {"SteinerOnEdge", {{Box(0, 0, 4, 4)}, {{2, 0}}}, "Steiner"},
-      {"SteinerOnVertex", {{Box(0, 0, 4, 4)}, {{4, 4}}}, "repeated"},
       {"PassesThroughVertexEdge", {{Box(0, 0, 4, 4), {{2, 0}, {3, -1}, {3, 1}}}, {}}, "passes through"},
   };
 }
@@ -163,6 +163,11 @@ std::vector<GoodCase> GoodCases() {
       {"VerticalRun", {{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}}, {}}, 6},
       {"HoleTouchingNothing", {{Box(-1e3, -1, 1e3, 1), Box(-1, -0.5, 1, 0.5)}, {}}, 8},
       {"SteinerPoints", {{Box(0, 0, 4, 4)}, {{1, 1}, {3, 2}, {2, 3.5}}}, 8},
+      // Points at one place are one vertex (the first by index); rings may touch there.
+      {"SteinerOnVertex", {{Box(0, 0, 4, 4)}, {{4, 4}, {2, 2}}}, 4},
+      {"HoleSharesOutlineVertex", {{Box(0, 0, 4, 4), {{0, 0}, {2, 1}, {1, 2}}}, {}}, 0},
+      {"HolesShareVertex", {{Box(0, 0, 10, 10), Box(1, 1, 3, 3), Box(3, 3, 5, 5)}, {}}, 0},
+      {"Hourglass", {{{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}}, {}}, 2},
       {"LargeCoordinates", {{Box(-3e40, -1e40, 3e40, 2e40), Box(-1e40, 0, 1e40, 1e40)}, {}}, 8},
       {"TinyCoordinates", {{Box(-3e-40, -1e-40, 3e-40, 2e-40), Box(-1e-40, 0, 1e-40, 1e-40)}, {}}, 8},
       {"FarFromOrigin", {{Box(1e9, 1e9, 1e9 + 1, 1e9 + 0.5), Box(1e9 + 0.25, 1e9 + 0.125, 1e9 + 0.75, 1e9 + 0.375)}, {}}, 8},
@@ -293,21 +298,16 @@ INSTANTIATE_TEST_SUITE_P(CdtSweep, RandomPolygons,
 
 // ---- External fixtures ----
 
-// Fixtures that are not valid polygons with holes: rings sharing points (self-touching, holes touching
-// the outline or each other), overlapping or crossing edges, rings of fewer than 3 distinct points.
+// Fixtures that are not valid polygons with holes: overlapping or crossing ring edges (spikes, rings
+// folding back on themselves, holes sharing an edge), rings of fewer than 3 distinct points.
 // Refusing them is allowed; triangulating them is checked like any other.
 const std::set<std::string>& MayRefuse() {
   static const std::set<std::string> names = {
-      "earcut_bad_diagonals", "earcut_bad_hole", "earcut_boxy", "earcut_collinear_diagonal", "earcut_degenerate",
-      "earcut_eberly_3", "earcut_empty_square", "earcut_hole_touching_outer", "earcut_hourglass",
-      "earcut_infinite_loop_jhl", "earcut_issue107", "earcut_issue111", "earcut_issue119", "earcut_issue131",
-      "earcut_issue142", "earcut_issue147", "earcut_issue149", "earcut_issue186", "earcut_issue45",
-      "earcut_issue83", "earcut_outside_ring", "earcut_rain", "earcut_self_tangent_1", "earcut_self_tangent_2",
-      "earcut_self_tangent_3", "earcut_self_tangent_4", "earcut_self_touching", "earcut_shared_points",
-      "earcut_simplified_us_border", "earcut_touching_holes", "earcut_touching_holes2", "earcut_touching_holes3",
-      "earcut_touching_holes4", "earcut_touching_holes5", "earcut_touching_holes6", "earcut_touching3",
-      "earcut_touching4", "earcut_water_huge", "earcut_water_huge2", "earcut_water_huge3", "earcut_water",
-      "earcut_water2", "earcut_water3", "earcut_water3b", "earcut_water4", "poly2tri_custom", "poly2tri_sketchup",
+      "earcut_bad_diagonals", "earcut_bad_hole", "earcut_collinear_diagonal", "earcut_degenerate",
+      "earcut_empty_square", "earcut_infinite_loop_jhl", "earcut_issue107", "earcut_issue131", "earcut_issue142",
+      "earcut_issue147", "earcut_issue149", "earcut_issue186", "earcut_issue83", "earcut_simplified_us_border",
+      "earcut_water_huge", "earcut_water_huge2", "earcut_water", "earcut_water2", "earcut_water3",
+      "earcut_water3b", "earcut_water4", "poly2tri_custom", "poly2tri_sketchup",
   };
   return names;
 }

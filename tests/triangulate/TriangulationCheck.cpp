@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -72,6 +73,16 @@ std::string TriangulationCheck::Verify(const PolygonInput& in, const tri::Result
   }
   for (const tri::Point& p : in.steiner) pts.push_back(p), used.push_back(1);
   const int n = static_cast<int>(pts.size());
+  // Points at the same place are one vertex: the first of them by index.
+  std::vector<int> rep(n, -1);
+  {
+    std::map<std::pair<double, double>, int> first;
+    for (int i = 0; i < n; ++i) {
+      if (!used[i]) continue;
+      rep[i] = first.emplace(std::make_pair(pts[i].x, pts[i].y), i).first->second;
+    }
+  }
+  for (auto& [a, b] : ringEdges) a = rep[a], b = rep[b];
 
   std::unordered_map<uint64_t, int> directed;  // directed edge -> its triangle
   directed.reserve(result.triangles.size() * 3);
@@ -81,7 +92,8 @@ std::string TriangulationCheck::Verify(const PolygonInput& in, const tri::Result
     const tri::Triangle& tr = result.triangles[t];
     const int v[3] = {tr.a, tr.b, tr.c};
     for (int x : v) {
-      if (x < 0 || x >= n || !used[x]) return "triangle " + std::to_string(t) + " has a bad index " + std::to_string(x);
+      if (x < 0 || x >= n || !used[x] || rep[x] != x)
+        return "triangle " + std::to_string(t) + " has a bad index " + std::to_string(x);
       seen[x] = 1;
     }
     if (tri::Predicates::Orient(pts[v[0]], pts[v[1]], pts[v[2]]) <= 0)
@@ -94,7 +106,7 @@ std::string TriangulationCheck::Verify(const PolygonInput& in, const tri::Result
     }
   }
   for (int i = 0; i < n; ++i)
-    if (used[i] && !seen[i]) return "point " + std::to_string(i) + " is in no triangle";
+    if (used[i] && !seen[rep[i]]) return "point " + std::to_string(i) + " is in no triangle";
   const double expected = ExpectedArea(in);
   const double got = static_cast<double>(area / 2);
   if (std::fabs(got - expected) > 1e-9 * std::fabs(expected))
@@ -112,7 +124,7 @@ std::string TriangulationCheck::Verify(const PolygonInput& in, const tri::Result
     const tri::Point& A = pts[a];
     const tri::Point& B = pts[b];
     for (int i = 0; i < n; ++i) {
-      if (!used[i] || i == a || i == b || tri::Predicates::Orient(A, B, pts[i]) != 0) continue;
+      if (!used[i] || rep[i] != i || i == a || i == b || tri::Predicates::Orient(A, B, pts[i]) != 0) continue;
       const double t = ((pts[i].x - A.x) * (B.x - A.x) + (pts[i].y - A.y) * (B.y - A.y));
       const double len2 = (B.x - A.x) * (B.x - A.x) + (B.y - A.y) * (B.y - A.y);
       if (t > 0 && t < len2) on.push_back({t, i});
