@@ -1,0 +1,212 @@
+// Colliders read as polygons, polygons between spaces, piece meshes and their fallback, sprite UVs, and
+// the stroke drawer's pen.
+#include <cmath>
+
+#include "SliceHarness.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "slicing/PolygonGenerator2D.h"
+#include "slicing/SpriteMesh2D.h"
+
+namespace slicing_test {
+namespace {
+
+struct ColliderCase {
+    const char* name;
+    const char* component;
+    Polygon::ColliderType type;
+    size_t points;
+    float area;  // of the polygon, with the offset [1, 2] applied
+};
+class ColliderRead : public SliceScene, public ::testing::WithParamInterface<ColliderCase> {};
+
+TEST_P(ColliderRead, GivesTheColliderTypeAndItsOutlineInLocalSpace) {
+    const ColliderCase& c = GetParam();
+    GameObject* o = Build(std::string(R"({"name":"o", "position":[5,5], "rotation":30, "components":[)") + c.component + "]}");
+    EXPECT_EQ(ColliderPolygons::GetColliderType(*o), c.type);
+    PolygonRef p = ColliderPolygons::CreateFromCollider(*o);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Points().size(), c.points);
+    EXPECT_NEAR(p->GetArea(), c.area, c.area * 0.02f);
+    Rect2f b = p->GetBounds();
+    EXPECT_NEAR(b.x + b.width / 2, 1.0f, 0.05f) << "offset applied, local space";
+    EXPECT_NEAR(b.y + b.height / 2, 2.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, ColliderRead,
+    ::testing::Values(
+        ColliderCase{"Box", R"({"type":"BoxCollider2D","size":[2,1],"offset":[1,2]})", Polygon::ColliderType::Box, 4, 2},
+        ColliderCase{"Circle", R"({"type":"CircleCollider2D","radius":1,"offset":[1,2]})", Polygon::ColliderType::Circle, 26,
+                     3.1416f},
+        ColliderCase{"Capsule", R"({"type":"CapsuleCollider2D","size":[1,3],"offset":[1,2]})", Polygon::ColliderType::Capsule,
+                     26, 2 + 0.7854f},
+        ColliderCase{"Polygon", R"({"type":"PolygonCollider2D","points":[[0,1],[0,3],[2,3],[2,1]],"offset":[0,0]})",
+                     Polygon::ColliderType::Polygon, 4, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SliceScene, AnObjectWithoutColliderHasNoPolygon) {
+    GameObject* o = scene.CreateObject("bare");
+    EXPECT_EQ(ColliderPolygons::GetColliderType(*o), Polygon::ColliderType::None);
+    EXPECT_EQ(ColliderPolygons::CreateFromCollider(*o), nullptr);
+    EXPECT_TRUE(ColliderPolygons::GetListFromCollider(*o).empty());
+}
+
+TEST_F(SliceScene, SpaceChangesRoundTripAndConvertHoles) {
+    GameObject* o = scene.CreateObject("o");
+    o->transform.SetPosition({3, -1, 0});
+    o->transform.SetEulerAngles({0, 0, 90});
+    o->transform.SetLocalScale({2, 2, 1});
+    auto p = Polygon::Make();
+    p->AddPoint(1, 0), p->AddPoint(0, 1), p->AddPoint(-1, 0);
+    auto hole = Polygon::Make();
+    hole->AddPoint(0, 0.2f), hole->AddPoint(0, 0.4f), hole->AddPoint(0.1f, 0.3f);
+    p->AddHole(hole);
+    PolygonRef world = ColliderPolygons::ToWorldSpace(*p, o->transform);
+    EXPECT_NEAR(world->Points()[0]->GetX(), 3.0f, 1e-5f);  // (1, 0) turned to (0, 1), doubled, moved
+    EXPECT_NEAR(world->Points()[0]->GetY(), 1.0f, 1e-5f);
+    ASSERT_EQ(world->holesList.size(), 1u);
+    PolygonRef back = ColliderPolygons::ToLocalSpace(*world, o->transform);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(back->Points()[i]->GetX(), p->Points()[i]->GetX(), 1e-5f);
+        EXPECT_NEAR(back->Points()[i]->GetY(), p->Points()[i]->GetY(), 1e-5f);
+        EXPECT_NEAR(back->holesList[0]->Points()[i]->GetY(), hole->Points()[i]->GetY(), 1e-5f);
+    }
+    EXPECT_NE(back->Points()[0], p->Points()[0]) << "new points";
+}
+
+TEST_F(SliceScene, ListFromColliderKeepsEachHoleWithItsOutline) {
+    GameObject* o = Build(R"({"name":"o", "position":[10,0], "components":[{"type":"PolygonCollider2D","paths":[
+        [[-3,-1],[-3,1],[-1,1],[-1,-1]], [[-2.5,-0.5],[-2.5,0.5],[-1.5,0.5],[-1.5,-0.5]], [[1,-1],[1,1],[3,1],[3,-1]]]}]})");
+    PolygonList list = ColliderPolygons::GetListFromCollider(*o);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->holesList.size(), 1u);
+    EXPECT_NEAR(list[0]->GetArea(), 3.0f, 1e-4f);
+    EXPECT_NEAR(list[1]->GetBounds().x, 11.0f, 1e-4f) << "world space";
+}
+
+TEST_F(SliceScene, GeneratedColliderTakesTheOutlineAndHolesAndLandsOnThemWithAnOffset) {
+    GameObject* o = Build(R"({"name":"o", "components":[{"type":"PolygonCollider2D","points":[[0,0],[0,1],[1,1]],"offset":[0.5,0]}]})");
+    auto p = Polygon::Make();
+    p->AddPoint(-2, -2), p->AddPoint(-2, 2), p->AddPoint(2, 2), p->AddPoint(2, -2);
+    auto hole = Polygon::Make();
+    hole->AddPoint(-1, -1), hole->AddPoint(-1, 1), hole->AddPoint(1, 1), hole->AddPoint(1, -1);
+    p->AddHole(hole);
+    auto* pc = PolygonGenerator2D::GenerateCollider(*o, *p);
+    EXPECT_EQ(pc->GetPathCount(), 2u);
+    EXPECT_TRUE(pc->GetEnabled());
+    PolygonRef read = ColliderPolygons::CreateFromCollider(*o);
+    EXPECT_NEAR(read->GetArea(), 12.0f, 1e-4f);
+    EXPECT_NEAR(read->Points()[0]->GetX(), -2.0f, 1e-5f) << "the offset is not counted twice";
+}
+
+struct MeshCase {
+    const char* name;
+    std::vector<Vec2f> outline;
+    size_t triangles;
+};
+class PieceMesh : public ::testing::TestWithParam<MeshCase> {};
+
+// Boxes and triangles as the triangulator gives them; rings it refuses (a spike, a self-crossing bow
+// tie) still get a visible mesh.
+TEST_P(PieceMesh, EveryOutlineOfThreeOrMorePointsGetsTriangles) {
+    auto p = Polygon::Make();
+    for (Vec2f v : GetParam().outline) p->AddPoint(v);
+    auto mesh = PolygonGenerator2D::CreateMesh(*p, {1, 1});
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetTriangleCount(), GetParam().triangles);
+    EXPECT_TRUE(mesh->IsValid());
+    EXPECT_EQ(mesh->uv.size(), mesh->vertices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlines, PieceMesh,
+                         ::testing::Values(MeshCase{"Box", {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, 2},
+                                           MeshCase{"Triangle", {{0, 0}, {0, 1}, {1, 0}}, 1},
+                                           MeshCase{"BowTie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 2},
+                                           MeshCase{"RepeatedPoint", {{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PieceMeshEdge, AnOutlineOfTwoPointsHasNoMesh) {
+    auto p = Polygon::Make();
+    p->AddPoint(0, 0), p->AddPoint(1, 1);
+    EXPECT_EQ(PolygonGenerator2D::CreateMesh(*p, {1, 1}), nullptr);
+}
+
+TEST_F(SliceScene, SpriteMeshMapsThePictureOntoThePieceClampedIntoIt) {
+    // A 256 x 128 picture at 100 px per unit: 2.56 x 1.28 units.
+    TextureCache::Of(scene).Put("Test/wide", Texture::MakeSolid(256, 128, 255, 255, 255));
+    GameObject* o = Build(R"({"name":"o", "components":[{"type":"SpriteRenderer","sprite":"Test/wide"},
+        {"type":"PolygonCollider2D","points":[[0,-0.64],[0,0.64],[1.28,0.64],[1.6,0],[1.28,-0.64]]}, {"type":"SpriteMesh2D"}]})");
+    Frame();
+    auto* sm = o->GetComponent<SpriteMesh2D>();
+    EXPECT_NEAR(sm->scale.x, 2.56f, 1e-5f);
+    EXPECT_NEAR(sm->scale.y, 1.28f, 1e-5f);
+    EXPECT_FALSE(sm->IsAdded()) << "the mesh waits for the frame after the sprite renderer goes";
+    Frame();
+    ASSERT_TRUE(sm->IsAdded());
+    const Mesh& mesh = *o->GetComponent<MeshFilter>()->GetMesh();
+    bool sawEdge = false, sawClamped = false;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vec3 v = mesh.vertices[i];
+        if (std::abs(v.x - 1.28f) < 1e-4f && std::abs(v.y - 0.64f) < 1e-4f) {
+            sawEdge = true;
+            EXPECT_NEAR(mesh.uv[i].x, 1.0f, 1e-5f);
+            EXPECT_NEAR(mesh.uv[i].y, 1.0f, 1e-5f);
+        }
+        if (std::abs(v.x - 1.6f) < 1e-4f) {
+            sawClamped = true;
+            EXPECT_EQ(mesh.uv[i].x, 1.0f) << "outside the picture: clamped";
+            EXPECT_NEAR(mesh.uv[i].y, 0.5f, 1e-5f);
+        }
+    }
+    EXPECT_TRUE(sawEdge && sawClamped);
+}
+
+TEST(Max2DPen, LineWidthIsAFifthOfTheSizeWithAFloor) {
+    const std::pair<float, float> cases[] = {{0.01f, 0.01f}, {0.25f, 0.05f}, {1.0f, 0.2f}};
+    for (auto [size, width] : cases) {
+        Max2D::SetLineWidth(size);
+        EXPECT_FLOAT_EQ(Max2D::lineWidth, width) << size;
+    }
+    Max2D::Reset();
+}
+
+TEST_F(SliceScene, AHeldStraightStrokeIsDrawnAsOneQuadInTheSlicerColour) {
+    controller->slicerColor = Color::Red();
+    Pointer(InputEvent::Type::Down, {-2, 0});
+    Frame();
+    Pointer(InputEvent::Type::Move, {2, 0});
+    Frame();
+    EXPECT_EQ(renderer->GetTriangleCount(), 2u);
+    EXPECT_FLOAT_EQ(Max2D::lineWidth, 0.05f) << "lineWidth 1 x 0.25 / 5";
+    const Vec2 mid = renderer->GetCamera().WorldToScreen({0, 0});
+    Color c = renderer->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    EXPECT_GT(c.r, 0.5f);
+    EXPECT_LT(c.g, 0.3f);
+    Pointer(InputEvent::Type::Up, {2, 0});
+    Frame();
+    EXPECT_EQ(renderer->GetTriangleCount(), 0u) << "nothing drawn once released";
+}
+
+TEST_F(SliceScene, AHeldFreeHandStrokeIsDrawnAsDashesWithSquaresAtItsEnds) {
+    controller->sliceType = CleavixController::SliceType::Complex;
+    Pointer(InputEvent::Type::Down, {-2, 0});
+    Frame();
+    Pointer(InputEvent::Type::Move, {2, 0});
+    Frame();
+    // Points -2, -1, 0, 1 (the last unit waits): three 0.5-long dashes, and two squares of four edges.
+    ASSERT_EQ(CleavixController::GetComplexPairs().size(), 4u);
+    EXPECT_EQ(renderer->GetTriangleCount(), (3u + 8u) * 2);
+    const Camera& cam = renderer->GetCamera();
+    auto dark = [&](Vec2 w) {
+        Vec2 s = cam.WorldToScreen(w);
+        Color c = renderer->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        return c.r + c.g + c.b < 0.6f;
+    };
+    EXPECT_TRUE(dark({-0.5f, 0})) << "dash middle";
+    EXPECT_FALSE(dark({0, 0})) << "gap around a point";
+}
+
+}  // namespace
+}  // namespace slicing_test
