@@ -14,7 +14,7 @@ public:
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;
-    bool ShapeSettingsChanged() const override { return !(builtSize.operator const Vec2&() == size); }
+    bool ShapeSettingsChanged() const override { return *builtSize != size; }
     void RememberShapeSettings() override { builtSize = size; }
 
 private:

@@ -20,7 +20,7 @@ public:
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;
     bool ShapeSettingsChanged() const override {
-        return !(builtSize.operator const Vec2&() == size) || builtDirection != direction;
+        return *builtSize != size || *builtDirection != direction;
     }
     void RememberShapeSettings() override {
         builtSize = size;

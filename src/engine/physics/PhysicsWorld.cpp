@@ -358,6 +358,7 @@ void PhysicsWorld::RemoveDoomed() {
 void PhysicsWorld::SyncBodies(float h) {
     for (Rigidbody2D* rb : bodies) {
         rb->driven = false;
+        rb->drivenByTransform = false;
         if (Doomed(rb)) continue;
         if (!rb->body) {
             CreateBody(rb);
@@ -367,9 +368,11 @@ void PhysicsWorld::SyncBodies(float h) {
         Pose2D now = Pose2D::Of(rb->GetTransform());
         bool moved = !(now == *rb->syncedPose);
         Pose2D target = now;
+        bool byTransform = true;
         if (rb->bodyType == RigidbodyType2D::Kinematic && *rb->hasMoveTarget) {
             target = rb->moveTarget;
             moved = true;
+            byTransform = false;
         }
         rb->hasMoveTarget = false;
         if (!moved) continue;
@@ -391,6 +394,7 @@ void PhysicsWorld::SyncBodies(float h) {
         b->SetLinearVelocity({d.x / h, d.y / h});
         b->SetAngularVelocity(da / h);
         rb->driven = true;
+        rb->drivenByTransform = byTransform;
     }
 }
 
@@ -420,7 +424,7 @@ void PhysicsWorld::SyncColliders() {
         }
         Frame2D toBody = Frame2D::InverseRigid(bodyPose) * Frame2D::FromAffine(c->GetTransform().GetLocalToWorld());
         bool rebuild = *c->shapeDirty || target != *c->fixtureBody || c->attached->Get() != rb ||
-                       c->builtTrigger != c->isTrigger || !(c->builtOffset.operator const Vec2&() == c->offset) ||
+                       c->builtTrigger != c->isTrigger || *c->builtOffset != c->offset ||
                        c->builtDensity != c->density || c->builtFriction != c->friction ||
                        c->builtBounciness != c->bounciness || c->ShapeSettingsChanged() ||
                        !toBody.NearlyEquals(c->builtFrame);
@@ -433,9 +437,9 @@ void PhysicsWorld::ApplyPending() {
         b2Body* b = rb->body;
         if (!b) continue;
         if (b->GetType() == b2_dynamicBody) {
-            if (!(rb->pendingForce.operator const Vec2&() == Vec2{}))
+            if (*rb->pendingForce != Vec2{})
                 b->ApplyForceToCenter({rb->pendingForce->x, rb->pendingForce->y}, true);
-            if (!(rb->pendingImpulse.operator const Vec2&() == Vec2{}))
+            if (*rb->pendingImpulse != Vec2{})
                 b->ApplyLinearImpulseToCenter({rb->pendingImpulse->x, rb->pendingImpulse->y}, true);
             if (*rb->pendingTorque != 0) b->ApplyTorque(rb->pendingTorque, true);
         }
@@ -458,9 +462,9 @@ void PhysicsWorld::SyncJoints() {
             continue;
         }
         bool changed = *j->dirty || a != *j->builtA || b != *j->builtB || j->builtCollision != j->enableCollision ||
-                       !(j->builtAnchor.operator const Vec2&() == j->anchor) ||
+                       *j->builtAnchor != j->anchor ||
                        (!j->autoConfigureConnectedAnchor &&
-                        !(j->builtConnectedAnchor.operator const Vec2&() == j->connectedAnchor));
+                        *j->builtConnectedAnchor != j->connectedAnchor);
         if (j->joint && changed) ReleaseJoint(j);
         if (!j->joint) {
             Vec2 worldA = j->GetWorldAnchor();
@@ -494,10 +498,10 @@ void PhysicsWorld::WriteBack() {
         b2Body* b = rb->body;
         if (!b) continue;
         if (*rb->driven) {
-            // Back to the velocity its owner gave it; its transform already holds the target.
+            // Back to the velocity its owner gave it; a transform that drove it already holds the target.
             b->SetLinearVelocity({rb->userVelocity->x, rb->userVelocity->y});
             b->SetAngularVelocity(rb->userAngularVelocity);
-            continue;
+            if (*rb->drivenByTransform) continue;
         }
         if (rb->bodyType == RigidbodyType2D::Static || Doomed(rb)) continue;
         // A body that fell asleep in this step still moved in it: compare poses, not the awake flag.

@@ -101,7 +101,8 @@ private:
     NotCopied<Pose2D> writtenPose;  // the body's pose as last written to the transform
     NotCopied<bool> hasMoveTarget{false};
     NotCopied<Pose2D> moveTarget;
-    NotCopied<bool> driven{false};  // moved toward its transform in the current step
+    NotCopied<bool> driven{false};  // swept toward a target in the current step
+    NotCopied<bool> drivenByTransform{false};  // ... and that target was its transform
     NotCopied<Vec2> userVelocity;
     NotCopied<float> userAngularVelocity;
     NotCopied<bool> massDirty{true};

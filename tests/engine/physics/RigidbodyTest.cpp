@@ -133,6 +133,19 @@ TEST_F(PhysicsTest, SwitchingKinematicToDynamicLetsItFallAndVelocityMovesKinemat
     EXPECT_FLOAT_EQ(Body(k)->GetMass(), 1.0f) << "the set mass survives the type change";
 }
 
+TEST_F(PhysicsTest, MovePositionSweepsAKinematicBodyAndCarriesItsLoad) {
+    GameObject* k = Box("k", {0, 0}, {4, 0.5f}, RigidbodyType2D::Kinematic);
+    GameObject* box = Box("box", {0, 0.76f}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic);
+    Run(0.5f);
+    for (int i = 1; i <= 50; ++i) {
+        Body(k)->MovePosition({0.02f * i, 0});
+        scene.Frame(0.02f);
+    }
+    EXPECT_NEAR(Pos(k).x, 1.0f, 1e-4f) << "the transform follows the body";
+    EXPECT_EQ(Body(k)->GetVelocity(), (Vec2{0, 0})) << "its own velocity is untouched";
+    EXPECT_GT(Pos(box).x, 0.7f);
+}
+
 TEST_F(PhysicsTest, DynamicBodyMovedByItsTransformJumpsThere) {
     GameObject* box = Box("box", {0, 0}, {1, 1}, RigidbodyType2D::Dynamic);
     Body(box)->SetGravityScale(0);
