@@ -535,15 +535,17 @@ bool Sweep::LegalizeApex(int t0, std::string& error) {
   return true;
 }
 
+// General flips: each entry is a triangle and the edge to skip (the diagonal a flip just made, which
+// is legal by construction); 3 skips none. An entry left stale by later flips only re-checks.
 bool Sweep::Legalize(int t0, std::string& error) {
   stack.clear();
-  stack.push_back(t0);
+  stack.push_back(4 * t0 + 3);
   while (!stack.empty()) {
-    const int t = stack.back();
+    const int t = stack.back() >> 2, skip = stack.back() & 3;
     stack.pop_back();
     for (int i = 0; i < 3; ++i) {
       const Tri& tr = tris[t];
-      if ((tr.constrained >> i) & 1) continue;
+      if (i == skip || ((tr.constrained >> i) & 1)) continue;
       const int u = tr.n[i];
       if (u < 0) continue;
       const int j = OppIndex(tris[u], tr.v[Next3(i)], tr.v[Prev3(i)]);
@@ -554,8 +556,8 @@ bool Sweep::Legalize(int t0, std::string& error) {
         return false;
       }
       Flip(t, i, u, j);
-      stack.push_back(t);
-      stack.push_back(u);
+      stack.push_back(4 * t + 1);  // the new diagonal is opposite v[1] in t and v[2] in u
+      stack.push_back(4 * u + 2);
       break;
     }
   }
