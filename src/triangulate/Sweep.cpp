@@ -1,4 +1,5 @@
-// The sweep: point events, edge events with front filling and cavity re-triangulation, flips.
+// The sweep: point events, edge events (front filling, then flipping crossed edges away), the
+// parity flood that tells inside from outside, and the placement checks read off it.
 #include "triangulate/Sweep.h"
 
 #include <algorithm>
@@ -21,13 +22,6 @@ Sweep::Sweep(const RingSet& s) : set(s) {}
 int Sweep::Orient(int a, int b, int c) const {
   if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
   return Predicates::Orient(pts[a], pts[b], pts[c]);
-}
-
-int Sweep::InCircleOriented(int a, int b, int c, int d) const {
-  const int o = Orient(a, b, c);
-  if (o > 0) return Predicates::InCircle(pts[a], pts[b], pts[c], pts[d]);
-  if (o < 0) return Predicates::InCircle(pts[b], pts[a], pts[c], pts[d]);
-  return 0;
 }
 
 int Sweep::IndexOf(const Tri& t, int v) { return t.v[0] == v ? 0 : (t.v[1] == v ? 1 : (t.v[2] == v ? 2 : -1)); }
@@ -439,8 +433,7 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
 }
 
 // Finds the triangle holding edge x-y by turning around x; -1 when the edge does not exist.
-int Sweep::FindEdge(int x, int y, int hint) const {
-  if (hint >= 0 && IndexOf(tris[hint], x) >= 0 && IndexOf(tris[hint], y) >= 0) return hint;
+int Sweep::FindEdge(int x, int y) const {
   const int t0 = vertTri[x];
   const long limit = static_cast<long>(tris.size()) + 4;
   int t = t0;
@@ -465,15 +458,15 @@ int Sweep::FindEdge(int x, int y, int hint) const {
 // flipped; one is always flippable), then restores the Delaunay property around the new edges.
 bool Sweep::FlipOut(int a, int end, std::string& error) {
   fresh.clear();
-  size_t head = 0;
+  size_t next = 0;  // the crossed edges form a queue; unflippable ones go to its back
   const long limit = 16L * static_cast<long>(crossing.size() * crossing.size()) + 64;
-  for (long guard = 0; head < crossing.size(); ++guard) {
+  for (long guard = 0; next < crossing.size(); ++guard) {
     if (guard > limit) {
       error = "internal: edge flips for a constrained edge did not finish";
       return false;
     }
-    const auto [x, y] = crossing[head++];
-    const int t = FindEdge(x, y, -1);
+    const auto [x, y] = crossing[next++];
+    const int t = FindEdge(x, y);
     if (t < 0) {
       error = "internal: crossed edge vanished";
       return false;
@@ -498,14 +491,14 @@ bool Sweep::FlipOut(int a, int end, std::string& error) {
     else
       fresh.push_back({p, q});
   }
-  const int t = FindEdge(a, end, -1);
+  const int t = FindEdge(a, end);
   if (t < 0) {
     error = "internal: constrained edge missing after flips";
     return false;
   }
   if (!ConstrainPiece(t, a, end, error)) return false;
   for (const auto& [x, y] : fresh) {
-    const int f = FindEdge(x, y, -1);
+    const int f = FindEdge(x, y);
     if (f >= 0 && !Legalize(f, error)) return false;
   }
   return true;

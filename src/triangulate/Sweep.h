@@ -35,7 +35,6 @@ class Sweep {
   };
 
   int Orient(int a, int b, int c) const;
-  int InCircleOriented(int a, int b, int c, int d) const;
   static int IndexOf(const Tri& t, int v);
   static int OppIndex(const Tri& t, int x, int y);
   int NewTri(int a, int b, int c);
@@ -56,7 +55,7 @@ class Sweep {
   void RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const;
   bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
   bool FlipOut(int a, int end, std::string& error);
-  int FindEdge(int x, int y, int hint) const;
+  int FindEdge(int x, int y) const;
   bool Legalize(int t, std::string& error);
   bool LegalizeApex(int t, std::string& error);
   void Flip(int t, int i, int u, int j);
