@@ -76,10 +76,15 @@ void BM_Stack200Pieces10s(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Seconds per step (shown in the unit of the run).
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate |
-                                                                                   benchmark::Counter::kInvert);
+    state.counters["per_step"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Stack200Pieces10s)->ArgName("scripts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stack200Pieces10s)
+    ->ArgName("scripts")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_FirstStepBuilds200Pieces(benchmark::State& state) {
     for (auto _ : state) {

@@ -55,7 +55,8 @@ Vec2 AnchoredJoint2D::GetWorldAnchor() const {
 }
 
 Vec2 AnchoredJoint2D::GetWorldConnectedAnchor() const {
-    if (Rigidbody2D* rb = connectedBody.Get()) return rb->GetTransform().TransformPoint(Vec3(connectedAnchor)).XY();
+    if (Rigidbody2D* rb = connectedBody.Get())
+        return rb->GetTransform().TransformPoint(Vec3(connectedAnchor)).XY();
     return connectedAnchor;
 }
 

@@ -19,9 +19,7 @@ public:
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;
-    bool ShapeSettingsChanged() const override {
-        return *builtSize != size || *builtDirection != direction;
-    }
+    bool ShapeSettingsChanged() const override { return *builtSize != size || *builtDirection != direction; }
     void RememberShapeSettings() override {
         builtSize = size;
         builtDirection = direction;

@@ -57,7 +57,8 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
     if (*fixtureBody || !GetGameObject()) return attached->Get();
     for (GameObject* o = GetGameObject(); o; o = o->GetParent()) {
         Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
-        if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyRequested() && !o->IsDestroyRequested()) return rb;
+        if (rb && rb->IsActiveAndEnabled() && !rb->IsDestroyRequested() && !o->IsDestroyRequested())
+            return rb;
     }
     return nullptr;
 }

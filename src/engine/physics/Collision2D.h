@@ -11,15 +11,15 @@ class Collider2D;
 class Rigidbody2D;
 
 struct ContactPoint2D {
-    Vec2 point{};        // world space
-    Vec2 normal{};       // unit, from the other collider towards this one
+    Vec2 point{};          // world space
+    Vec2 normal{};         // unit, from the other collider towards this one
     float separation = 0;  // negative while overlapping
 };
 
 struct Collision2D {
-    GameObject* gameObject = nullptr;   // the other object (the one holding the other collider)
-    Collider2D* collider = nullptr;     // the other collider
-    Rigidbody2D* rigidbody = nullptr;   // the other collider's body, nullptr for a collider without one
+    GameObject* gameObject = nullptr;    // the other object (the one holding the other collider)
+    Collider2D* collider = nullptr;      // the other collider
+    Rigidbody2D* rigidbody = nullptr;    // the other collider's body, nullptr for a collider without one
     Collider2D* thisCollider = nullptr;  // the receiving side's collider
     Rigidbody2D* thisRigidbody = nullptr;
     // Touching points of all fixture pairs of the two colliders; empty in an exit callback.

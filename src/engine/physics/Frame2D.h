@@ -53,7 +53,8 @@ struct Frame2D {
     // Equal within float noise: rebuilding shapes for rounding alone would churn contacts.
     bool NearlyEquals(const Frame2D& o) const {
         auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * (1.0f + std::fabs(x)); };
-        return near(a, o.a) && near(b, o.b) && near(c, o.c) && near(d, o.d) && near(tx, o.tx) && near(ty, o.ty);
+        return near(a, o.a) && near(b, o.b) && near(c, o.c) && near(d, o.d) && near(tx, o.tx) &&
+               near(ty, o.ty);
     }
 };
 

@@ -49,7 +49,8 @@ void HingeJoint2D::UpdateB2Joint() {
     auto* j = static_cast<b2RevoluteJoint*>(GetB2Joint());
     if (!j) return;
     if (j->IsLimitEnabled() != useLimits) j->EnableLimit(useLimits);
-    float lo = std::min(lowerAngle, upperAngle) * kRadPerDeg, hi = std::max(lowerAngle, upperAngle) * kRadPerDeg;
+    float lo = std::min(lowerAngle, upperAngle) * kRadPerDeg,
+          hi = std::max(lowerAngle, upperAngle) * kRadPerDeg;
     if (j->GetLowerLimit() != lo || j->GetUpperLimit() != hi) j->SetLimits(lo, hi);
     if (j->IsMotorEnabled() != useMotor) j->EnableMotor(useMotor);
     if (j->GetMotorSpeed() != motorSpeed * kRadPerDeg) j->SetMotorSpeed(motorSpeed * kRadPerDeg);

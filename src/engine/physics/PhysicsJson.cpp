@@ -31,8 +31,12 @@ std::vector<Vec2> ReadPoints(const JsonValue& v) {
     return out;
 }
 
-void ReadFloat(const JsonValue& settings, std::string_view key, float& out) { out = settings[key].AsFloat(out); }
+void ReadFloat(const JsonValue& settings, std::string_view key, float& out) {
+    out = settings[key].AsFloat(out);
+}
 void ReadBool(const JsonValue& settings, std::string_view key, bool& out) { out = settings[key].AsBool(out); }
-void ReadVec2(const JsonValue& settings, std::string_view key, Vec2& out) { out = ReadVec2(settings[key], out); }
+void ReadVec2(const JsonValue& settings, std::string_view key, Vec2& out) {
+    out = ReadVec2(settings[key], out);
+}
 
 }  // namespace engine::physics_json

@@ -24,7 +24,9 @@ constexpr float kMaxDriveAngle = 0.75f * b2_maxRotation;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-bool Doomed(const Component* c) { return c->IsDestroyRequested() || c->GetGameObject()->IsDestroyRequested(); }
+bool Doomed(const Component* c) {
+    return c->IsDestroyRequested() || c->GetGameObject()->IsDestroyRequested();
+}
 
 float WrapAngle(float a) {
     while (a > kPi) a -= 2 * kPi;
@@ -76,7 +78,8 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : recorder(std::make_unique<ContactRecorder>(*this)), world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    : recorder(std::make_unique<ContactRecorder>(*this)),
+      world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
     world->SetContactListener(recorder.get());
     b2BodyDef bd;
     ground = world->CreateBody(&bd);
@@ -176,9 +179,15 @@ void PhysicsWorld::CreateBody(Rigidbody2D* rb) {
     Pose2D pose = Pose2D::Of(rb->GetTransform());
     b2BodyDef bd;
     switch (rb->bodyType) {
-        case RigidbodyType2D::Kinematic: bd.type = b2_kinematicBody; break;
-        case RigidbodyType2D::Static: bd.type = b2_staticBody; break;
-        default: bd.type = b2_dynamicBody; break;
+        case RigidbodyType2D::Kinematic:
+            bd.type = b2_kinematicBody;
+            break;
+        case RigidbodyType2D::Static:
+            bd.type = b2_staticBody;
+            break;
+        default:
+            bd.type = b2_dynamicBody;
+            break;
     }
     bd.position = {pose.position.x, pose.position.y};
     bd.angle = pose.angle;
@@ -422,7 +431,8 @@ void PhysicsWorld::SyncColliders() {
             }
             target = c->ownBody;
         }
-        Frame2D toBody = Frame2D::InverseRigid(bodyPose) * Frame2D::FromAffine(c->GetTransform().GetLocalToWorld());
+        Frame2D toBody =
+            Frame2D::InverseRigid(bodyPose) * Frame2D::FromAffine(c->GetTransform().GetLocalToWorld());
         bool rebuild = *c->shapeDirty || target != *c->fixtureBody || c->attached->Get() != rb ||
                        c->builtTrigger != c->isTrigger || *c->builtOffset != c->offset ||
                        c->builtDensity != c->density || c->builtFriction != c->friction ||
@@ -461,15 +471,15 @@ void PhysicsWorld::SyncJoints() {
             if (j->joint) ReleaseJoint(j);
             continue;
         }
-        bool changed = *j->dirty || a != *j->builtA || b != *j->builtB || j->builtCollision != j->enableCollision ||
-                       *j->builtAnchor != j->anchor ||
-                       (!j->autoConfigureConnectedAnchor &&
-                        *j->builtConnectedAnchor != j->connectedAnchor);
+        bool changed = *j->dirty || a != *j->builtA || b != *j->builtB ||
+                       j->builtCollision != j->enableCollision || *j->builtAnchor != j->anchor ||
+                       (!j->autoConfigureConnectedAnchor && *j->builtConnectedAnchor != j->connectedAnchor);
         if (j->joint && changed) ReleaseJoint(j);
         if (!j->joint) {
             Vec2 worldA = j->GetWorldAnchor();
             if (j->autoConfigureConnectedAnchor)
-                j->connectedAnchor = connUsable ? conn->GetTransform().InverseTransformPoint(Vec3(worldA)).XY() : worldA;
+                j->connectedAnchor =
+                    connUsable ? conn->GetTransform().InverseTransformPoint(Vec3(worldA)).XY() : worldA;
             Vec2 worldB = connUsable ? conn->GetTransform().TransformPoint(Vec3(j->connectedAnchor)).XY()
                                      : j->connectedAnchor;
             b2Vec2 la = a->GetLocalPoint({worldA.x, worldA.y}), lb = b->GetLocalPoint({worldB.x, worldB.y});
@@ -513,7 +523,8 @@ void PhysicsWorld::WriteBack() {
         items.push_back({rb, depth});
     }
     // Parents first, so a child's world pose is written last.
-    std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.depth < y.depth; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& x, const Item& y) { return x.depth < y.depth; });
     for (const Item& it : items) {
         b2Body* b = it.rb->body;
         Transform& t = it.rb->GetTransform();

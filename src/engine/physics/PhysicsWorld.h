@@ -10,8 +10,8 @@
 // (also when one of them is disabled or destroyed). Triggers: OnTriggerEnter2D / OnTriggerExit2D.
 // Callbacks go to the enabled components of each collider's object and of its body's object when
 // that is another one. Objects waiting for destruction receive none; those destroyed before or during
-// the physics stage leave the simulation in it, and their partners get the exit callbacks then. The same inputs give bit-identical results: every order is creation or
-// tree order.
+// the physics stage leave the simulation in it, and their partners get the exit callbacks then. The same
+// inputs give bit-identical results: every order is creation or tree order.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -76,7 +76,7 @@ private:
         Weak<Collider2D> lo, hi;  // lower and higher collider id
         int touching = 0;         // touching Box2D contacts between their fixtures
         bool trigger = false;
-        bool reported = false;    // an enter was delivered and no exit yet
+        bool reported = false;  // an enter was delivered and no exit yet
         bool reportedTrigger = false;
         uint64_t enteredStep = 0;
     };
@@ -113,9 +113,9 @@ private:
     std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;  // world anchor of joints without a connected body
 
-    std::vector<Rigidbody2D*> bodies;       // enabling order
-    std::vector<Collider2D*> colliders;     // enabling order
-    std::vector<AnchoredJoint2D*> joints;   // enabling order
+    std::vector<Rigidbody2D*> bodies;      // enabling order
+    std::vector<Collider2D*> colliders;    // enabling order
+    std::vector<AnchoredJoint2D*> joints;  // enabling order
     uint64_t nextColliderId = 1;
 
     std::map<PairKey, PairState> pairs;

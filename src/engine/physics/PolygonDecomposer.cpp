@@ -95,7 +95,9 @@ bool IsConvexCcw(const std::vector<P>& r) {
 }
 
 // Inside or on the triangle abc (counter-clockwise).
-bool InTriangle(P a, P b, P c, P p) { return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0; }
+bool InTriangle(P a, P b, P c, P p) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
 
 bool SamePoint(P a, P b) { return a.x == b.x && a.y == b.y; }
 
@@ -193,7 +195,8 @@ bool EarClip(const std::vector<P>& pts, std::vector<int> ring, std::vector<Tri>&
 }
 
 // Greedy Hertel-Mehlhorn: removes shared edges while the union stays convex and small enough.
-std::vector<std::vector<int>> MergeTriangles(const std::vector<P>& pts, const std::vector<Tri>& tris, int maxVertices) {
+std::vector<std::vector<int>> MergeTriangles(const std::vector<P>& pts, const std::vector<Tri>& tris,
+                                             int maxVertices) {
     std::vector<std::vector<int>> parts;
     std::map<std::pair<int, int>, int> owner;  // directed edge -> part
     for (const Tri& t : tris) {
@@ -257,7 +260,8 @@ std::string PolygonDecomposer::CheckPath(const std::vector<Vec2>& path) {
     for (Vec2 v : path)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return "non-finite point";
     std::vector<Vec2> sorted = path;
-    std::sort(sorted.begin(), sorted.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     for (size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i] == sorted[i - 1]) return "repeated point";
     std::vector<P> r = ToRing(path);
@@ -269,8 +273,8 @@ std::string PolygonDecomposer::CheckPath(const std::vector<Vec2>& path) {
     return {};
 }
 
-PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices,
-                                                       Method method) {
+PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths,
+                                                       int maxVertices, Method method) {
     Result res;
     maxVertices = std::max(3, maxVertices);
     std::vector<std::vector<P>> rings;
@@ -288,7 +292,8 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::ve
     for (size_t i = 0; i < rings.size(); ++i)
         for (size_t j = i + 1; j < rings.size(); ++j)
             if (RingsMeet(rings[i], rings[j])) {
-                res.error = "paths " + std::to_string(pathIndex[i]) + " and " + std::to_string(pathIndex[j]) + " cross";
+                res.error = "paths " + std::to_string(pathIndex[i]) + " and " + std::to_string(pathIndex[j]) +
+                            " cross";
                 return res;
             }
     // Even-odd: a ring inside an even number of others is solid, otherwise a hole of its innermost container.
@@ -369,7 +374,8 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::ve
                 for (int i : holeIdx[k]) x = std::max(x, pts[i].x);
                 return x;
             };
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return maxX(a) > maxX(b); });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return maxX(a) > maxX(b); });
             bool ok = true;
             for (size_t k : order) ok = ok && Bridge(pts, ring, holeIdx[k]);
             if (!ok || !EarClip(pts, ring, tris)) {

@@ -13,7 +13,7 @@ class PolygonDecomposer {
 public:
     struct Result {
         bool ok = false;
-        std::string error;  // why the paths were refused, empty when ok
+        std::string error;                     // why the paths were refused, empty when ok
         std::vector<std::vector<Vec2>> parts;  // convex, counter-clockwise, at most maxVertices each
     };
 

@@ -92,16 +92,16 @@ private:
     // Run-time state.
     NotCopied<b2Body*> body{nullptr};
     NotCopied<Weak<PhysicsWorld>> world;
-    NotCopied<Vec2> pendingVelocity;        // used until the body exists
+    NotCopied<Vec2> pendingVelocity;          // used until the body exists
     NotCopied<float> pendingAngularVelocity;  // radians per second
     NotCopied<Vec2> pendingForce;
     NotCopied<Vec2> pendingImpulse;
     NotCopied<float> pendingTorque;
-    NotCopied<Pose2D> syncedPose;  // the transform's pose as last seen by the world
+    NotCopied<Pose2D> syncedPose;   // the transform's pose as last seen by the world
     NotCopied<Pose2D> writtenPose;  // the body's pose as last written to the transform
     NotCopied<bool> hasMoveTarget{false};
     NotCopied<Pose2D> moveTarget;
-    NotCopied<bool> driven{false};  // swept toward a target in the current step
+    NotCopied<bool> driven{false};             // swept toward a target in the current step
     NotCopied<bool> drivenByTransform{false};  // ... and that target was its transform
     NotCopied<Vec2> userVelocity;
     NotCopied<float> userAngularVelocity;

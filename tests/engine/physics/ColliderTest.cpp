@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Follow, FollowTest,
                          ::testing::Values(FollowCase{"Plain", {1, 1, 1}, 0, {0.45f, 0.45f}, {0.55f, 0}},
                                            FollowCase{"ScaledX", {3, 1, 1}, 0, {1.4f, 0.45f}, {0, 0.55f}},
                                            // Scale (2, 1) then a quarter turn: 1 wide, 2 tall.
-                                           FollowCase{"ScaledAndTurned", {2, 1, 1}, 90, {0.45f, 0.95f}, {0.6f, 0}},
+                                           FollowCase{
+                                               "ScaledAndTurned", {2, 1, 1}, 90, {0.45f, 0.95f}, {0.6f, 0}},
                                            FollowCase{"Mirrored", {-2, 1, 1}, 0, {-0.95f, 0.45f}, {0, 0.6f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -121,11 +122,12 @@ TEST_P(CapsuleTest, CapsuleRestsOnItsExtent) {
     EXPECT_NEAR(Pos(o).y, cc.restY, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Capsules, CapsuleTest,
-                         ::testing::Values(CapsuleCase{"Vertical", CapsuleDirection2D::Vertical, {0.5f, 2}, 1.0f},
-                                           CapsuleCase{"Horizontal", CapsuleDirection2D::Horizontal, {2, 0.5f}, 0.25f},
-                                           CapsuleCase{"ShortIsCircle", CapsuleDirection2D::Vertical, {1, 0.5f}, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Capsules, CapsuleTest,
+    ::testing::Values(CapsuleCase{"Vertical", CapsuleDirection2D::Vertical, {0.5f, 2}, 1.0f},
+                      CapsuleCase{"Horizontal", CapsuleDirection2D::Horizontal, {2, 0.5f}, 0.25f},
+                      CapsuleCase{"ShortIsCircle", CapsuleDirection2D::Vertical, {1, 0.5f}, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadPathCase {
     const char* name;
@@ -144,7 +146,8 @@ TEST_P(BadPathTest, DegeneratePathsAreRefusedWithALogLine) {
     Log::SetQuiet(false);
     auto* pc = o->GetComponent<PolygonCollider2D>();
     EXPECT_EQ(pc->GetFixtureCount(), 0u);
-    EXPECT_TRUE(capture.Contains("PolygonCollider2D on \"bad\": paths refused")) << ::testing::PrintToString(capture.Texts());
+    EXPECT_TRUE(capture.Contains("PolygonCollider2D on \"bad\": paths refused"))
+        << ::testing::PrintToString(capture.Texts());
     EXPECT_TRUE(capture.Contains(bc.reason)) << ::testing::PrintToString(capture.Texts());
     EXPECT_EQ(capture.Count("refused"), 1u) << "logged once, not every step";
     // A good path afterwards gives the collider its fixtures.
@@ -156,13 +159,15 @@ TEST_P(BadPathTest, DegeneratePathsAreRefusedWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadPaths, BadPathTest,
-    ::testing::Values(BadPathCase{"TwoPoints", {{{0, 0}, {1, 0}}}, "fewer than 3 points"},
-                      BadPathCase{"Collinear", {{{0, 0}, {1, 0}, {2, 0}}}, "zero area"},
-                      BadPathCase{"RepeatedPoint", {{{0, 0}, {1, 0}, {1, 1}, {1, 0}, {0, 1}}}, "repeated point"},
-                      BadPathCase{"BowTie", {{{0, 0}, {2, 2}, {2, 0}, {0, 1}}}, "self-crossing"},
-                      BadPathCase{"Spike", {{{0, 0}, {2, 0}, {1, 0}, {1, 1}}}, "self-crossing"},
-                      BadPathCase{"NotANumber", {{{0, 0}, {NAN, 0}, {1, 1}}}, "non-finite"},
-                      BadPathCase{"PathsCrossing", {Square(1), {{0.5f, -0.5f}, {2, -0.5f}, {2, 0.5f}, {0.5f, 0.5f}}}, "cross"}),
+    ::testing::Values(
+        BadPathCase{"TwoPoints", {{{0, 0}, {1, 0}}}, "fewer than 3 points"},
+        BadPathCase{"Collinear", {{{0, 0}, {1, 0}, {2, 0}}}, "zero area"},
+        BadPathCase{"RepeatedPoint", {{{0, 0}, {1, 0}, {1, 1}, {1, 0}, {0, 1}}}, "repeated point"},
+        BadPathCase{"BowTie", {{{0, 0}, {2, 2}, {2, 0}, {0, 1}}}, "self-crossing"},
+        BadPathCase{"Spike", {{{0, 0}, {2, 0}, {1, 0}, {1, 1}}}, "self-crossing"},
+        BadPathCase{"NotANumber", {{{0, 0}, {NAN, 0}, {1, 1}}}, "non-finite"},
+        BadPathCase{
+            "PathsCrossing", {Square(1), {{0.5f, -0.5f}, {2, -0.5f}, {2, 0.5f}, {0.5f, 0.5f}}}, "cross"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, TinyOrFlatShapesNeverReachBox2D) {

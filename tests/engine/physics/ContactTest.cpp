@@ -87,8 +87,12 @@ private:
         ++*calls;
         Scene* s = GetScene();
         switch (action) {
-            case Action::DestroySelf: s->Destroy(GetGameObject()); break;
-            case Action::DestroyOther: s->Destroy(other); break;
+            case Action::DestroySelf:
+                s->Destroy(GetGameObject());
+                break;
+            case Action::DestroyOther:
+                s->Destroy(other);
+                break;
             case Action::SpawnBall: {
                 if (*calls > 3) break;
                 GameObject* b = s->CreateObject("spawned");
@@ -97,7 +101,9 @@ private:
                 b->AddComponent<CircleCollider2D>()->radius = 0.2f;
                 break;
             }
-            case Action::DisableOwnCollider: GetGameObject()->GetComponent<Collider2D>()->SetEnabled(false); break;
+            case Action::DisableOwnCollider:
+                GetGameObject()->GetComponent<Collider2D>()->SetEnabled(false);
+                break;
         }
     }
 };
@@ -152,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Actions, CallbackActionTest,
 TEST_F(PhysicsTest, MultiFixtureCollidersReportOncePerPair) {
     // An L of two or more fixtures resting on the ground across both parts: one pair, one enter.
     Box("ground", {0, 0}, {20, 1}, std::nullopt);
-    GameObject* l = Polygon("L", {0, 0.6f}, {{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}},
-                            RigidbodyType2D::Dynamic);
+    GameObject* l =
+        Polygon("L", {0, 0.6f}, {{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}}, RigidbodyType2D::Dynamic);
     ContactLog* log = Log(l);
     Run(1);
     EXPECT_GE(l->GetComponent<PolygonCollider2D>()->GetFixtureCount(), 2u);

@@ -76,21 +76,27 @@ const double kPi = 3.14159265358979;
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DecomposerTest,
-    ::testing::Combine(::testing::Values(
-        Case{"Square", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, 4},
-        Case{"Clockwise", {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}}, 4},
-        Case{"ConvexOf26", {Circle(26, 1)}, 26 * 0.5 * std::sin(2 * kPi / 26)},
-        Case{"L", {{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}}, 7},
-        Case{"Star", {Star(7)}, 7 * 2 * 0.5 * 1.0 * 0.4 * std::sin(kPi / 7)},
-        Case{"Comb", {Comb(5)}, 10 + 5 * 2},
-        Case{"Ring", {{{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}}, 36 - 16},
-        Case{"TwoHoles", {{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, Circle(12, 1, {2.5f, 2}), Circle(9, 1, {7, 2})},
-             40 - 12 * 0.5 * std::sin(2 * kPi / 12) - 9 * 0.5 * std::sin(2 * kPi / 9)},
-        Case{"SeparateOutlines", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {4, 0}, {4, 1}, {3, 1}}}, 2},
-        Case{"IslandInHole",
-             {{{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
-             36 - 16 + 4}),
-                       ::testing::Values(Method::Sweep, Method::EarClipping)),
+    ::testing::Combine(
+        ::testing::Values(
+            Case{"Square", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, 4},
+            Case{"Clockwise", {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}}, 4},
+            Case{"ConvexOf26", {Circle(26, 1)}, 26 * 0.5 * std::sin(2 * kPi / 26)},
+            Case{"L", {{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}}, 7},
+            Case{"Star", {Star(7)}, 7 * 2 * 0.5 * 1.0 * 0.4 * std::sin(kPi / 7)},
+            Case{"Comb", {Comb(5)}, 10 + 5 * 2},
+            Case{"Ring",
+                 {{{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}}},
+                 36 - 16},
+            Case{"TwoHoles",
+                 {{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, Circle(12, 1, {2.5f, 2}), Circle(9, 1, {7, 2})},
+                 40 - 12 * 0.5 * std::sin(2 * kPi / 12) - 9 * 0.5 * std::sin(2 * kPi / 9)},
+            Case{"SeparateOutlines", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0}, {4, 0}, {4, 1}, {3, 1}}}, 2},
+            Case{"IslandInHole",
+                 {{{-3, -3}, {3, -3}, {3, 3}, {-3, 3}},
+                  {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}},
+                  {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
+                 36 - 16 + 4}),
+        ::testing::Values(Method::Sweep, Method::EarClipping)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == Method::Sweep ? "_Sweep" : "_EarClipping");
@@ -100,7 +106,8 @@ TEST(DecomposerRefusal, BadPathsAreRefusedWithAReason) {
     EXPECT_EQ(PolygonDecomposer::CheckPath({{0, 0}, {1, 0}}), "fewer than 3 points");
     EXPECT_EQ(PolygonDecomposer::CheckPath({{0, 0}, {2, 2}, {2, 0}, {0, 1}}), "self-crossing");
     EXPECT_EQ(PolygonDecomposer::CheckPath({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), "zero area");
-    PolygonDecomposer::Result r = PolygonDecomposer::Decompose({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}});
+    PolygonDecomposer::Result r = PolygonDecomposer::Decompose(
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "path 1: repeated point");
     EXPECT_TRUE(r.parts.empty());

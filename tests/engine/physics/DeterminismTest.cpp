@@ -1,12 +1,13 @@
 // Determinism: a busy scene run twice in this process, and once in a fresh child process, ends with
 // bit-identical body poses.
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -43,8 +44,12 @@ uint64_t RunPile() {
         GameObject* o = make("piece", p, RigidbodyType2D::Dynamic);
         o->transform.SetEulerAngles({0, 0, 7.0f * i});
         switch (i % 3) {
-            case 0: o->AddComponent<BoxCollider2D>()->size = {0.8f, 0.4f + 0.05f * (i % 5)}; break;
-            case 1: o->AddComponent<CircleCollider2D>()->radius = 0.3f + 0.02f * (i % 4); break;
+            case 0:
+                o->AddComponent<BoxCollider2D>()->size = {0.8f, 0.4f + 0.05f * (i % 5)};
+                break;
+            case 1:
+                o->AddComponent<CircleCollider2D>()->radius = 0.3f + 0.02f * (i % 4);
+                break;
             default: {
                 auto* pc = o->AddComponent<PolygonCollider2D>();
                 pc->SetPath(0, {{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0}, {0, 0}, {0, 0.4f}, {-0.4f, 0.4f}});

@@ -66,8 +66,8 @@ TEST_F(PhysicsTest, ConnectedBodyDestroyedLeavesTheJointPinnedToTheWorld) {
 struct DistanceCase {
     const char* name;
     bool maxDistanceOnly;
-    Vec2 kick;        // velocity given to the weight
-    float minSeen;    // smallest anchor distance allowed during the run
+    Vec2 kick;      // velocity given to the weight
+    float minSeen;  // smallest anchor distance allowed during the run
 };
 
 class DistanceTest : public PhysicsTest, public ::testing::WithParamInterface<DistanceCase> {};

@@ -25,7 +25,7 @@ class ContactLog : public ComponentT<ContactLog> {
 public:
     static constexpr std::string_view kTypeName = "ContactLog";
     struct Entry {
-        std::string what;  // enter, stay, exit, tenter, texit
+        std::string what;   // enter, stay, exit, tenter, texit
         std::string other;  // the other object's name
         uint64_t step;
         size_t contacts;

@@ -39,18 +39,21 @@ TEST(PhysicsRegistry, SettingsComeFromJson) {
     EXPECT_FLOAT_EQ(rb->GetAngularDrag(), 0.2f);
     EXPECT_TRUE(rb->GetFreezeRotation());
 
-    auto box = Make<BoxCollider2D>(R"({"type":"BoxCollider2D","size":[1,0.2],"offset":[0.5,0],"isTrigger":true})");
+    auto box =
+        Make<BoxCollider2D>(R"({"type":"BoxCollider2D","size":[1,0.2],"offset":[0.5,0],"isTrigger":true})");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->size, (Vec2{1, 0.2f}));
     EXPECT_EQ(box->offset, (Vec2{0.5f, 0}));
     EXPECT_TRUE(box->isTrigger);
 
-    auto circle = Make<CircleCollider2D>(R"({"type":"CircleCollider2D","radius":0.25,"offset":{"x":1,"y":2}})");
+    auto circle =
+        Make<CircleCollider2D>(R"({"type":"CircleCollider2D","radius":0.25,"offset":{"x":1,"y":2}})");
     ASSERT_TRUE(circle);
     EXPECT_FLOAT_EQ(circle->radius, 0.25f);
     EXPECT_EQ(circle->offset, (Vec2{1, 2}));
 
-    auto capsule = Make<CapsuleCollider2D>(R"({"type":"CapsuleCollider2D","size":[2,1],"direction":"Horizontal"})");
+    auto capsule =
+        Make<CapsuleCollider2D>(R"({"type":"CapsuleCollider2D","size":[2,1],"direction":"Horizontal"})");
     ASSERT_TRUE(capsule);
     EXPECT_EQ(capsule->direction, CapsuleDirection2D::Horizontal);
 

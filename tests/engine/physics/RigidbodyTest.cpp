@@ -29,8 +29,8 @@ TEST_F(PhysicsTest, GravityScaleZeroFloats) {
 
 struct ForceCase {
     const char* name;
-    bool warmUp;     // the body exists before the force (else the force waits for it)
-    bool atPoint;    // applied off centre
+    bool warmUp;   // the body exists before the force (else the force waits for it)
+    bool atPoint;  // applied off centre
 };
 
 class ForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -58,7 +58,8 @@ TEST_P(ForceTest, ForceForOneStepChangesVelocityByForceTimesStepOverMass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forces, ForceTest,
-                         ::testing::Values(ForceCase{"AtCentre", true, false}, ForceCase{"AtPoint", true, true},
+                         ::testing::Values(ForceCase{"AtCentre", true, false},
+                                           ForceCase{"AtPoint", true, true},
                                            ForceCase{"BeforeBodyExists", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

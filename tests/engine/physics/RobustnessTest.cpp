@@ -42,7 +42,8 @@ TEST_F(PhysicsTest, RandomOddPolygonsNeverReachBox2DBroken) {
         float scale = std::pow(10.0f, -3.5f + 4.0f * u(rng));  // 3e-4 .. 3 units
         int n = 3 + static_cast<int>(rng() % 30);
         std::vector<std::vector<Vec2>> paths{RandomRing(rng, {0, 0}, scale, n, 0.9f * u(rng))};
-        if (i % 4 == 1) paths.push_back(RandomRing(rng, {0, 0}, scale * 0.2f, 3 + static_cast<int>(rng() % 8), 0.3f));
+        if (i % 4 == 1)
+            paths.push_back(RandomRing(rng, {0, 0}, scale * 0.2f, 3 + static_cast<int>(rng() % 8), 0.3f));
         if (i % 7 == 3) {  // squash into a sliver
             for (Vec2& p : paths[0]) p.y *= 1e-3f;
         }
