@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "base/Log.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -301,14 +302,14 @@ void Renderer::Flush() {
         return;
     }
     pending = false;
-    DrawItems(sdl, camera, surface != nullptr);
+    DrawItems(sdl, camera, surface);
     if (surface) SDL_RenderFlush(sdl);
 }
 
 void Renderer::Rasterize() const {
     if (!pending) return;
     pending = false;
-    DrawItems(sdl, camera, surface != nullptr);
+    DrawItems(sdl, camera, surface);
     SDL_RenderFlush(sdl);
 }
 
@@ -382,7 +383,8 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     return rc == 0;
 }
 
-void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, bool software) const {
+void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
+    const bool software = soft != nullptr;
     SDL_RenderSetClipRect(target, nullptr);
     SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -404,11 +406,13 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, bool software)
     const Item* batch = nullptr;  // first item of the geometry batch being gathered
     std::optional<WorldRect> activeClip;
     bool clipSet = false;
+    SDL_Rect clipPx{0, 0, cam.GetScreenWidth(), cam.GetScreenHeight()};
     auto applyClip = [&](const std::optional<WorldRect>& clip) {
         if (clipSet && SameClip(clip, activeClip)) return;
         clipSet = true;
         activeClip = clip;
         if (!clip) {
+            clipPx = {0, 0, cam.GetScreenWidth(), cam.GetScreenHeight()};
             SDL_RenderSetClipRect(target, nullptr);
             return;
         }
@@ -416,6 +420,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, bool software)
         int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
         int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
         SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        clipPx = r;
         SDL_RenderSetClipRect(target, &r);
     };
     auto flushBatch = [&] {
@@ -425,6 +430,15 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, bool software)
         }
         applyClip(batch->clip);
         Texture* tex = batch->texture ? batch->texture.get() : Texture::White().get();
+        if (soft && SoftRaster::Supports(soft, tex->GetSurface())) {
+            // Queued SDL drawing must land first: the rasteriser writes the pixels directly.
+            SDL_RenderFlush(target);
+            SoftRaster::DrawTriangles(soft, clipPx, sv.data(), si.data(), static_cast<int>(si.size()), tex->GetSurface());
+            sv.clear();
+            si.clear();
+            batch = nullptr;
+            return;
+        }
         SDL_Texture* t = tex->GetFor(target);
         if (SDL_RenderGeometry(target, t, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size())) != 0) {
             static bool reported = false;
@@ -476,7 +490,7 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) const {
     soft->clearColor = clearColor;
     soft->barColor = barColor;
     soft->camera.position = camera.position;
-    DrawItems(soft->sdl, soft->camera, true);
+    DrawItems(soft->sdl, soft->camera, soft->surface);
     SDL_RenderFlush(soft->sdl);
     // Items of this renderer drawn through soft's SDL renderer made copies keyed by soft->sdl;
     // soft's destructor drops them.

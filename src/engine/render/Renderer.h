@@ -118,7 +118,8 @@ private:
         std::optional<WorldRect> clip;
     };
     Renderer(SDL_Renderer* sdl, SDL_Surface* surface);
-    void DrawItems(SDL_Renderer* target, const Camera& cam, bool software) const;
+    // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
+    void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const;
     void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex, DrawKey key);
 

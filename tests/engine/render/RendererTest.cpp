@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Resources.h"
@@ -265,6 +267,45 @@ TEST_F(RenderScene, ImmediateModeUsesMatrixMaterialAndClampsUvs) {
     EXPECT_GE(red, 1);
     EXPECT_LE(red, 2);
     EXPECT_EQ(renderer->GetTriangleCount(), 3u);
+}
+
+TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
+    // White at half alpha over black: a pixel on a shared edge blended twice comes out brighter,
+    // a pixel owned by neither edge stays black (a crack).
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto white = Texture::MakeSolid(2, 2, 255, 255, 255);
+    auto vtx = [](float x, float y) { return SDL_Vertex{{x, y}, {255, 255, 255, 128}, {0.5f, 0.5f}}; };
+    struct Shape {
+        const char* what;
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        int area;  // pixels covered
+    } shapes[] = {
+        // Pixel centres lie exactly on the diagonal and on the inner edges.
+        {"square cut along its diagonal", {vtx(10, 10), vtx(110, 10), vtx(110, 110), vtx(10, 110)}, {0, 1, 2, 0, 2, 3}, 10000},
+        {"square as four triangles around its centre",
+         {vtx(120, 20), vtx(180, 20), vtx(180, 80), vtx(120, 80), vtx(150, 50)},
+         {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0},
+         3600},
+        {"fan with a reversed winding", {vtx(20, 120), vtx(20, 180), vtx(80, 180), vtx(80, 120)}, {0, 1, 2, 0, 2, 3}, 3600},
+    };
+    for (const Shape& sh : shapes) {
+        SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, 0, 0, 0, 255));
+        SDL_Rect clip{0, 0, 200, 200};
+        SoftRaster::DrawTriangles(dst, clip, sh.v.data(), sh.idx.data(), static_cast<int>(sh.idx.size()), white->GetSurface());
+        int covered = 0, wrong = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                uint8_t r, g, b;
+                SDL_GetRGB(static_cast<uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g, &b);
+                if (r == 0) continue;
+                ++covered;
+                wrong += std::abs(r - 128) > 1;
+            }
+        EXPECT_EQ(covered, sh.area) << sh.what;
+        EXPECT_EQ(wrong, 0) << sh.what;
+    }
+    SDL_FreeSurface(dst);
 }
 
 TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {

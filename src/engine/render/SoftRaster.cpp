@@ -1,0 +1,125 @@
+// SoftRaster: edge-function rasterisation with a top-left rule, so triangles sharing an edge
+// cover each pixel once (no double blending along the seams of a mesh).
+#include "engine/render/SoftRaster.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct P {
+    float x, y, u, v, r, g, b, a;
+};
+
+inline float Edge(const P& a, const P& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+// With the winding made positive, an edge owns the pixels exactly on it when it is a top or a
+// left edge.
+inline bool OwnsEdge(const P& a, const P& b) {
+    float dy = b.y - a.y, dx = b.x - a.x;
+    return dy < 0 || (dy == 0 && dx > 0);
+}
+
+void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SDL_Surface* tex) {
+    float area = Edge(p0, p1, p2.x, p2.y);
+    if (std::fabs(area) < 1e-8f) return;
+    if (area < 0) {
+        std::swap(p1, p2);
+        area = -area;
+    }
+    const int x0 = std::max(clip.x, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
+    const int x1 = std::min(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
+    const int y0 = std::max(clip.y, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
+    const int y1 = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+    if (x0 > x1 || y0 > y1) return;
+    const bool own0 = OwnsEdge(p1, p2), own1 = OwnsEdge(p2, p0), own2 = OwnsEdge(p0, p1);
+    const float inv = 1.0f / area;
+    // Edge values change linearly: steps per pixel in x and y.
+    const float dx0 = -(p2.y - p1.y), dx1 = -(p0.y - p2.y), dx2 = -(p1.y - p0.y);
+    const bool flat = p0.r == p1.r && p1.r == p2.r && p0.g == p1.g && p1.g == p2.g && p0.b == p1.b && p1.b == p2.b &&
+                      p0.a == p1.a && p1.a == p2.a;
+    const int tw = tex->w, th = tex->h, tpitch = tex->pitch / 4;
+    const uint32_t* tpx = static_cast<const uint32_t*>(tex->pixels);
+    const int dpitch = dst->pitch / 4;
+    uint32_t* dpx = static_cast<uint32_t*>(dst->pixels);
+    for (int y = y0; y <= y1; ++y) {
+        const float cy = y + 0.5f, cx = x0 + 0.5f;
+        float w0 = Edge(p1, p2, cx, cy), w1 = Edge(p2, p0, cx, cy), w2 = Edge(p0, p1, cx, cy);
+        // The row's span from the three edges (a pixel of margin; the exact test is per pixel).
+        float lo = 0, hi = static_cast<float>(x1 - x0);
+        const float ws[3] = {w0, w1, w2}, ds[3] = {dx0, dx1, dx2};
+        for (int e = 0; e < 3; ++e) {
+            if (ds[e] > 1e-12f)
+                lo = std::max(lo, -ws[e] / ds[e] - 1);
+            else if (ds[e] < -1e-12f)
+                hi = std::min(hi, -ws[e] / ds[e] + 1);
+            else if (ws[e] < 0)
+                hi = -1;
+        }
+        if (hi < lo) continue;
+        const int sx = x0 + static_cast<int>(lo), ex = x0 + static_cast<int>(hi);
+        w0 += dx0 * (sx - x0);
+        w1 += dx1 * (sx - x0);
+        w2 += dx2 * (sx - x0);
+        uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
+        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2) {
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
+            const float l0 = w0 * inv, l1 = w1 * inv, l2 = 1.0f - l0 - l1;
+            const float u = l0 * p0.u + l1 * p1.u + l2 * p2.u, v = l0 * p0.v + l1 * p1.v + l2 * p2.v;
+            const int tx = std::clamp(static_cast<int>(u * tw), 0, tw - 1);
+            const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);
+            const uint32_t t = tpx[static_cast<size_t>(ty) * tpitch + tx];  // ABGR8888: R in the low byte
+            float cr = p0.r, cg = p0.g, cb = p0.b, ca = p0.a;
+            if (!flat) {
+                cr = l0 * p0.r + l1 * p1.r + l2 * p2.r;
+                cg = l0 * p0.g + l1 * p1.g + l2 * p2.g;
+                cb = l0 * p0.b + l1 * p1.b + l2 * p2.b;
+                ca = l0 * p0.a + l1 * p1.a + l2 * p2.a;
+            }
+            const int sa = static_cast<int>(((t >> 24) & 0xFF) * ca + 0.5f);
+            if (sa <= 0) continue;
+            const int sr = static_cast<int>((t & 0xFF) * cr + 0.5f);
+            const int sg = static_cast<int>(((t >> 8) & 0xFF) * cg + 0.5f);
+            const int sb = static_cast<int>(((t >> 16) & 0xFF) * cb + 0.5f);
+            uint32_t& d = row[x];  // ARGB8888
+            const int da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            const int k = 255 - sa;
+            const int orr = (sr * sa + dr * k) / 255, og = (sg * sa + dg * k) / 255, ob = (sb * sa + db * k) / 255;
+            const int oa = sa + da * k / 255;
+            d = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(orr) << 16) | (static_cast<uint32_t>(og) << 8) |
+                static_cast<uint32_t>(ob);
+        }
+    }
+}
+
+}  // namespace
+
+bool SoftRaster::Supports(const SDL_Surface* target, const SDL_Surface* texture) {
+    return target && texture && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           texture->format->format == SDL_PIXELFORMAT_ABGR8888 && texture->w > 0 && texture->h > 0;
+}
+
+void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* v, const int* idx, int n,
+                               const SDL_Surface* texture) {
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return;
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    for (int i = 0; i + 2 < n; i += 3) {
+        P p[3];
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& s = v[idx[i + k]];
+            p[k] = {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y, s.color.r / 255.0f, s.color.g / 255.0f,
+                    s.color.b / 255.0f, s.color.a / 255.0f};
+        }
+        Triangle(target, c, p[0], p[1], p[2], texture);
+    }
+    if (locked) SDL_UnlockSurface(target);
+}
+
+}  // namespace engine
