@@ -30,8 +30,11 @@ struct Box {
 Box BoundsOf(const PointList& pts) {
     Box b;
     for (const auto& p : pts) {
-        b.minX = std::fmin(b.minX, p->vector.x), b.maxX = std::fmax(b.maxX, p->vector.x);
-        b.minY = std::fmin(b.minY, p->vector.y), b.maxY = std::fmax(b.maxY, p->vector.y);
+        const Vec2f v = p->vector;
+        if (v.x < b.minX) b.minX = v.x;
+        if (v.x > b.maxX) b.maxX = v.x;
+        if (v.y < b.minY) b.minY = v.y;
+        if (v.y > b.maxY) b.maxY = v.y;
     }
     return b;
 }
@@ -125,13 +128,12 @@ bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
     const size_t n = xy.size();
     if (n < 3) return false;
     int sum = 0;
-    int quadPrev = GetQuad(point, xy[n - 1]->vector);
+    Vec2f a = xy[n - 1]->vector;
+    int quadA = GetQuad(point, a);
     for (size_t i = 0; i < n; ++i) {
-        const Vec2f a = xy[i == 0 ? n - 1 : i - 1]->vector;
         const Vec2f b = xy[i]->vector;
         const int quadB = GetQuad(point, b);
-        const int q = quadPrev - quadB;
-        quadPrev = quadB;
+        const int q = quadA - quadB;
         switch (q) {
             case 3: sum -= 1; break;
             case -3: sum += 1; break;
@@ -143,6 +145,8 @@ bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
             }
             default: sum += q; break;
         }
+        a = b;
+        quadA = quadB;
     }
     return sum == 4 || sum == -4;
 }
@@ -192,10 +196,11 @@ size_t MathHelper::CountLineIntersectSlice(Vec2f pa, Vec2f pb, const PointList& 
 Rect2f MathHelper::GetListBounds(const PointList& pointsList) {
     float minX = 1e10f, minY = 1e10f, maxX = -1e10f, maxY = -1e10f;
     for (const auto& p : pointsList) {
-        minX = std::fmin(minX, p->vector.x);
-        minY = std::fmin(minY, p->vector.y);
-        maxX = std::fmax(maxX, p->vector.x);
-        maxY = std::fmax(maxY, p->vector.y);
+        const Vec2f v = p->vector;
+        if (v.x < minX) minX = v.x;
+        if (v.y < minY) minY = v.y;
+        if (v.x > maxX) maxX = v.x;
+        if (v.y > maxY) maxY = v.y;
     }
     return {minX, minY, std::fabs(minX - maxX), std::fabs(minY - maxY)};
 }

@@ -33,52 +33,65 @@ PointList VectorList2f::GetListStartingPoint(const PointList& list, const Vector
 }
 
 namespace {
-// Shared walk: crossing(a, b) answers the crossing point of edge (a, b) or nullptr.
+// Shared walk: crossing(a, b, at) says whether edge (a, b) is crossed and where. The crossed edges are
+// found first, so the result is built in one go; the closing copy of the first crossing is computed
+// afresh, as a second walk round the outline would.
 template <class F>
 PointList WalkFromCrossing(const PointList& list, F&& crossing) {
     PointList result;
     const size_t n = list.size();
-    bool collecting = false;
+    struct Hit {
+        size_t edge;
+        Vec2f at;
+    };
+    Hit firstHits[8];
+    std::vector<Hit> moreHits;
+    size_t hitCount = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = list[i == 0 ? n - 1 : i - 1];
-        const Vector2fRef& b = list[i];
-        Vector2fRef ip = crossing(*a, *b);
-        if (collecting) result.push_back(a);
-        if (ip) {
-            result.push_back(std::move(ip));
-            collecting = true;
-        }
+        Vec2f at;
+        if (!crossing(*list[i == 0 ? n - 1 : i - 1], *list[i], at)) continue;
+        if (hitCount < 8)
+            firstHits[hitCount] = {i, at};
+        else
+            moreHits.push_back({i, at});
+        ++hitCount;
     }
-    if (!collecting) return result;
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = list[i == 0 ? n - 1 : i - 1];
-        const Vector2fRef& b = list[i];
-        result.push_back(a);
-        if (Vector2fRef ip = crossing(*a, *b)) {
-            result.push_back(std::move(ip));
-            break;
-        }
+    if (hitCount == 0) return result;
+    auto hit = [&](size_t k) -> const Hit& { return k < 8 ? firstHits[k] : moreHits[k - 8]; };
+    result.reserve(n + hitCount + 1);
+    const size_t first = hit(0).edge;
+    result.push_back(MakePoint(hit(0).at));
+    size_t next = 1;
+    for (size_t i = first + 1; i < n; ++i) {
+        result.push_back(list[i - 1]);
+        if (next < hitCount && hit(next).edge == i) result.push_back(MakePoint(hit(next++).at));
     }
+    for (size_t i = 0; i <= first; ++i) result.push_back(list[i == 0 ? n - 1 : i - 1]);
+    result.push_back(MakePoint(hit(0).at));
     return result;
 }
 }  // namespace
 
 PointList VectorList2f::GetListStartingIntersectLine(const PointList& list, const Pair2f& line) {
     const Vec2f la = line.A->vector, lb = line.B->vector;
-    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b) -> Vector2fRef {
+    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2f& at) {
         float t;
-        if (!MathHelper::CrossParam(a.vector, b.vector, la, lb, t)) return nullptr;
-        return MakePoint(MathHelper::PointOn(a.vector, b.vector, t));
+        if (!MathHelper::CrossParam(a.vector, b.vector, la, lb, t)) return false;
+        at = MathHelper::PointOn(a.vector, b.vector, t);
+        return true;
     });
 }
 
 PointList VectorList2f::GetListStartingIntersectSlice(const PointList& list, const PointList& slice) {
-    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b) -> Vector2fRef {
+    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2f& at) {
         for (size_t i = 1; i < slice.size(); ++i) {
             float t;
             const Vec2f sa = slice[i - 1]->vector, sb = slice[i]->vector;
-            if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t)) return MakePoint(MathHelper::PointOn(sa, sb, t));
+            if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t)) {
+                at = MathHelper::PointOn(sa, sb, t);
+                return true;
+            }
         }
-        return nullptr;
+        return false;
     });
 }
