@@ -296,6 +296,42 @@ INSTANTIATE_TEST_SUITE_P(CdtSweep, RandomPolygons,
                                            RandomSuite{"GridPlank", Shape::GridPlank, 600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rings of random points on coarse grids: mostly self-crossing, touching or overlapping, with holes and
+// free points anywhere. Each must be refused with a reason (never an internal failure) or be correct.
+TEST(RandomRings, RefusedOrCorrect) {
+  int accepted = 0;
+  for (uint32_t seed = 0; seed < 3000; ++seed) {
+    std::mt19937 rng(seed);
+    const double grid = 1 + rng() % 8;
+    const bool anyPoints = rng() % 3 == 0;
+    std::uniform_real_distribution<double> u(-5, 5);
+    PolygonInput in;
+    const int rings = 1 + static_cast<int>(rng() % 3);
+    for (int r = 0; r < rings; ++r) {
+      const int n = 3 + static_cast<int>(rng() % 12);
+      const double cx = r == 0 ? 0 : 0.5 * u(rng), cy = r == 0 ? 0 : 0.5 * u(rng), s = r == 0 ? 1 : 0.3;
+      std::vector<Point> ring;
+      for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n + 0.003 * (rng() % 100);
+        const double rad = s * (2 + 0.03 * (rng() % 100));
+        const Point p = anyPoints ? Point{cx + s * u(rng), cy + s * u(rng)} : Point{cx + rad * std::cos(a), cy + rad * std::sin(a)};
+        ring.push_back({std::round(p.x * grid) / grid, std::round(p.y * grid) / grid});
+      }
+      in.rings.push_back(ring);
+    }
+    for (int k = static_cast<int>(rng() % 3); k > 0; --k) in.steiner.push_back({std::round(u(rng)), std::round(u(rng))});
+    const tri::Result r = TriangulateInput(in);
+    if (!r.ok) {
+      EXPECT_FALSE(r.error.empty()) << "seed " << seed;
+      EXPECT_EQ(r.error.find("internal"), std::string::npos) << "seed " << seed << ": " << r.error;
+      continue;
+    }
+    ++accepted;
+    EXPECT_EQ(TriangulationCheck::Verify(in, r), "") << "seed " << seed;
+  }
+  EXPECT_GT(accepted, 300);  // enough valid shapes among them to mean something
+}
+
 // ---- External fixtures ----
 
 // Fixtures that are not valid polygons with holes: overlapping or crossing ring edges (spikes, rings
