@@ -3,7 +3,10 @@
 // (github.com/jhasse/poly2tri, BSD-3-Clause licence), kept with their licences in shared/testdata.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <set>
