@@ -93,7 +93,29 @@ void Image::BuildGeometry(std::vector<Vec2>& pos, std::vector<Vec2>& uvs, std::v
         pos.push_back({r.min.x + unit.x * r.Width(), r.min.y + unit.y * r.Height()});
         uvs.push_back({uv0.x + unit.x * (uv1.x - uv0.x), uv0.y + unit.y * (uv1.y - uv0.y)});
     };
-    if (type == Type::Simple || fillAmount >= 1.0f) {
+    if (type == Type::Sliced && (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0)) {
+        // A 4 x 4 grid: borders keep their size (shrunk together when the rect is too small).
+        float l = border[0], b = border[1], rr = border[2], t = border[3];
+        float sx = l + rr > r.Width() && l + rr > 0 ? r.Width() / (l + rr) : 1;
+        float sy = b + t > r.Height() && b + t > 0 ? r.Height() / (b + t) : 1;
+        float pw = sprite ? sprite->rect.width : r.Width(), ph = sprite ? sprite->rect.height : r.Height();
+        const float xs[4] = {r.min.x, r.min.x + l * sx, r.max.x - rr * sx, r.max.x};
+        const float ys[4] = {r.min.y, r.min.y + b * sy, r.max.y - t * sy, r.max.y};
+        const float us[4] = {0, l / pw, 1 - rr / pw, 1};
+        const float vs[4] = {0, b / ph, 1 - t / ph, 1};
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                pos.push_back({xs[i], ys[j]});
+                uvs.push_back({uv0.x + us[i] * (uv1.x - uv0.x), uv0.y + vs[j] * (uv1.y - uv0.y)});
+            }
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                int a = j * 4 + i;
+                tris.insert(tris.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            }
+        return;
+    }
+    if (type != Type::Filled || fillAmount >= 1.0f) {
         for (Vec2 u : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) emit(u);
         tris = {0, 1, 2, 0, 2, 3};
         return;
@@ -168,6 +190,9 @@ void Image::Load(const JsonValue& s) {
     const std::string& t = s["imageType"].AsString();
     if (t == "Filled") type = Type::Filled;
     if (t == "Simple") type = Type::Simple;
+    if (t == "Sliced") type = Type::Sliced;
+    if (const JsonValue& bv = s["border"]; bv.IsArray() && bv.Size() == 4)
+        for (int i = 0; i < 4; ++i) border[i] = bv[i].AsFloat(border[i]);
     if (s["fillMethod"].IsString())
         for (int i = 0; i < 5; ++i)
             if (s["fillMethod"].AsString() == kMethodNames[i]) fillMethod = static_cast<FillMethod>(i);

@@ -4,8 +4,10 @@
 // fillOrigin: Horizontal 0 left 1 right; Vertical 0 bottom 1 top; Radial90 corner 0 bottom-left,
 // 1 top-left, 2 top-right, 3 bottom-right; Radial180 edge 0 bottom 1 left 2 top 3 right;
 // Radial360 start 0 bottom 1 right 2 top 3 left. Radial fills turn clockwise unless fillClockwise is false.
+// Sliced images keep the picture's border (left, bottom, right, top, in picture pixels = canvas
+// px) unstretched and stretch the middle: panels and buttons drawn at any size.
 // JSON: {"type":"Image","sprite":"Sprites/SkinPanel/1_1","color":[1,1,1,1],"raycastTarget":true,
-//        "imageType":"Simple"|"Filled","fillMethod":"Horizontal"|"Vertical"|"Radial90"|"Radial180"|"Radial360",
+//        "imageType":"Simple"|"Filled"|"Sliced","border":[40,40,40,40],"fillMethod":"Horizontal"|"Vertical"|"Radial90"|"Radial180"|"Radial360",
 //        "fillOrigin":0,"fillAmount":0.3,"fillClockwise":true,"preserveAspect":false,"nativeSize":false}
 // ("fillMethod" or "fillAmount" alone also make the image Filled.)
 #pragma once
@@ -21,7 +23,7 @@ namespace engine {
 class Image : public ComponentT<Image, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Image";
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     Type type = Type::Simple;
@@ -29,6 +31,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    float border[4] = {0, 0, 0, 0};  // sliced: left, bottom, right, top
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }

@@ -90,5 +90,31 @@ TEST_F(UiFixture, ImageNativeSizeAndPreservedAspect) {
     EXPECT_EQ(rt->GetSize(), (Vec2{54, 32}));
 }
 
+TEST_F(UiFixture, SlicedImageKeepsItsBorders) {
+    Image* img = MakeImage("panel", nullptr, {0, 0}, {400, 200});
+    img->SetSprite(Sprite::FromTexture(Texture::MakeSolid(100, 100, 255, 255, 255)));
+    img->type = Image::Type::Sliced;
+    const float border[4] = {20, 10, 30, 40};
+    std::copy(border, border + 4, img->border);
+    std::vector<Vec2> p, uv;
+    std::vector<int> t;
+    img->BuildGeometry(p, uv, t);
+    ASSERT_EQ(p.size(), 16u);
+    EXPECT_EQ(t.size(), 54u);
+    // Grid lines sit at the border widths from the edges; texture coordinates at the picture's.
+    EXPECT_FLOAT_EQ(p[1].x, -200 + 20);
+    EXPECT_FLOAT_EQ(p[2].x, 200 - 30);
+    EXPECT_FLOAT_EQ(p[4].y, -100 + 10);
+    EXPECT_FLOAT_EQ(p[8].y, 100 - 40);
+    EXPECT_FLOAT_EQ(uv[1].x, 0.2f);
+    EXPECT_FLOAT_EQ(uv[2].x, 0.7f);
+    EXPECT_NEAR(img->GetDrawnArea(), 400 * 200, 1e-2);
+    // A rect narrower than both borders shrinks them together.
+    img->GetRectTransform()->size = {25, 200};
+    img->BuildGeometry(p, uv, t);
+    EXPECT_FLOAT_EQ(p[1].x, -12.5f + 10);
+    EXPECT_FLOAT_EQ(p[2].x, -12.5f + 10);
+}
+
 }  // namespace
 }  // namespace engine
