@@ -34,6 +34,7 @@ Result CdtSweep::Triangulate() {
   set.points.reserve(total);
   set.ringNext.reserve(total);
   set.ringPrev.reserve(total);
+  set.rings.reserve(rings.size());
   for (size_t r = 0; r < rings.size(); ++r) {
     const std::string name = r == 0 ? std::string("outline") : "hole " + std::to_string(r - 1);
     for (const Point& p : rings[r]) {

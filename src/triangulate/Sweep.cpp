@@ -128,6 +128,10 @@ bool Sweep::Run(std::string& error) {
   vertTri.assign(np, -1);
   // Only a guard against endless flipping: Lawson's flips are quadratic at worst.
   flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
+  // Scratch sized once so that events do not grow it step by step.
+  stack.reserve(64);
+  crossing.reserve(64);
+  fresh.reserve(64);
 
   // First triangle: the lowest point over the two artificial ones.
   const int p0 = order[0];
