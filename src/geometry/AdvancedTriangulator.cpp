@@ -169,9 +169,29 @@ MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon) {
         indices.push_back(index);
     }
     indices.resize(indices.size() / 3 * 3);
+    // Every vertex here is an input vertex, so its nearest input vertex is the first one at the very same
+    // place: look that up instead of scanning all of them (ClosestUV's answer, found in n log n).
+    std::vector<std::pair<std::pair<float, float>, int>> firstAt;
+    firstAt.reserve(codeToPosition.size());
+    for (size_t k = 0; k < codeToPosition.size(); ++k)
+        firstAt.push_back({{codeToPosition[k].x + 0.0f, codeToPosition[k].y + 0.0f}, static_cast<int>(k)});
+    std::stable_sort(firstAt.begin(), firstAt.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Vec2f> flatUV;
+    flatUV.reserve(codeToPosition.size());
+    flatUV.insert(flatUV.end(), polygon.outsideUVs.begin(), polygon.outsideUVs.end());
+    for (const auto& h : polygon.holesUVs) flatUV.insert(flatUV.end(), h.begin(), h.end());
     std::vector<Vec2f> uv;
     uv.reserve(vertices.size());
-    for (const Vec3f& v : vertices) uv.push_back(polygon.ClosestUV(v));
+    for (const Vec3f& v : vertices) {
+        const std::pair<float, float> key{v.x + 0.0f, v.y + 0.0f};
+        auto it = std::lower_bound(firstAt.begin(), firstAt.end(), key,
+                                   [](const auto& e, const std::pair<float, float>& k) { return e.first < k; });
+        const bool exact = it != firstAt.end() && it->first == key && v.z == 0.0f &&
+                           codeToPosition[static_cast<size_t>(it->second)].z == 0.0f &&
+                           static_cast<size_t>(it->second) < flatUV.size() && flatUV.size() == codeToPosition.size();
+        uv.push_back(exact ? flatUV[static_cast<size_t>(it->second)] : polygon.ClosestUV(v));
+    }
     return CreateMesh(std::move(vertices), std::move(indices), std::move(uv));
 }
 

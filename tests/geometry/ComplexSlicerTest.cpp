@@ -86,6 +86,24 @@ TEST_F(ComplexSlicerTest, FourCrossingsGiveTwoPortions) {
     EXPECT_NEAR(TotalArea(r.polygons), 40.0, 1e-3);
 }
 
+TEST_F(ComplexSlicerTest, WanderingStrokeKeepsPiecesSimple) {
+    // The stroke runs right, doubles back left and leaves through the top: its exit lies nearer its first
+    // inside point than its last, so the inside points are ordered by the stroke, not by distance.
+    auto box = Box(0, 0, 10, 4);
+    const Slice2D r = ComplexSlicer::Slice(box, Stroke({{-1, 1}, {6, 1.5f}, {0.5f, 3}, {7, 5}}));
+    ASSERT_EQ(r.polygons.size(), 2u);
+    for (const auto& p : r.polygons) EXPECT_TRUE(geomtest::IsSimple(*p));
+    EXPECT_NEAR(TotalArea(r.polygons), 40.0, 1e-3);
+}
+
+TEST_F(ComplexSlicerTest, EdgeCrossedThreeTimesIsRefused) {
+    // From inside the hole the stroke zigzags over the hole's top edge three times, then leaves the plate.
+    auto plate = Box(0, 0, 10, 10);
+    plate->AddHole(Box(3, 3, 7, 5));
+    const PointList zigzag = Stroke({{4, 4}, {4.5f, 6}, {5, 4.5f}, {5.5f, 6}, {6, 11}});
+    EXPECT_TRUE(ComplexSlicer::SingleSlice(plate, zigzag).polygons.empty());
+}
+
 PointList Loop() {
     // Enters nowhere: a stroke inside the plank that crosses itself, closing a square loop.
     return Stroke({{2, 1}, {5, 1}, {5, 3}, {3, 3}, {3, 0.5f}});
