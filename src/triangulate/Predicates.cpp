@@ -2,6 +2,7 @@
 #include "triangulate/Predicates.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tri {
 namespace {
@@ -9,8 +10,9 @@ namespace {
 constexpr double kEps = 1.1102230246251565e-16;  // 2^-53
 constexpr double kOrientBound = (3.0 + 16.0 * kEps) * kEps;
 constexpr double kInCircleBound = (10.0 + 96.0 * kEps) * kEps;
-constexpr long double kEpsL = 5.42101086242752217e-20L;  // 2^-64
-constexpr long double kInCircleBoundL = 32.0L * kEpsL;
+// Wherever long double is (80-bit, quad, or plain double), its own rounding unit sets the bound,
+// with a wide margin over the ten roundings of the plain bound.
+constexpr long double kInCircleBoundL = 16.0L * std::numeric_limits<long double>::epsilon();
 
 // Error-free transformations (Dekker / Knuth); the target is built without contraction.
 inline void TwoSum(double a, double b, double& s, double& e) {
@@ -123,7 +125,6 @@ int Predicates::InCircle(const Point& a, const Point& b, const Point& c, const P
   const long double permL = (std::fabs(bx * cy) + std::fabs(cx * by)) * al +
                             (std::fabs(cx * ay) + std::fabs(ax * cy)) * bl +
                             (std::fabs(ax * by) + std::fabs(bx * ay)) * cl;
-  // The differences are rounded too (2^-64 each, four per term), hence the margin over the plain bound.
   const long double boundL = kInCircleBoundL * permL;
   if (detL > boundL) return 1;
   if (-detL > boundL) return -1;
