@@ -36,7 +36,8 @@ void BuildScene(Scene& scene) {
     auto piece = MakePiece();
     GameObject* bg = scene.CreateObject("bg");
     auto* bgr = bg->AddComponent<SpriteRenderer>();
-    bgr->SetSprite(std::make_shared<Sprite>(Texture::MakeSolid(1080, 1920, 0x8F, 0xD8, 0xF8), PixelRect{0, 0, 1080, 1920}));
+    bgr->SetSprite(std::make_shared<Sprite>(Texture::MakeSolid(1080, 1920, 0x8F, 0xD8, 0xF8),
+                                            PixelRect{0, 0, 1080, 1920}));
     bgr->SetSortingLayerName("Background");
     for (int i = 0; i < 100; ++i) {
         GameObject* o = scene.CreateObject("piece");
@@ -62,7 +63,8 @@ void BuildScene(Scene& scene) {
     Image* panel = node(canvas, {0, 0}, {900, 1400})->AddComponent<Image>();
     panel->SetSprite(panelTex);
     for (int i = 0; i < 30; ++i) {
-        GameObject* b = node(panel->GetGameObject(), {-300.0f + (i % 5) * 150, 500.0f - (i / 5) * 170}, {130, 130});
+        GameObject* b =
+            node(panel->GetGameObject(), {-300.0f + (i % 5) * 150, 500.0f - (i / 5) * 170}, {130, 130});
         b->AddComponent<Image>()->SetSprite(panelTex);
         b->AddComponent<Button>();
         Text* t = node(b, {0, 0}, {130, 130})->AddComponent<Text>();

@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "contact-sheet: skipping %s (not a folder)\n", root.c_str());
             continue;
         }
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file() || it->path().extension() != ".png") continue;
             std::string rel = fs::relative(it->path(), root).replace_extension().generic_string();
             if (rel.rfind("CMakeFiles", 0) == 0) continue;
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     const int cellW = o.cell + 2 * pad, cellH = o.cell + 2 * pad + 2 * lineH;
     const int n = static_cast<int>(pictures.size());
     const int cols = std::min(o.columns, n), rows = (n + cols - 1) / cols;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, cols * cellW, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = sheet ? SDL_CreateSoftwareRenderer(sheet) : nullptr;
     if (!r) return Fail(std::string("cannot make the sheet: ") + SDL_GetError());
     SDL_SetRenderDrawColor(r, 0x2B, 0x22, 0x38, 255);
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
     TTF_CloseFont(font);
     TTF_Quit();
     if (!ok) return Fail("cannot write " + o.out);
-    std::printf("contact-sheet: %d pictures (%d unreadable) -> %s (%dx%d)\n", n, failed, o.out.c_str(), cols * cellW,
-                rows * cellH);
+    std::printf("contact-sheet: %d pictures (%d unreadable) -> %s (%dx%d)\n", n, failed, o.out.c_str(),
+                cols * cellW, rows * cellH);
     return failed ? 1 : 0;
 }

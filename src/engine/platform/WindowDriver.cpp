@@ -31,8 +31,8 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const std::string& title, int w
         Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -52,14 +52,18 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                          e.window.event == SDL_WINDOWEVENT_RESIZED))
                     r->UpdateOutputSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches also arrive as synthetic mouse events; the finger events handle them.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger >= 0) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger >= 0)
+                    break;
                 mouseHeld = true;
                 input.QueuePointer(InputEvent::Type::Down, WindowToCanvas(window, r, e.button.x, e.button.y));
                 break;
@@ -68,7 +72,8 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 input.QueuePointer(InputEvent::Type::Move, WindowToCanvas(window, r, e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld)
+                    break;
                 mouseHeld = false;
                 input.QueuePointer(InputEvent::Type::Up, WindowToCanvas(window, r, e.button.x, e.button.y));
                 break;
@@ -92,7 +97,8 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.QueueKey(SDL_GetKeyName(e.key.keysym.sym));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;
@@ -103,7 +109,8 @@ void WindowDriver::EndFrame(Scene& scene) {
     if (r && frameIndex == readBackFrame) {
         SDL_GetRendererOutputSize(r->GetSdlRenderer(), &readBackW, &readBackH);
         readBack.assign(static_cast<size_t>(readBackW) * readBackH * 4, 0);
-        if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(), readBackW * 4) != 0)
+        if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(),
+                                 readBackW * 4) != 0)
             readBack.clear();
     }
     ++frameIndex;
@@ -116,8 +123,8 @@ void WindowDriver::EndFrame(Scene& scene) {
 
 bool WindowDriver::SaveScreenshot(Scene& scene, const std::string& file) {
     if (!readBack.empty()) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(readBack.data(), readBackW, readBackH, 32, readBackW * 4,
-                                                            SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(readBack.data(), readBackW, readBackH, 32,
+                                                            readBackW * 4, SDL_PIXELFORMAT_ABGR8888);
         bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
         if (s) SDL_FreeSurface(s);
         return ok;

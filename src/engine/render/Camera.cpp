@@ -17,13 +17,17 @@ void Camera::SetScreenSize(int w, int h) {
 }
 
 Vec2 Camera::WorldToScreen(Vec2 w) const {
-    float sx = static_cast<float>(viewport.width) / kViewWidth, sy = static_cast<float>(viewport.height) / kViewHeight;
-    return {viewport.x + (w.x - position.x + kViewWidth / 2) * sx, viewport.y + (kViewHeight / 2 - (w.y - position.y)) * sy};
+    float sx = static_cast<float>(viewport.width) / kViewWidth,
+          sy = static_cast<float>(viewport.height) / kViewHeight;
+    return {viewport.x + (w.x - position.x + kViewWidth / 2) * sx,
+            viewport.y + (kViewHeight / 2 - (w.y - position.y)) * sy};
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 s) const {
-    float sx = static_cast<float>(viewport.width) / kViewWidth, sy = static_cast<float>(viewport.height) / kViewHeight;
-    return {(s.x - viewport.x) / sx - kViewWidth / 2 + position.x, kViewHeight / 2 - (s.y - viewport.y) / sy + position.y};
+    float sx = static_cast<float>(viewport.width) / kViewWidth,
+          sy = static_cast<float>(viewport.height) / kViewHeight;
+    return {(s.x - viewport.x) / sx - kViewWidth / 2 + position.x,
+            kViewHeight / 2 - (s.y - viewport.y) / sy + position.y};
 }
 
 Vec2 Camera::ScreenToCanvas(Vec2 s) const {

@@ -35,7 +35,10 @@ public:
     // The colour vertices are multiplied by.
     Color GetTint() const;
     // uv * scale + offset, as the texture is sampled.
-    Vec2 MapUv(Vec2 uv) const { return {uv.x * mainTextureScale.x + mainTextureOffset.x, uv.y * mainTextureScale.y + mainTextureOffset.y}; }
+    Vec2 MapUv(Vec2 uv) const {
+        return {uv.x * mainTextureScale.x + mainTextureOffset.x,
+                uv.y * mainTextureScale.y + mainTextureOffset.y};
+    }
 
 private:
     std::map<std::string, Color, std::less<>> colors;

@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
 
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : (std::isnan(v) ? 0 : v); }
 
@@ -106,8 +108,8 @@ void Renderer::UpdateOutputSize(int width, int height) {
 
 // ---- Submission ------------------------------------------------------------------------------
 
-void Renderer::Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex,
-                      DrawKey key) {
+void Renderer::Submit(const Vertex* v, size_t nv, const int* idx, size_t ni,
+                      const std::shared_ptr<Texture>& tex, DrawKey key) {
     if (nv == 0 || ni < 3) return;
     Item it;
     it.key = key;
@@ -135,8 +137,8 @@ void Renderer::Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, con
     sorted = false;
 }
 
-void Renderer::DrawTriangles(std::span<const Vertex> v, std::span<const int> idx, const std::shared_ptr<Texture>& tex,
-                             DrawKey key) {
+void Renderer::DrawTriangles(std::span<const Vertex> v, std::span<const int> idx,
+                             const std::shared_ptr<Texture>& tex, DrawKey key) {
     Submit(v.data(), v.size(), idx.data(), idx.size(), tex, key);
 }
 
@@ -149,7 +151,8 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color, DrawKey key) {
     Vec2 d = (b - a).Normalized();
     if (d == Vec2{}) return;
     Vec2 n{-d.y * width / 2, d.x * width / 2};
-    Vertex q[4] = {{a + n, color, {0, 1}}, {b + n, color, {1, 1}}, {b - n, color, {1, 0}}, {a - n, color, {0, 0}}};
+    Vertex q[4] = {
+        {a + n, color, {0, 1}}, {b + n, color, {1, 1}}, {b - n, color, {1, 0}}, {a - n, color, {0, 0}}};
     DrawQuad(q, nullptr, key);
 }
 
@@ -157,7 +160,8 @@ void Renderer::DrawThinLine(Vec2 a, Vec2 b, Color color, DrawKey key) {
     DrawLine(a, b, 1.0f / std::max(0.001f, camera.GetPixelsPerUnit()), color, key);
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const Affine& m, Color color, bool flipX, bool flipY, DrawKey key) {
+void Renderer::DrawSprite(const Sprite& sprite, const Affine& m, Color color, bool flipX, bool flipY,
+                          DrawKey key) {
     Vec2 size = sprite.GetWorldSize();
     float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
     float y0 = -sprite.pivot.y * size.y, y1 = y0 + size.y;
@@ -171,7 +175,8 @@ void Renderer::DrawSprite(const Sprite& sprite, const Affine& m, Color color, bo
         y1 = -y1;
     }
     Vec2 uv0 = sprite.GetUvMin(), uv1 = sprite.GetUvMax();
-    Vec3 p0 = m.Apply({x0, y0, 0}), p1 = m.Apply({x1, y0, 0}), p2 = m.Apply({x1, y1, 0}), p3 = m.Apply({x0, y1, 0});
+    Vec3 p0 = m.Apply({x0, y0, 0}), p1 = m.Apply({x1, y0, 0}), p2 = m.Apply({x1, y1, 0}),
+         p3 = m.Apply({x0, y1, 0});
     Vertex q[4] = {{p0.XY(), color, {uv0.x, uv0.y}},
                    {p1.XY(), color, {uv1.x, uv0.y}},
                    {p2.XY(), color, {uv1.x, uv1.y}},
@@ -192,8 +197,8 @@ void Renderer::DrawMesh(const Mesh& mesh, const Affine& m, const Material* mater
         v[i].uv = material ? material->MapUv(uv) : uv;
     }
     key.depth = m.t.z;
-    Submit(v.data(), v.size(), mesh.triangles.data(), mesh.triangles.size(), material ? material->mainTexture : nullptr,
-           key);
+    Submit(v.data(), v.size(), mesh.triangles.data(), mesh.triangles.size(),
+           material ? material->mainTexture : nullptr, key);
 }
 
 // ---- Immediate mode --------------------------------------------------------------------------
@@ -236,7 +241,8 @@ void Renderer::End() {
     std::vector<int> idx;
     switch (immPrimitive) {
         case Primitive::Triangles:
-            for (size_t i = 0; i + 2 < immVerts.size(); i += 3) idx.insert(idx.end(), {int(i), int(i + 1), int(i + 2)});
+            for (size_t i = 0; i + 2 < immVerts.size(); i += 3)
+                idx.insert(idx.end(), {int(i), int(i + 1), int(i + 2)});
             Submit(immVerts.data(), immVerts.size(), idx.data(), idx.size(), tex, key);
             break;
         case Primitive::Quads:
@@ -368,7 +374,8 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
                 src = {0, 0, di.w, di.h};
-                d = {static_cast<float>(di.x), static_cast<float>(di.y), static_cast<float>(di.w), static_cast<float>(di.h)};
+                d = {static_cast<float>(di.x), static_cast<float>(di.y), static_cast<float>(di.w),
+                     static_cast<float>(di.h)};
             }
         }
     }
@@ -417,8 +424,10 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
             return;
         }
         Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
-        int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-        int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+        int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))),
+            y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+        int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))),
+            y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
         SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         clipPx = r;
         SDL_RenderSetClipRect(target, &r);
@@ -433,14 +442,16 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         if (soft && SoftRaster::Supports(soft, tex->GetSurface())) {
             // Queued SDL drawing must land first: the rasteriser writes the pixels directly.
             SDL_RenderFlush(target);
-            SoftRaster::DrawTriangles(soft, clipPx, sv.data(), si.data(), static_cast<int>(si.size()), tex->GetSurface());
+            SoftRaster::DrawTriangles(soft, clipPx, sv.data(), si.data(), static_cast<int>(si.size()),
+                                      tex->GetSurface());
             sv.clear();
             si.clear();
             batch = nullptr;
             return;
         }
         SDL_Texture* t = tex->GetFor(target);
-        if (SDL_RenderGeometry(target, t, sv.data(), static_cast<int>(sv.size()), si.data(), static_cast<int>(si.size())) != 0) {
+        if (SDL_RenderGeometry(target, t, sv.data(), static_cast<int>(sv.size()), si.data(),
+                               static_cast<int>(si.size())) != 0) {
             static bool reported = false;
             if (!reported) Log::Error(std::string("SDL_RenderGeometry: ") + SDL_GetError());
             reported = true;
@@ -480,8 +491,8 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) const {
     if (surface) {
         Rasterize();
         SDL_RenderFlush(sdl);
-        SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_ABGR8888,
-                          out.data(), w * 4);
+        SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ABGR8888, out.data(), w * 4);
         return out;
     }
     // A window frame: draw the kept items again in software, the same picture as headless.
@@ -503,7 +514,8 @@ Color Renderer::GetPixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return Color::Clear();
         Rasterize();
         SDL_RenderFlush(sdl);
-        uint32_t px = static_cast<const uint32_t*>(surface->pixels)[static_cast<size_t>(y) * (surface->pitch / 4) + x];
+        uint32_t px =
+            static_cast<const uint32_t*>(surface->pixels)[static_cast<size_t>(y) * (surface->pitch / 4) + x];
         uint8_t r, g, b, a;
         SDL_GetRGBA(px, surface->format, &r, &g, &b, &a);
         return Color::FromBytes(r, g, b, a);

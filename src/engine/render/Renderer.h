@@ -48,7 +48,7 @@ public:
     SDL_Renderer* GetSdlRenderer() const { return sdl; }
 
     Color clearColor = Color::FromBytes(0x8F, 0xD8, 0xF8);  // behind everything inside the view
-    Color barColor = Color::Black();                       // the letterbox bars
+    Color barColor = Color::Black();                        // the letterbox bars
 
     // --- Retained submission (world space) -------------------------------------------------
     // Triangles with per-vertex colour and UV; texture nullptr draws white.
@@ -61,7 +61,8 @@ public:
     // A hairline about one screen pixel wide, whatever the zoom.
     void DrawThinLine(Vec2 a, Vec2 b, Color color, DrawKey key);
     // A sprite placed by an object's transform (the pivot at the origin).
-    void DrawSprite(const Sprite& sprite, const Affine& localToWorld, Color color, bool flipX, bool flipY, DrawKey key);
+    void DrawSprite(const Sprite& sprite, const Affine& localToWorld, Color color, bool flipX, bool flipY,
+                    DrawKey key);
     // A mesh in an object's space with a material (nullptr: white, untextured).
     void DrawMesh(const Mesh& mesh, const Affine& localToWorld, const Material* material, DrawKey key);
 
@@ -121,7 +122,8 @@ private:
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const;
-    void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex, DrawKey key);
+    void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex,
+                DrawKey key);
 
     SDL_Renderer* sdl = nullptr;
     SDL_Surface* surface = nullptr;  // software target, owned

@@ -15,7 +15,9 @@ struct P {
     float x, y, u, v, r, g, b, a;
 };
 
-inline float Edge(const P& a, const P& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+inline float Edge(const P& a, const P& b, float x, float y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
 
 // With the winding made positive, an edge owns the pixels exactly on it when it is a top or a
 // left edge.
@@ -40,8 +42,8 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const float inv = 1.0f / area;
     // Edge values change linearly: steps per pixel in x and y.
     const float dx0 = -(p2.y - p1.y), dx1 = -(p0.y - p2.y), dx2 = -(p1.y - p0.y);
-    const bool flat = p0.r == p1.r && p1.r == p2.r && p0.g == p1.g && p1.g == p2.g && p0.b == p1.b && p1.b == p2.b &&
-                      p0.a == p1.a && p1.a == p2.a;
+    const bool flat = p0.r == p1.r && p1.r == p2.r && p0.g == p1.g && p1.g == p2.g && p0.b == p1.b &&
+                      p1.b == p2.b && p0.a == p1.a && p1.a == p2.a;
     const int tw = tex->w, th = tex->h, tpitch = tex->pitch / 4;
     const uint32_t* tpx = static_cast<const uint32_t*>(tex->pixels);
     const int dpitch = dst->pitch / 4;
@@ -89,10 +91,11 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
             uint32_t& d = row[x];  // ARGB8888
             const int da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             const int k = 255 - sa;
-            const int orr = (sr * sa + dr * k) / 255, og = (sg * sa + dg * k) / 255, ob = (sb * sa + db * k) / 255;
+            const int orr = (sr * sa + dr * k) / 255, og = (sg * sa + dg * k) / 255,
+                      ob = (sb * sa + db * k) / 255;
             const int oa = sa + da * k / 255;
-            d = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(orr) << 16) | (static_cast<uint32_t>(og) << 8) |
-                static_cast<uint32_t>(ob);
+            d = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(orr) << 16) |
+                (static_cast<uint32_t>(og) << 8) | static_cast<uint32_t>(ob);
         }
     }
 }
@@ -104,8 +107,8 @@ bool SoftRaster::Supports(const SDL_Surface* target, const SDL_Surface* texture)
            texture->format->format == SDL_PIXELFORMAT_ABGR8888 && texture->w > 0 && texture->h > 0;
 }
 
-void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* v, const int* idx, int n,
-                               const SDL_Surface* texture) {
+void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* v, const int* idx,
+                               int n, const SDL_Surface* texture) {
     SDL_Rect c = clip;
     SDL_Rect full{0, 0, target->w, target->h};
     if (!SDL_IntersectRect(&c, &full, &c)) return;
@@ -114,8 +117,8 @@ void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const 
         P p[3];
         for (int k = 0; k < 3; ++k) {
             const SDL_Vertex& s = v[idx[i + k]];
-            p[k] = {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y, s.color.r / 255.0f, s.color.g / 255.0f,
-                    s.color.b / 255.0f, s.color.a / 255.0f};
+            p[k] = {s.position.x,       s.position.y,       s.tex_coord.x,      s.tex_coord.y,
+                    s.color.r / 255.0f, s.color.g / 255.0f, s.color.b / 255.0f, s.color.a / 255.0f};
         }
         Triangle(target, c, p[0], p[1], p[2], texture);
     }

@@ -16,8 +16,8 @@ public:
     static bool Supports(const SDL_Surface* target, const SDL_Surface* texture);
     // Triangles given by indices into vertices (screen pixels, texture coordinates 0..1 with
     // v down), nearest texel, inside clip.
-    static void DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices, const int* indices,
-                              int indexCount, const SDL_Surface* texture);
+    static void DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices,
+                              const int* indices, int indexCount, const SDL_Surface* texture);
 };
 
 }  // namespace engine

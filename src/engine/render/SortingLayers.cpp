@@ -6,7 +6,8 @@
 namespace engine {
 
 namespace {
-const std::array<std::string, SortingLayers::kCount> kNames = {"Background", "Default", "Plank", "Lead", "Effect", "UI"};
+const std::array<std::string, SortingLayers::kCount> kNames = {"Background", "Default", "Plank",
+                                                               "Lead",       "Effect",  "UI"};
 }
 
 int SortingLayers::IndexOf(std::string_view name) {

@@ -17,8 +17,8 @@ struct PixelRect {
 class Sprite {
 public:
     Sprite() = default;
-    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
-           std::string name = {});
+    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f},
+           float pixelsPerUnit = 100, std::string name = {});
     // The whole texture, pivot at its centre.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);
 

@@ -22,7 +22,8 @@ public:
     // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string name = {});
     // width x height of one colour (RGBA bytes).
-    static std::shared_ptr<Texture> MakeSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+    static std::shared_ptr<Texture> MakeSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b,
+                                              uint8_t a = 255);
     // The shared 4x4 white texture: untextured drawing and the fallback for missing pictures.
     static const std::shared_ptr<Texture>& White();
 

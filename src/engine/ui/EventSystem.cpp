@@ -33,7 +33,8 @@ std::vector<Graphic*> EventSystem::RaycastAll(Scene& scene, Vec2 world) const {
     for (const Hit& h : hits) {
         const Canvas::Entry& e = h.e;
         if (!e.graphic->raycastTarget || !e.blocksRaycasts || !e.graphic->IsActiveAndEnabled()) continue;
-        if (e.clip && (world.x < e.clip->min.x || world.x > e.clip->max.x || world.y < e.clip->min.y || world.y > e.clip->max.y))
+        if (e.clip && (world.x < e.clip->min.x || world.x > e.clip->max.x || world.y < e.clip->min.y ||
+                       world.y > e.clip->max.y))
             continue;
         if (e.graphic->HitTest(world)) out.push_back(e.graphic);
     }
@@ -113,10 +114,17 @@ void EventSystem::PreUpdate(Scene& scene) {
     for (const InputEvent& e : input->GetFrameEvents()) {
         Vec2 world = Input::CanvasToWorld(e.position);
         switch (e.type) {
-            case InputEvent::Type::Down: Down(scene, world, e.position); break;
-            case InputEvent::Type::Move: Move(world, e.position); break;
-            case InputEvent::Type::Up: Up(scene, world); break;
-            case InputEvent::Type::Key: break;
+            case InputEvent::Type::Down:
+                Down(scene, world, e.position);
+                break;
+            case InputEvent::Type::Move:
+                Move(world, e.position);
+                break;
+            case InputEvent::Type::Up:
+                Up(scene, world);
+                break;
+            case InputEvent::Type::Key:
+                break;
         }
     }
 }

@@ -33,7 +33,8 @@ float Wrap360(float deg) {
 }
 
 // The filled part of the unit square as a fan around the fill centre, in unit coordinates.
-void RadialFan(Vec2 center, float startDeg, float spanDeg, bool clockwise, float amount, std::vector<Vec2>& pts) {
+void RadialFan(Vec2 center, float startDeg, float spanDeg, bool clockwise, float amount,
+               std::vector<Vec2>& pts) {
     const float sweep = spanDeg * amount;
     const float dir = clockwise ? -1.0f : 1.0f;
     std::vector<float> rel = {0.0f, sweep};
@@ -75,7 +76,8 @@ void Image::BuildGeometry(std::vector<Vec2>& pos, std::vector<Vec2>& uvs, std::v
     tris.clear();
     RectTransform* rt = GetRectTransform();
     LocalRect r = rt ? rt->GetRect() : LocalRect{{-50, -50}, {50, 50}};
-    if (preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && r.Width() > 0 && r.Height() > 0) {
+    if (preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && r.Width() > 0 &&
+        r.Height() > 0) {
         // Fit the picture's shape inside the rect, keeping the rect's pivot where it is.
         float aspect = sprite->rect.width / sprite->rect.height;
         Vec2 size{r.Width(), r.Height()};
@@ -165,7 +167,8 @@ float Image::GetDrawnArea() const {
     std::vector<int> t;
     BuildGeometry(p, uv, t);
     float area = 0;
-    for (size_t i = 0; i + 2 < t.size(); i += 3) area += std::fabs((p[t[i + 1]] - p[t[i]]).Cross(p[t[i + 2]] - p[t[i]])) / 2;
+    for (size_t i = 0; i + 2 < t.size(); i += 3)
+        area += std::fabs((p[t[i + 1]] - p[t[i]]).Cross(p[t[i + 2]] - p[t[i]])) / 2;
     return area;
 }
 

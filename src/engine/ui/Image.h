@@ -43,7 +43,8 @@ public:
     void SetNativeSize();
 
     // The drawn shape in the node's local pixels: positions, texture coordinates and triangles.
-    void BuildGeometry(std::vector<Vec2>& positions, std::vector<Vec2>& uvs, std::vector<int>& triangles) const;
+    void BuildGeometry(std::vector<Vec2>& positions, std::vector<Vec2>& uvs,
+                       std::vector<int>& triangles) const;
     // Area of the drawn shape in local pixels (tests, hit checks).
     float GetDrawnArea() const;
 

@@ -39,7 +39,9 @@ void RectTransform::GetWorldCorners(Vec2 (&out)[4]) const {
     out[3] = m.Apply({r.min.x, r.max.y, 0}).XY();
 }
 
-Vec2 RectTransform::WorldToLocal(Vec2 world) const { return GetTransform().InverseTransformPoint(Vec3(world)).XY(); }
+Vec2 RectTransform::WorldToLocal(Vec2 world) const {
+    return GetTransform().InverseTransformPoint(Vec3(world)).XY();
+}
 
 Vec2 RectTransform::LocalToWorld(Vec2 local) const { return GetTransform().TransformPoint(Vec3(local)).XY(); }
 

@@ -2,7 +2,8 @@
 // The node's position is its object's local position (px under the canvas); the rect spans
 // size around the pivot (0..1, y up). Stretching anchors (anchorMin != anchorMax on an axis)
 // make the size on that axis the parent's size times the anchor span plus size.
-// JSON: {"type":"RectTransform","size":[200,80],"pivot":[0.5,0.5],"anchorMin":[0.5,0.5],"anchorMax":[0.5,0.5]}
+// JSON:
+// {"type":"RectTransform","size":[200,80],"pivot":[0.5,0.5],"anchorMin":[0.5,0.5],"anchorMax":[0.5,0.5]}
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Vec2.h"

@@ -33,7 +33,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 // Resistance when the content is pulled past its bounds.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 }  // namespace
@@ -213,7 +214,9 @@ void ScrollRect::Load(const JsonValue& s) {
     vertical = s["vertical"].AsBool(vertical);
     if (s["movementType"].IsString()) {
         const std::string& m = s["movementType"].AsString();
-        movementType = m == "Clamped" ? Movement::Clamped : m == "Unrestricted" ? Movement::Unrestricted : Movement::Elastic;
+        movementType = m == "Clamped"        ? Movement::Clamped
+                       : m == "Unrestricted" ? Movement::Unrestricted
+                                             : Movement::Elastic;
     }
     elasticity = s["elasticity"].AsFloat(elasticity);
     inertia = s["inertia"].AsBool(inertia);
@@ -222,9 +225,11 @@ void ScrollRect::Load(const JsonValue& s) {
 
 void ScrollRect::Awake() {
     if (!C() && !contentPath.empty())
-        if (GameObject* o = GetGameObject()->Find(contentPath)) *content = Weak<RectTransform>(o->GetComponent<RectTransform>());
+        if (GameObject* o = GetGameObject()->Find(contentPath))
+            *content = Weak<RectTransform>(o->GetComponent<RectTransform>());
     if (!viewport->Get() && !viewportPath.empty())
-        if (GameObject* o = GetGameObject()->Find(viewportPath)) *viewport = Weak<RectTransform>(o->GetComponent<RectTransform>());
+        if (GameObject* o = GetGameObject()->Find(viewportPath))
+            *viewport = Weak<RectTransform>(o->GetComponent<RectTransform>());
 }
 
 }  // namespace engine

@@ -68,7 +68,9 @@ void Selectable::LoadSelectable(const JsonValue& s) {
     interactable = s["interactable"].AsBool(interactable);
     if (s["transition"].IsString()) {
         const std::string& t = s["transition"].AsString();
-        transition = t == "Scale" ? Transition::Scale : t == "None" ? Transition::None : Transition::ColorTint;
+        transition = t == "Scale"  ? Transition::Scale
+                     : t == "None" ? Transition::None
+                                   : Transition::ColorTint;
     }
     normalColor = Color::FromJson(s["normalColor"], normalColor);
     pressedColor = Color::FromJson(s["pressedColor"], pressedColor);

@@ -14,8 +14,8 @@
 namespace engine {
 
 namespace {
-const char* const kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 
 // Screen pixels per canvas pixel for this object: text is rasterised at the size it shows.
 float RasterScale(const Transform& t, const Renderer* r) {
@@ -52,8 +52,9 @@ void Text::Refresh() {
     TTF_Font* font = FontCache::ForText(text, fontStyle == Style::Bold, rasterSize);
     if (!font) return;
     int column = static_cast<int>(alignment) % 3;
-    TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                                                       : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, wrapWidth)));
     if (s) *rendered = std::make_shared<Texture>(s, "text");
@@ -92,7 +93,8 @@ void Text::Load(const JsonValue& s) {
     if (s["alignment"].IsString())
         for (int i = 0; i < 9; ++i)
             if (s["alignment"].AsString() == kAnchorNames[i]) alignment = static_cast<Anchor>(i);
-    if (s["fontStyle"].IsString()) fontStyle = s["fontStyle"].AsString() == "Bold" ? Style::Bold : Style::Normal;
+    if (s["fontStyle"].IsString())
+        fontStyle = s["fontStyle"].AsString() == "Bold" ? Style::Bold : Style::Normal;
     wrap = s["wrap"].AsBool(wrap);
 }
 

@@ -4,7 +4,8 @@
 // use the first CJK font found on the system, if any.
 // JSON: {"type":"Text","text":"Level 1","fontSize":48,"color":[1,1,1,1],"alignment":"MiddleCenter",
 //        "fontStyle":"Normal"|"Bold","raycastTarget":false,"wrap":true}
-// alignment: UpperLeft UpperCenter UpperRight MiddleLeft MiddleCenter MiddleRight LowerLeft LowerCenter LowerRight.
+// alignment: UpperLeft UpperCenter UpperRight MiddleLeft MiddleCenter MiddleRight LowerLeft LowerCenter
+// LowerRight.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,7 +18,17 @@ namespace engine {
 class Text : public ComponentT<Text, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Text";
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     enum class Style { Normal, Bold };
 
     Anchor alignment = Anchor::UpperLeft;

@@ -64,7 +64,8 @@ void Toggle::Load(const JsonValue& s) {
 void Toggle::Awake() {
     Selectable::Awake();
     if (!graphic->Get() && !graphicPath.empty())
-        if (GameObject* o = GetGameObject()->Find(graphicPath)) *graphic = Weak<Graphic>(o->GetComponent<Graphic>());
+        if (GameObject* o = GetGameObject()->Find(graphicPath))
+            *graphic = Weak<Graphic>(o->GetComponent<Graphic>());
     UpdateMark();
     if (!group->Get() && !groupPath.empty() && GetScene())
         if (GameObject* o = GetScene()->Find(groupPath)) SetGroup(o->GetComponent<ToggleGroup>());

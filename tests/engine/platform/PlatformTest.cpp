@@ -1,7 +1,5 @@
 // Platform: headless and window runs write the same screenshot at the window's size, with bars;
 // the window driver turns mouse, touch and key events into canvas-pixel input.
-#include "engine/platform/Platform.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/app/App.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/WindowDriver.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string TempPng(const std::string& name) {
-    return (fs::temp_directory_path() / ("pf_platform_" + std::to_string(::getpid()) + "_" + name + ".png")).string();
+    return (fs::temp_directory_path() / ("pf_platform_" + std::to_string(::getpid()) + "_" + name + ".png"))
+        .string();
 }
 
 // Runs a red 1x1-unit sprite at the origin for 3 frames and answers the screenshot's file.
@@ -57,7 +57,8 @@ Picture Load(const std::string& file) {
     p.h = c->h;
     p.rgba.resize(static_cast<size_t>(p.w) * p.h * 4);
     for (int y = 0; y < p.h; ++y)
-        std::memcpy(&p.rgba[static_cast<size_t>(y) * p.w * 4], static_cast<uint8_t*>(c->pixels) + y * c->pitch, p.w * 4);
+        std::memcpy(&p.rgba[static_cast<size_t>(y) * p.w * 4],
+                    static_cast<uint8_t*>(c->pixels) + y * c->pitch, p.w * 4);
     SDL_FreeSurface(c);
     SDL_FreeSurface(s);
     return p;

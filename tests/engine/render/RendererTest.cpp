@@ -28,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1}, kBg{0.1f, 0.1f, 0.1f, 1};
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1},
+    kBg{0.1f, 0.1f, 0.1f, 1};
 
 bool Near(Color a, Color b, float tol = 0.02f) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -60,7 +61,8 @@ public:
 std::shared_ptr<Mesh> MakeRing() {
     auto m = std::make_shared<Mesh>();
     const float o = 1, i = 0.5f;
-    m->vertices = {{-o, -o, 0}, {o, -o, 0}, {o, o, 0}, {-o, o, 0}, {-i, -i, 0}, {i, -i, 0}, {i, i, 0}, {-i, i, 0}};
+    m->vertices = {{-o, -o, 0}, {o, -o, 0}, {o, o, 0}, {-o, o, 0},
+                   {-i, -i, 0}, {i, -i, 0}, {i, i, 0}, {-i, i, 0}};
     for (const Vec3& v : m->vertices) m->uv.push_back({(v.x + o) / (2 * o), (v.y + o) / (2 * o)});
     // Four trapezoids between the outer and the inner square.
     for (int k = 0; k < 4; ++k) {
@@ -177,7 +179,8 @@ TEST_F(RenderScene, ShowsEachPieceAtItsPlace) {
     };
     for (const Probe& p : probes) {
         Color c = At(p.world);
-        EXPECT_TRUE(Near(c, p.expected)) << p.what << ": got " << Describe(c) << ", expected " << Describe(p.expected);
+        EXPECT_TRUE(Near(c, p.expected))
+            << p.what << ": got " << Describe(c) << ", expected " << Describe(p.expected);
     }
     // The label: white glyph pixels inside its line, none above or below it.
     int white = 0, outside = 0;
@@ -223,7 +226,10 @@ TEST_F(RenderScene, SortsByLayerThenOrderThenDepthThenSubmission) {
     for (const Case& c : cases) {
         renderer->BeginFrame();
         auto quad = [&](Color col, DrawKey key) {
-            Vertex q[4] = {{{-1, -1}, col, {0, 0}}, {{1, -1}, col, {1, 0}}, {{1, 1}, col, {1, 1}}, {{-1, 1}, col, {0, 1}}};
+            Vertex q[4] = {{{-1, -1}, col, {0, 0}},
+                           {{1, -1}, col, {1, 0}},
+                           {{1, 1}, col, {1, 1}},
+                           {{-1, 1}, col, {0, 1}}};
             renderer->DrawQuad(q, nullptr, key);
         };
         quad(kRed, c.first);
@@ -282,22 +288,30 @@ TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
         int area;  // pixels covered
     } shapes[] = {
         // Pixel centres lie exactly on the diagonal and on the inner edges.
-        {"square cut along its diagonal", {vtx(10, 10), vtx(110, 10), vtx(110, 110), vtx(10, 110)}, {0, 1, 2, 0, 2, 3}, 10000},
+        {"square cut along its diagonal",
+         {vtx(10, 10), vtx(110, 10), vtx(110, 110), vtx(10, 110)},
+         {0, 1, 2, 0, 2, 3},
+         10000},
         {"square as four triangles around its centre",
          {vtx(120, 20), vtx(180, 20), vtx(180, 80), vtx(120, 80), vtx(150, 50)},
          {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0},
          3600},
-        {"fan with a reversed winding", {vtx(20, 120), vtx(20, 180), vtx(80, 180), vtx(80, 120)}, {0, 1, 2, 0, 2, 3}, 3600},
+        {"fan with a reversed winding",
+         {vtx(20, 120), vtx(20, 180), vtx(80, 180), vtx(80, 120)},
+         {0, 1, 2, 0, 2, 3},
+         3600},
     };
     for (const Shape& sh : shapes) {
         SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, 0, 0, 0, 255));
         SDL_Rect clip{0, 0, 200, 200};
-        SoftRaster::DrawTriangles(dst, clip, sh.v.data(), sh.idx.data(), static_cast<int>(sh.idx.size()), white->GetSurface());
+        SoftRaster::DrawTriangles(dst, clip, sh.v.data(), sh.idx.data(), static_cast<int>(sh.idx.size()),
+                                  white->GetSurface());
         int covered = 0, wrong = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x) {
                 uint8_t r, g, b;
-                SDL_GetRGB(static_cast<uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g, &b);
+                SDL_GetRGB(static_cast<uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g,
+                           &b);
                 if (r == 0) continue;
                 ++covered;
                 wrong += std::abs(r - 128) > 1;
@@ -312,7 +326,8 @@ TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
     RegisterRenderComponents();
     auto c = ComponentRegistry::Instance().Create("SpriteRenderer");
     ASSERT_NE(c, nullptr);
-    JsonValue settings = *ParseJson(R"({"sprite":"Tex/red","color":[1,1,1,0.5],"sortingLayerName":"Nope","sortingOrder":7,"flipX":true})");
+    JsonValue settings = *ParseJson(
+        R"({"sprite":"Tex/red","color":[1,1,1,0.5],"sortingLayerName":"Nope","sortingOrder":7,"flipX":true})");
     c->Load(settings);
     auto* sr = static_cast<SpriteRenderer*>(c.get());
     EXPECT_EQ(sr->GetSortingLayerName(), "Default");

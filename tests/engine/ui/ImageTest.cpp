@@ -1,8 +1,7 @@
 // Image: filled geometry for each fill method and origin, native size and preserved aspect.
-#include "engine/ui/Image.h"
-
 #include <algorithm>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/UiFixture.h"
 
 namespace engine {
@@ -14,7 +13,7 @@ struct FillCase {
     int origin;
     bool clockwise;
     float amount;
-    float fraction;        // of the 100 x 100 rect
+    float fraction;             // of the 100 x 100 rect
     Vec2 boundsMin, boundsMax;  // of the drawn shape, px (rect is -50..50)
 };
 
@@ -61,15 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"vertical half from the bottom", M::Vertical, 0, true, 0.5f, 0.5f, {-50, -50}, {50, 0}},
         FillCase{"vertical 0.3 from the top", M::Vertical, 1, true, 0.3f, 0.3f, {-50, 20}, {50, 50}},
         FillCase{"radial360 0", M::Radial360, 0, true, 0, 0, {}, {}},
-        FillCase{"radial360 quarter from the bottom, clockwise", M::Radial360, 0, true, 0.25f, 0.25f, {-50, -50}, {0, 0}},
-        FillCase{"radial360 quarter from the bottom, counter-clockwise", M::Radial360, 0, false, 0.25f, 0.25f, {0, -50}, {50, 0}},
+        FillCase{"radial360 quarter from the bottom, clockwise",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.25f,
+                 0.25f,
+                 {-50, -50},
+                 {0, 0}},
+        FillCase{"radial360 quarter from the bottom, counter-clockwise",
+                 M::Radial360,
+                 0,
+                 false,
+                 0.25f,
+                 0.25f,
+                 {0, -50},
+                 {50, 0}},
         FillCase{"radial360 half from the top", M::Radial360, 2, true, 0.5f, 0.5f, {0, -50}, {50, 50}},
         // 108 degrees: the bottom-left quarter and 18 degrees past the left edge's middle (fill
         // follows the angle, not the area).
-        FillCase{"radial360 0.3 past a corner", M::Radial360, 0, true, 0.3f, 0.29061496f, {-50, -50}, {0, 16.245985f}},
+        FillCase{"radial360 0.3 past a corner",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.3f,
+                 0.29061496f,
+                 {-50, -50},
+                 {0, 16.245985f}},
         FillCase{"radial360 full", M::Radial360, 0, true, 1, 1, {-50, -50}, {50, 50}},
         FillCase{"radial180 half from the bottom", M::Radial180, 0, true, 0.5f, 0.5f, {-50, -50}, {0, 50}},
-        FillCase{"radial90 half from the bottom-left corner", M::Radial90, 0, true, 0.5f, 0.5f, {-50, -50}, {50, 50}}),
+        FillCase{"radial90 half from the bottom-left corner",
+                 M::Radial90,
+                 0,
+                 true,
+                 0.5f,
+                 0.5f,
+                 {-50, -50},
+                 {50, 50}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(UiFixture, ImageNativeSizeAndPreservedAspect) {

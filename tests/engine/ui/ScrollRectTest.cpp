@@ -1,8 +1,7 @@
 // ScrollRect: clamped and elastic bounds, inertia after release, drags that cancel clicks, and
 // the viewport clipping hits.
-#include "engine/ui/ScrollRect.h"
-
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFixture.h"
 
 namespace engine {
@@ -20,8 +19,8 @@ protected:
         content->GetComponent<RectTransform>()->pivot = {0.5f, 1};
         scroll = view->AddComponent<ScrollRect>();
         scroll->SetContent(content->GetComponent<RectTransform>());
-        MakeButton("Item", content, {0, -100}, {300, 100});      // visible at y = 100
-        MakeButton("Hidden", content, {0, -700}, {300, 100});    // below the viewport
+        MakeButton("Item", content, {0, -100}, {300, 100});    // visible at y = 100
+        MakeButton("Hidden", content, {0, -700}, {300, 100});  // below the viewport
     }
     float ContentY() const { return scroll->GetContent()->GetTransform().GetLocalPosition().y; }
     void Frames(int n) {

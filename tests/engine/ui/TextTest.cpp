@@ -1,11 +1,10 @@
 // Text: drawn through the renderer, re-rendered only when its text, size or style change,
 // sized by its font, and UTF-8 safe.
-#include "engine/ui/Text.h"
-
 #include <sys/stat.h>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontCache.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
 
 namespace engine {
@@ -70,7 +69,8 @@ TEST(FontChoice, ChineseUsesTheSystemCjkFontWhenThereIsOne) {
     TTF_Font* dejavu = FontCache::ForText("Level", false, 30);
     ASSERT_NE(dejavu, nullptr) << "fonts-dejavu-core is missing";
     EXPECT_EQ(FontCache::ForText("Level 3 - x", false, 30), dejavu);
-    if (stat("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", &st) != 0) GTEST_SKIP() << "fonts-wqy-microhei not installed";
+    if (stat("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", &st) != 0)
+        GTEST_SKIP() << "fonts-wqy-microhei not installed";
     EXPECT_NE(FontCache::ForText("成功通关", false, 30), dejavu);
     EXPECT_NE(FontCache::ForText("Level 成功", true, 30), FontCache::ForText("Level", true, 30));
 }

@@ -1,8 +1,7 @@
 // Toggle and ToggleGroup: exclusive switching, the one on cannot be tapped off, events fired
 // once per real change, and the check mark following the value.
-#include "engine/ui/Toggle.h"
-
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiFixture.h"
 
@@ -61,21 +60,44 @@ TEST_P(ToggleGroupRules, Hold) {
     EXPECT_EQ(log, c.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToggleGroupRules,
-    ::testing::Values(
-        GroupCase{"switching one on switches the other off", false, {true, false, false}, {1}, {false, true, false},
-                  {{0, false}, {1, true}}},
-        GroupCase{"the one on stays on when tapped", false, {false, true, false}, {1, 1}, {false, true, false}, {}},
-        GroupCase{"a chain of switches", false, {true, false, false}, {2, 0}, {true, false, false},
-                  {{0, false}, {2, true}, {2, false}, {0, true}}},
-        GroupCase{"with allowSwitchOff the one on can go off", true, {true, false, false}, {0}, {false, false, false},
-                  {{0, false}}},
-        GroupCase{"none on at start: the first is switched on", false, {false, false, false}, {}, {true, false, false},
-                  {{0, true}}},
-        GroupCase{"a toggle joining while on switches the others off", false, {true, true, false}, {},
-                  {false, true, false}, {}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, ToggleGroupRules,
+                         ::testing::Values(GroupCase{"switching one on switches the other off",
+                                                     false,
+                                                     {true, false, false},
+                                                     {1},
+                                                     {false, true, false},
+                                                     {{0, false}, {1, true}}},
+                                           GroupCase{"the one on stays on when tapped",
+                                                     false,
+                                                     {false, true, false},
+                                                     {1, 1},
+                                                     {false, true, false},
+                                                     {}},
+                                           GroupCase{"a chain of switches",
+                                                     false,
+                                                     {true, false, false},
+                                                     {2, 0},
+                                                     {true, false, false},
+                                                     {{0, false}, {2, true}, {2, false}, {0, true}}},
+                                           GroupCase{"with allowSwitchOff the one on can go off",
+                                                     true,
+                                                     {true, false, false},
+                                                     {0},
+                                                     {false, false, false},
+                                                     {{0, false}}},
+                                           GroupCase{"none on at start: the first is switched on",
+                                                     false,
+                                                     {false, false, false},
+                                                     {},
+                                                     {true, false, false},
+                                                     {{0, true}}},
+                                           GroupCase{"a toggle joining while on switches the others off",
+                                                     false,
+                                                     {true, true, false},
+                                                     {},
+                                                     {false, true, false},
+                                                     {}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Toggles, SetIsOnKeepsTheGroupRuleAndTheMarkFollows) {
     Build(false, {false, true, false});
