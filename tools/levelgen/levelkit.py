@@ -47,6 +47,15 @@ class Level:
             "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/ground_fill", w, h),
             "children": [{"name": "top", "position": [0, px(h / 2 - 0.3)], "components": image("Sprites/Level/ground_top", w, 0.64)}]})
 
+    def boardwalk(self, x0, x1, top, bottom=-9.6):
+        """Ground with a wooden deck: it pushes the lead along like a plank does."""
+        w, h = x1 - x0, top - bottom
+        cx, cy = (x0 + x1) / 2, (top + bottom) / 2
+        self.children.append({
+            "name": self._name("boardwalk"), "tag": "plankGround", "position": [px(cx), px(cy)],
+            "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/ground_fill", w, h),
+            "children": [{"name": "deck", "position": [0, px(h / 2 - 0.16)], "components": image("Sprites/Planks/plank_wood_dark", w, 0.32)}]})
+
     def wall(self, cx, cy, w, h, tag="ground", rot=0):
         o = {"name": self._name("wall"), "tag": tag, "position": [px(cx), px(cy)],
              "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/wall", w, h)}
@@ -92,21 +101,43 @@ class Level:
                          {"name": "on", "components": image("Sprites/Level/" + on, 1.28, 1.92)}]}
 
     # --- the plank -------------------------------------------------------------------------------
-    def set_plank(self, at, outline, holes=(), sprite="Sprites/Planks/plank_wood", rotate=0):
-        """The sliceable plank: outline points relative to `at` (world units), turned by `rotate` deg."""
+    @staticmethod
+    def plank_object(name, outline, holes=(), sprite=None, rotate=0):
+        """A sliceable plank centred on its bounds (so the picture covers it), and its centre offset."""
         def turn(p):
             a = math.radians(rotate)
-            return [round(p[0] * math.cos(a) - p[1] * math.sin(a), 4), round(p[0] * math.sin(a) + p[1] * math.cos(a), 4)]
+            return (p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a))
         paths = [[turn(p) for p in outline]] + [[turn(p) for p in h] for h in holes]
-        self.plank_at = at
-        self.plank = {
-            "name": "plank", "tag": "plank",
+        xs = [p[0] for p in paths[0]]
+        ys = [p[1] for p in paths[0]]
+        cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        paths = [[[round(p[0] - cx, 4), round(p[1] - cy, 4)] for p in path] for path in paths]
+        if sprite is None:
+            sprite = "Sprites/Planks/plank_wood" if max(ys) - min(ys) <= 0.64 and max(xs) - min(xs) <= 5.2 else "Sprites/Planks/plank_square"
+        obj = {
+            "name": name, "tag": "plank",
             "components": [
                 {"type": "Rigidbody2D", "bodyType": "Kinematic", "useAutoMass": True, "gravityScale": 1, "angularDrag": 0.2},
                 {"type": "PolygonCollider2D", "paths": paths, "density": 1, "friction": 0.6},
                 {"type": "SpriteRenderer", "sprite": sprite, "sortingLayerName": "Plank"},
                 {"type": "SpriteMesh2D"},
                 {"type": "Cleavix", "textureType": "Sprite"}]}
+        return obj, (cx, cy)
+
+    def set_plank(self, at, outline, holes=(), sprite=None, rotate=0):
+        """The sliceable plank: outline points relative to `at` (world units), turned by `rotate` deg."""
+        self.plank, (cx, cy) = self.plank_object("plank", outline, holes, sprite, rotate)
+        self.plank_at = (at[0] + cx, at[1] + cy)
+
+    def set_planks(self, planks):
+        """Several planks under one holder: [(at, outline), ...] in world units."""
+        kids = []
+        for i, (at, outline) in enumerate(planks):
+            obj, (cx, cy) = self.plank_object("plank" + "ABCD"[i], outline)
+            obj["position"] = [round(at[0] + cx, 4), round(at[1] + cy, 4)]
+            kids.append(obj)
+        self.plank = {"name": "planks", "children": kids}
+        self.plank_at = (0, 0)
 
     def tip_line(self, a, b):
         """The hint: the first cut of a known solution, world units from a to b."""
@@ -137,7 +168,7 @@ def skin_json(k):
     return {
         "name": f"skin{k}", "tag": "lead",
         "components": [
-            {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1, "gravityScale": 1, "linearDrag": 2.5,
+            {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1, "gravityScale": 1, "linearDrag": 3.0,
              "angularDrag": 0.05, "freezeRotation": True},
             {"type": "CapsuleCollider2D", "size": [0.42, 0.72], "direction": "Vertical", "friction": 0.05},
             {"type": "LeadControl"}],

@@ -14,9 +14,10 @@ def main():
     for k in range(1, 7):
         write(os.path.join(ROOT, "assets", "Skins", f"skin{k}.json"), skin_json(k))
     built = {}
-    for make in LEVELS:
+    for number, make in enumerate(LEVELS, start=1):
         lv = make()
-        built[lv.n] = lv
+        lv.n = number
+        built[number] = lv
     for n in range(1, 31):
         lv = built.get(n)
         if lv is None:

@@ -217,6 +217,10 @@ bool LevelSolver::Solve(LevelReport& report) {
         std::ofstream(file) << SolutionJson(options.level, report.best);
         if (!options.quiet) std::printf("level %d: wrote %s\n", options.level, file.c_str());
     }
+    if (!report.best.won && !options.missDir.empty() && report.best.strokeCount > 0) {
+        std::ofstream(options.missDir + "/level" + std::to_string(options.level) + ".json")
+            << SolutionJson(options.level, report.best);
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@ struct SolverOptions {
     int jobs = 4;
     int samples = 120;  // random sequences per cut count for the difficulty figures
     std::string outDir;
+    std::string missDir;  // where the closest attempt of an unsolved level goes (empty: nowhere)
     bool quiet = false;
 };
 

@@ -44,8 +44,14 @@ SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
     std::vector<std::pair<Vec2, Vec2>> boxes;
     LevelManager* lm = LevelManager::GetInstance();
     if (engine::GameObject* parent = lm ? lm->GetPlankParent() : nullptr) {
+        // Pieces lie under the plank container, or one level down in a holder of several planks.
+        std::vector<engine::GameObject*> pieces;
         for (size_t i = 0; i < parent->GetChildCount(); ++i) {
-            engine::GameObject* piece = parent->GetChild(i);
+            engine::GameObject* c = parent->GetChild(i);
+            pieces.push_back(c);
+            for (size_t k = 0; k < c->GetChildCount(); ++k) pieces.push_back(c->GetChild(k));
+        }
+        for (engine::GameObject* piece : pieces) {
             auto* poly = piece->GetComponent<engine::PolygonCollider2D>();
             if (!poly || !piece->GetActiveInHierarchy()) continue;
             Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};

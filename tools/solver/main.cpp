@@ -22,6 +22,7 @@ const char* kHelp =
     "  --jobs N        trials run at once (default 4)\n"
     "  --samples N     random sequences per cut count for the difficulty figures (default 120)\n"
     "  --out DIR       where solutions go (default the source tree's assets/solutions); '-' writes none\n"
+    "  --misses DIR    write the closest attempt of an unsolved level there (to look at it)\n"
     "  --quiet         no progress lines\n"
     "  --help          this text\n";
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
         } else if (a == "--out" && i + 1 < argc) {
             base.outDir = argv[++i];
             if (base.outDir == "-") base.outDir.clear();
+        } else if (a == "--misses" && i + 1 < argc) {
+            base.missDir = argv[++i];
         } else if (a == "--quiet") {
             base.quiet = true;
         } else {
