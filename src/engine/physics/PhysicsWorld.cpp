@@ -499,11 +499,8 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::WriteBack() {
-    struct Item {
-        Rigidbody2D* rb;
-        int depth;
-    };
-    std::vector<Item> items;
+    std::vector<WriteItem>& items = writeItems;
+    items.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body;
         if (!b) continue;
@@ -524,8 +521,8 @@ void PhysicsWorld::WriteBack() {
     }
     // Parents first, so a child's world pose is written last.
     std::stable_sort(items.begin(), items.end(),
-                     [](const Item& x, const Item& y) { return x.depth < y.depth; });
-    for (const Item& it : items) {
+                     [](const WriteItem& x, const WriteItem& y) { return x.depth < y.depth; });
+    for (const WriteItem& it : items) {
         b2Body* b = it.rb->body;
         Transform& t = it.rb->GetTransform();
         Vec3 p = t.GetPosition();
@@ -540,7 +537,7 @@ void PhysicsWorld::WriteBack() {
             if (delta != 0) t.SetRotation(Quat::AxisAngle({0, 0, 1}, delta * 180.0f / kPi) * q);
         }
     }
-    for (const Item& it : items) it.rb->syncedPose = Pose2D::Of(it.rb->GetTransform());
+    for (const WriteItem& it : items) it.rb->syncedPose = Pose2D::Of(it.rb->GetTransform());
 }
 
 // ---- contacts ----
@@ -608,7 +605,8 @@ void PhysicsWorld::Deliver(bool afterStep) {
     pairPointsReady = false;
     DeliverChanged();
     if (afterStep) {
-        std::vector<PairKey> staying;
+        std::vector<PairKey>& staying = stayKeys;
+        staying.clear();
         for (const auto& [key, ps] : pairs)
             if (ps.reported && !ps.reportedTrigger && ps.touching > 0 && ps.enteredStep != stepCount)
                 staying.push_back(key);

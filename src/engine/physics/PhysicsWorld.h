@@ -132,6 +132,13 @@ private:
     };
     std::vector<PairPoint> pairPoints;
     bool pairPointsReady = false;
+    // Per-step scratch lists, kept to spare allocations.
+    struct WriteItem {
+        Rigidbody2D* rb;
+        int depth;
+    };
+    std::vector<WriteItem> writeItems;
+    std::vector<PairKey> stayKeys;
 
     double accumulator = 0;
     double simulatedTime = 0;
