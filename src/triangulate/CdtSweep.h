@@ -24,16 +24,18 @@ struct Result {
 };
 
 // Rings may have either winding. A point equal to the one before it in its ring (or a closing point
-// equal to the first) is skipped and appears in no triangle. Refused with a message: rings of fewer
-// than 3 distinct points, any other repeated point, non-finite coordinates or ones above 1e50 in
-// magnitude, crossing or overlapping ring edges, a ring passing through another's vertex, holes
-// outside the outline or inside another hole. A vertex touching another ring's edge from one side
-// splits that edge. Never throws on bad input.
+// equal to the first) is skipped. Other points at one place are one vertex, indexed by the first of
+// them; rings may touch there. The skipped and merged indices appear in no triangle. A vertex lying
+// on another ring's edge (touching it from one side) splits that edge.
+// Refused with a message, never by throwing: rings of fewer than 3 distinct points, non-finite
+// coordinates or ones above 1e50 in magnitude, crossing or overlapping ring edges (also at a shared
+// point or through a vertex), holes outside the outline or inside another hole, Steiner points not
+// strictly inside the polygon.
 class CdtSweep {
  public:
   explicit CdtSweep(std::vector<Point> outline);
   void AddHole(std::vector<Point> hole);
-  // A free point inside the polygon; one outside it or on an edge is refused.
+  // A free point inside the polygon; one outside it or on an edge is refused, one on a vertex is that vertex.
   void AddSteinerPoint(Point p);
   Result Triangulate();
 
