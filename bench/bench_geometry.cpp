@@ -47,7 +47,8 @@ const Vec2f kFrom{-10.0f, -0.3f}, kTo{10.0f, 0.35f};
 void BM_LinearSlice(benchmark::State& state) {
     auto polygon = MakePolygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Pair2f cut(MakePoint(kFrom), MakePoint(kTo));
-    if (LinearSlicer::Slice(polygon, cut).polygons.size() != 2) state.SkipWithError("the cut must give two pieces");
+    if (LinearSlicer::Slice(polygon, cut).polygons.size() != 2)
+        state.SkipWithError("the cut must give two pieces");
     for (auto _ : state) {
         Slice2D r = LinearSlicer::Slice(polygon, cut);
         benchmark::DoNotOptimize(r.polygons.data());
@@ -76,7 +77,8 @@ BPolygon HalfPlane(Vec2f a, Vec2f b, double side) {
 }
 
 void BM_BoostSplit(benchmark::State& state) {
-    const BPolygon polygon = ToBoost(*MakePolygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    const BPolygon polygon =
+        ToBoost(*MakePolygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     const BPolygon left = HalfPlane(kFrom, kTo, 1.0), right = HalfPlane(kFrom, kTo, -1.0);
     for (auto _ : state) {
         BMulti a, b;
@@ -107,6 +109,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LinearSlice)->Apply(Sizes);
 BENCHMARK(BM_BoostSplit)->Apply(Sizes);
-BENCHMARK(BM_TriangulatePiece)->Args({100, 2})->ArgNames({"vertices", "holes"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriangulatePiece)
+    ->Args({100, 2})
+    ->ArgNames({"vertices", "holes"})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -185,25 +185,29 @@ MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon) {
     uv.reserve(vertices.size());
     for (const Vec3f& v : vertices) {
         const std::pair<float, float> key{v.x + 0.0f, v.y + 0.0f};
-        auto it = std::lower_bound(firstAt.begin(), firstAt.end(), key,
-                                   [](const auto& e, const std::pair<float, float>& k) { return e.first < k; });
+        auto it =
+            std::lower_bound(firstAt.begin(), firstAt.end(), key,
+                             [](const auto& e, const std::pair<float, float>& k) { return e.first < k; });
         const bool exact = it != firstAt.end() && it->first == key && v.z == 0.0f &&
                            codeToPosition[static_cast<size_t>(it->second)].z == 0.0f &&
-                           static_cast<size_t>(it->second) < flatUV.size() && flatUV.size() == codeToPosition.size();
+                           static_cast<size_t>(it->second) < flatUV.size() &&
+                           flatUV.size() == codeToPosition.size();
         uv.push_back(exact ? flatUV[static_cast<size_t>(it->second)] : polygon.ClosestUV(v));
     }
     return CreateMesh(std::move(vertices), std::move(indices), std::move(uv));
 }
 
 MeshData AdvancedTriangulator::CreateTriangle(const Polygon& polygon) {
-    std::vector<Vec3f> vertices(polygon.outside.begin(), polygon.outside.begin() + std::min<size_t>(3, polygon.outside.size()));
+    std::vector<Vec3f> vertices(polygon.outside.begin(),
+                                polygon.outside.begin() + std::min<size_t>(3, polygon.outside.size()));
     if (vertices.size() < 3) return {};
     std::vector<Vec2f> uv;
     for (const Vec3f& v : vertices) uv.push_back(polygon.ClosestUV(v));
     return CreateMesh(std::move(vertices), {0, 1, 2}, std::move(uv));
 }
 
-MeshData AdvancedTriangulator::CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices, std::vector<Vec2f> uv) {
+MeshData AdvancedTriangulator::CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices,
+                                          std::vector<Vec2f> uv) {
     MeshData mesh;
     mesh.vertices = std::move(vertices);
     mesh.triangles = std::move(indices);

@@ -26,6 +26,7 @@ public:
     static MeshData CreateTriangle(const Polygon& polygon);
     // Triangulator points (x, -y) for the vertices; each one's code is its index in codeToPosition,
     // which gets the vertex appended.
-    static std::vector<tri::Point> ConvertPoints(const std::vector<Vec3f>& points, std::vector<Vec3f>& codeToPosition);
+    static std::vector<tri::Point> ConvertPoints(const std::vector<Vec3f>& points,
+                                                 std::vector<Vec3f>& codeToPosition);
     static MeshData CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices, std::vector<Vec2f> uv);
 };

@@ -49,7 +49,8 @@ PointList Oriented(const PointList& forward, bool fromEntry) {
 bool EdgeCrossedThrice(const PointList& ring, const PointList& slice) {
     const size_t n = ring.size();
     for (size_t i = 0; i < n; ++i)
-        if (MathHelper::CountLineIntersectSlice(ring[i == 0 ? n - 1 : i - 1]->vector, ring[i]->vector, slice) >= 3)
+        if (MathHelper::CountLineIntersectSlice(ring[i == 0 ? n - 1 : i - 1]->vector, ring[i]->vector,
+                                                slice) >= 3)
             return true;
     return false;
 }
@@ -107,7 +108,8 @@ Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) 
 
 Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice) {
     Slice2D result = Slice2D::Create();
-    if (slice.empty() || polygon->PointInPoly(*slice.front()) || polygon->PointInPoly(*slice.back())) return result;
+    if (slice.empty() || polygon->PointInPoly(*slice.front()) || polygon->PointInPoly(*slice.back()))
+        return result;
 
     const PointList copy = slice;
     PointList collisionSlice;
@@ -139,7 +141,8 @@ Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& s
     return result;
 }
 
-Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice) {
+Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice,
+                                         PointList& collisionSlice) {
     Slice2D result = Slice2D::Create();
     const PointList& outline = polygon->Points();
     const size_t n = outline.size();
@@ -189,7 +192,8 @@ Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointL
     return result;
 }
 
-Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice) {
+Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice,
+                                        PointList& collisionSlice) {
     Slice2D result = Slice2D::Create();
     if (slice.empty()) return result;
     const PolygonRef holeA = polygon->PointInHole(*slice.front());
@@ -209,7 +213,8 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
         }
         if (inner.empty()) return result;
         auto piece = Polygon::Make(std::move(outer));
-        // From the outline crossing towards the hole: against stroke order when the stroke starts in the hole.
+        // From the outline crossing towards the hole: against stroke order when the stroke starts in the
+        // hole.
         collisionSlice = Oriented(collisionSlice, hole != holeA);
         piece->AddPoints(collisionSlice);
         piece->AddPoints(inner);
@@ -237,7 +242,8 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
     // The hole's crossed edges in ring order, with the stroke segments crossing them.
     std::vector<std::pair<size_t, size_t>> crossed;  // (edge, stroke segment)
     for (size_t i = 0; i < n; ++i)
-        for (const auto& x : EdgeCrossings(*ring[i == 0 ? n - 1 : i - 1], *ring[i], stroke)) crossed.emplace_back(i, x.segment);
+        for (const auto& x : EdgeCrossings(*ring[i == 0 ? n - 1 : i - 1], *ring[i], stroke))
+            crossed.emplace_back(i, x.segment);
 
     PointList list1;
     size_t sum = 0;
@@ -287,7 +293,8 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
     return result;
 }
 
-Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice) {
+Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice,
+                                         PointList& collisionSlice) {
     Slice2D result = Slice2D::Create();
     if (slice.empty()) return result;
     const PolygonRef holeA = polygon->PointInHole(*slice.front());

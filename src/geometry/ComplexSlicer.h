@@ -17,9 +17,11 @@ public:
     // One stroke portion whose ends lie outside the material.
     static Slice2D SingleSlice(const PolygonRef& polygon, const PointList& slice);
     // collisionSlice: the portion's points inside the material, in stroke order.
-    static Slice2D SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice);
+    static Slice2D SliceWithoutHoles(const PolygonRef& polygon, const PointList& slice,
+                                     PointList& collisionSlice);
     static Slice2D SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice);
-    static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice);
+    static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice,
+                                     PointList& collisionSlice);
     // The loop the stroke closes on itself, made a hole (and with FillSlicedHole also a piece).
     static Slice2D SlicePolygonInside(const PolygonRef& polygon, const PointList& slice);
 };

@@ -5,7 +5,8 @@
 
 class ComplexSlicerExtended {
 public:
-    // The stroke as a polygon adopting its list; nullptr under 3 points or when it crosses itself (as closed).
+    // The stroke as a polygon adopting its list; nullptr under 3 points or when it crosses itself (as
+    // closed).
     static PolygonRef CreateSlice(const PointListRef& slice);
     // Cut along polygonSlice's outline with SliceHole in force (the previous setting comes back after).
     static Slice2D Slice(const PolygonRef& polygon, const PolygonRef& polygonSlice);

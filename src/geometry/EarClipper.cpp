@@ -13,7 +13,9 @@ struct P {
     double x, y;
 };
 
-double Cross(const P& a, const P& b, const P& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double Cross(const P& a, const P& b, const P& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 double SignedArea(const std::vector<P>& pts, const std::vector<int>& ring) {
     double s = 0.0;
@@ -125,7 +127,8 @@ std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& 
     };
     std::sort(holes.begin(), holes.end(), [&](const auto& a, const auto& b) { return maxX(a) > maxX(b); });
     for (size_t h = 0; h < holes.size(); ++h) {
-        std::vector<std::vector<int>> pending(holes.begin() + static_cast<std::ptrdiff_t>(h) + 1, holes.end());
+        std::vector<std::vector<int>> pending(holes.begin() + static_cast<std::ptrdiff_t>(h) + 1,
+                                              holes.end());
         Bridge(pts, outer, holes[h], pending);
     }
 
@@ -141,7 +144,8 @@ std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& 
     for (size_t i = 0; i < n; ++i) {
         const P& q = at(i);
         if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-        gx0 = std::min(gx0, q.x), gy0 = std::min(gy0, q.y), gx1 = std::max(gx1, q.x), gy1 = std::max(gy1, q.y);
+        gx0 = std::min(gx0, q.x), gy0 = std::min(gy0, q.y), gx1 = std::max(gx1, q.x),
+        gy1 = std::max(gy1, q.y);
     }
     const int g = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n) / 2.0)), 1, 256);
     const double cw = (gx1 - gx0) / g, ch = (gy1 - gy0) / g;

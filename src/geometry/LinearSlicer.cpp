@@ -19,7 +19,8 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
 Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
     Slice2D result = Slice2D::Create();
     polygon->Normalize();
-    PointList crossings = VectorList2f::GetListSortedToPoint(polygon->GetListSliceIntersectPoly(slice), *slice.A);
+    PointList crossings =
+        VectorList2f::GetListSortedToPoint(polygon->GetListSliceIntersectPoly(slice), *slice.A);
     if (crossings.size() < 2) return result;
 
     std::vector<Pair2f> chords;
@@ -91,8 +92,8 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
     return result;
 }
 
-Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
-                                       const PolygonRef& holeB) {
+Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice,
+                                       const PolygonRef& holeA, const PolygonRef& holeB) {
     Slice2D result = Slice2D::Create();
     if (holeA == holeB) {
         // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
@@ -145,8 +146,8 @@ Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& 
     return result;
 }
 
-Slice2D LinearSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
-                                        const PolygonRef& holeB) {
+Slice2D LinearSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice,
+                                        const PolygonRef& holeA, const PolygonRef& holeB) {
     Slice2D result = Slice2D::Create();
     if (holeA == holeB) {
         Log::Error("Cleavix: Incorrect Split 2: Cannot Split Into Same Hole");

@@ -11,7 +11,8 @@ constexpr int kExplodePasses = 21;
 constexpr float kFullTurn = 6.2831855f;
 }  // namespace
 
-Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Vector2f& point, float rotation) {
+Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Vector2f& point,
+                                             float rotation) {
     Slice2D result = Slice2D::Create();
     polygon->Normalize();
     Vector2fRef a = CopyPoint(point), b = CopyPoint(point);
@@ -59,8 +60,8 @@ Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& r
     return result;
 }
 
-Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point, RandomSource& random,
-                                           int explosionPieces) {
+Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point,
+                                           RandomSource& random, int explosionPieces) {
     if (!polygon->PointInPoly(point)) return Slice2D::Create();
     return Explode(polygon, random, explosionPieces);
 }

@@ -40,7 +40,9 @@ Box BoundsOf(const PointList& pts) {
 }
 
 // Strictly outside an outline's bounds: the quadrant count is then 0, so the point test is false anyway.
-bool OutsideBounds(Vec2f p, const Box& b) { return p.x < b.minX || p.x > b.maxX || p.y < b.minY || p.y > b.maxY; }
+bool OutsideBounds(Vec2f p, const Box& b) {
+    return p.x < b.minX || p.x > b.maxX || p.y < b.minY || p.y > b.maxY;
+}
 
 // Bounds apart by a clear gap: no edge of one can cross an edge of the other, whatever the rounding.
 bool Apart(const Box& a, const Box& b) {
@@ -122,7 +124,9 @@ int MathHelper::GetQuad(Vec2f axis, Vec2f vert) {
     return vert.y < axis.y ? 2 : 3;
 }
 
-bool MathHelper::PointInPoly(const Vector2f& point, const PointList& xy) { return PointInPoly(point.vector, xy); }
+bool MathHelper::PointInPoly(const Vector2f& point, const PointList& xy) {
+    return PointInPoly(point.vector, xy);
+}
 
 bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
     const size_t n = xy.size();
@@ -135,15 +139,21 @@ bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
         const int quadB = GetQuad(point, b);
         const int q = quadA - quadB;
         switch (q) {
-            case 3: sum -= 1; break;
-            case -3: sum += 1; break;
+            case 3:
+                sum -= 1;
+                break;
+            case -3:
+                sum += 1;
+                break;
             case 2:
             case -2: {
                 const float xc = b.x - (b.y - point.y) * (a.x - b.x) / (a.y - b.y);
                 sum += xc < point.x ? -q : q;
                 break;
             }
-            default: sum += q; break;
+            default:
+                sum += q;
+                break;
         }
         a = b;
         quadA = quadB;

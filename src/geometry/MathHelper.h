@@ -48,7 +48,9 @@ public:
     static bool PointInPoly(const Vector2f& point, const PointList& xy);
     static bool PointInPoly(Vec2f point, const PointList& xy);
     static int GetQuad(Vec2f axis, Vec2f vert);
-    static int GetQuad(const Vector2f& axis, const Vector2f& vert) { return GetQuad(axis.vector, vert.vector); }
+    static int GetQuad(const Vector2f& axis, const Vector2f& vert) {
+        return GetQuad(axis.vector, vert.vector);
+    }
 
     // Crossings of line with each outline edge, edge order, computed on line.
     static PointList GetListLineIntersectPoly(const Pair2f& line, const PointList& poly);

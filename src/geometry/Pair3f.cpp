@@ -14,7 +14,8 @@ std::vector<Pair3f> Pair3f::GetList(const PointList& list, bool /*connect*/) {
     for (size_t k = 0; k < n; ++k) places[k] = {key(list[k]), k};
     std::sort(places.begin(), places.end());
     for (size_t k = 0; k < n; ++k) {
-        const auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(key(list[k]), size_t{0}));
+        const auto it =
+            std::lower_bound(places.begin(), places.end(), std::make_pair(key(list[k]), size_t{0}));
         const size_t i = it->second;
         const size_t prev = i == 0 ? n - 1 : i - 1;
         const size_t next = i + 1 == n ? 0 : i + 1;

@@ -169,7 +169,8 @@ PolygonRef Polygon::CreateCircle(float radius, Vec2f offset, int pointsCount) {
     return result;
 }
 
-PolygonRef Polygon::CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale, int pointsCount) {
+PolygonRef Polygon::CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale,
+                                  int pointsCount) {
     pointsCount = RoundVertices(pointsCount);
     auto result = Make();
     const float step = 360.0f / static_cast<float>(pointsCount);

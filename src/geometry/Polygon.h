@@ -25,7 +25,8 @@ public:
 
     Polygon() : pointsList(std::make_shared<PointList>()) {}
     // Adopts that very list (no copy).
-    explicit Polygon(PointListRef list) : pointsList(list ? std::move(list) : std::make_shared<PointList>()) {}
+    explicit Polygon(PointListRef list)
+        : pointsList(list ? std::move(list) : std::make_shared<PointList>()) {}
     // A polygon over a new list holding these point objects.
     explicit Polygon(PointList points) : pointsList(std::make_shared<PointList>(std::move(points))) {}
 
@@ -80,5 +81,6 @@ public:
     static PolygonRef CreateCircle(float radius, Vec2f offset, int pointsCount);
     // direction 0 vertical, 1 horizontal, anything else an empty polygon. localScale is the collider's
     // transform scale, which squashes the rounded ends.
-    static PolygonRef CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale, int pointsCount);
+    static PolygonRef CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale,
+                                    int pointsCount);
 };

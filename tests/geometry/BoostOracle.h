@@ -1,12 +1,11 @@
 // Boost.Geometry as the test oracle: polygons converted from the kit's, validity, areas, half-plane cuts.
 #pragma once
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
+#include <algorithm>
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-
-#include <algorithm>
 #include <vector>
 
 #include "geometry/Polygon.h"

@@ -2,10 +2,10 @@
 // joined, and cuts along a circle.
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtil.h"
 #include "base/Log.h"
 #include "geometry/ComplexSlicer.h"
 #include "geometry/ComplexSlicerExtended.h"
-#include "GeometryTestUtil.h"
 
 using geomtest::Box;
 using geomtest::PieceArea;
@@ -64,12 +64,12 @@ TEST_P(ComplexMissTest, LeavesObjectWhole) {
     EXPECT_TRUE(ComplexSlicer::Slice(box, Stroke(GetParam().stroke)).polygons.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ComplexMissTest,
-    ::testing::Values(StrokeCase{"EndsInside", {{5, -1}, {5, 1}, {6, 2}}}, StrokeCase{"OnePoint", {{5, 2}}},
-                      StrokeCase{"Outside", {{-3, -1}, {-2, 5}, {-1, 9}}},
-                      StrokeCase{"WhollyInside", {{2, 1}, {3, 2}, {4, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ComplexMissTest,
+                         ::testing::Values(StrokeCase{"EndsInside", {{5, -1}, {5, 1}, {6, 2}}},
+                                           StrokeCase{"OnePoint", {{5, 2}}},
+                                           StrokeCase{"Outside", {{-3, -1}, {-2, 5}, {-1, 9}}},
+                                           StrokeCase{"WhollyInside", {{2, 1}, {3, 2}, {4, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComplexSlicerTest, SegmentCrossingThreeTimesIsRefused) {
     // A comb whose teeth one stroke segment crosses three times.
@@ -195,7 +195,8 @@ TEST_F(ComplexSlicerTest, CircleOverEdgeBitesNotch) {
     const Slice2D r = ComplexSlicerExtended::Slice(plank, circle);
     EXPECT_EQ(ComplexSlicer::complexSliceType, before);
     ASSERT_EQ(r.polygons.size(), 2u);
-    const PolygonRef& notch = PieceArea(*r.polygons[0]) < PieceArea(*r.polygons[1]) ? r.polygons[0] : r.polygons[1];
+    const PolygonRef& notch =
+        PieceArea(*r.polygons[0]) < PieceArea(*r.polygons[1]) ? r.polygons[0] : r.polygons[1];
     // The circular segment below the plank's top edge: between a third and a half of the circle.
     EXPECT_GT(PieceArea(*notch), PieceArea(*circle) * 0.3);
     EXPECT_LT(PieceArea(*notch), PieceArea(*circle) * 0.5);

@@ -20,13 +20,15 @@ namespace {
 PolygonRef Build(const fixture::Rings& f, double fitTo) {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const auto& r : f.rings)
-        for (auto [x, y] : r) minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x),
-                              maxY = std::max(maxY, y);
+        for (auto [x, y] : r)
+            minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x),
+            maxY = std::max(maxY, y);
     const double scale = fitTo > 0 ? fitTo / std::max(maxX - minX, maxY - minY) : 1.0;
     const double cx = fitTo > 0 ? (minX + maxX) / 2 : 0.0, cy = fitTo > 0 ? (minY + maxY) / 2 : 0.0;
     auto ring = [&](const std::vector<std::pair<double, double>>& r) {
         auto p = Polygon::Make();
-        for (auto [x, y] : r) p->AddPoint(static_cast<float>((x - cx) * scale), static_cast<float>((y - cy) * scale));
+        for (auto [x, y] : r)
+            p->AddPoint(static_cast<float>((x - cx) * scale), static_cast<float>((y - cy) * scale));
         return p;
     };
     if (f.rings.empty()) return Polygon::Make();

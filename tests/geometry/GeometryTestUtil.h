@@ -14,7 +14,9 @@ inline PolygonRef Ring(const std::vector<Vec2f>& pts) {
 }
 
 // Counter-clockwise axis-aligned box.
-inline PolygonRef Box(float x0, float y0, float x1, float y1) { return Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+inline PolygonRef Box(float x0, float y0, float x1, float y1) {
+    return Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
 
 inline double SignedRingArea(const PointList& pts) {
     double s = 0.0;
@@ -54,7 +56,8 @@ inline bool IsSimple(const Polygon& p) {
     };
     std::vector<E> edges;
     auto add = [&](const PointList& ring) {
-        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) edges.push_back({ring[j]->vector, ring[i]->vector});
+        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+            edges.push_back({ring[j]->vector, ring[i]->vector});
     };
     if (p.Points().size() < 3) return false;
     add(p.Points());

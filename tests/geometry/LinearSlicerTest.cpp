@@ -1,10 +1,10 @@
 // Tests of straight cuts: boxes, a plate with a hole (open, split, join), cuts through a point, explosions.
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtil.h"
 #include "base/Log.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
-#include "GeometryTestUtil.h"
 
 using geomtest::Box;
 using geomtest::Contains;
@@ -20,7 +20,9 @@ protected:
     LogCapture log;
 };
 
-Slice2D Cut(const PolygonRef& p, Vec2f a, Vec2f b) { return LinearSlicer::Slice(p, Pair2f(MakePoint(a), MakePoint(b))); }
+Slice2D Cut(const PolygonRef& p, Vec2f a, Vec2f b) {
+    return LinearSlicer::Slice(p, Pair2f(MakePoint(a), MakePoint(b)));
+}
 
 TEST_F(LinearSlicerTest, BoxSplitsInTwoSharingCrossings) {
     auto box = Box(0, 0, 10, 4);
@@ -36,8 +38,9 @@ TEST_F(LinearSlicerTest, BoxSplitsInTwoSharingCrossings) {
     for (const auto& p : r.polygons[0]->Points()) shared += Contains(r.polygons[1]->Points(), p) ? 1 : 0;
     EXPECT_EQ(shared, 2);
     // Untouched corners are the box's own points.
-    for (const auto& piece : r.polygons) EXPECT_TRUE(Contains(piece->Points(), box->Points()[0]) ||
-                                                      Contains(piece->Points(), box->Points()[2]));
+    for (const auto& piece : r.polygons)
+        EXPECT_TRUE(Contains(piece->Points(), box->Points()[0]) ||
+                    Contains(piece->Points(), box->Points()[2]));
     for (const auto& piece : r.polygons) EXPECT_TRUE(piece->IsClockwise());
 }
 
@@ -55,10 +58,11 @@ TEST_P(LinearMissTest, LeavesObjectWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinearMissTest,
-                         ::testing::Values(MissCase{"EndsInside", {5, -1}, {5, 2}}, MissCase{"Outside", {-5, -1}, {-1, 8}},
+                         ::testing::Values(MissCase{"EndsInside", {5, -1}, {5, 2}},
+                                           MissCase{"Outside", {-5, -1}, {-1, 8}},
                                            MissCase{"StartsInside", {5, 2}, {5, 6}},
-                                           // Almost along the bottom edge: that crossing is under the threshold,
-                                           // leaving one crossing (the left edge).
+                                           // Almost along the bottom edge: that crossing is under the
+                                           // threshold, leaving one crossing (the left edge).
                                            MissCase{"NearlyParallel", {-1, 0.0004f}, {11, -0.0004f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -130,10 +134,12 @@ TEST_F(LinearSlicerTest, SingleSliceReportsChordEndInMaterial) {
     auto plate = Box(0, 0, 10, 10);
     auto hole = Box(4, 4, 6, 6);
     plate->AddHole(hole);
-    EXPECT_TRUE(LinearSlicer::SliceWithoutHoles(plate, Pair2f(MakePoint(5, -1), MakePoint(5, 11))).polygons.empty());
+    EXPECT_TRUE(
+        LinearSlicer::SliceWithoutHoles(plate, Pair2f(MakePoint(5, -1), MakePoint(5, 11))).polygons.empty());
     EXPECT_EQ(log.Count("Cleavix: Slice Intersect Holes (Point Slicer?)"), 1u);
-    EXPECT_TRUE(LinearSlicer::SliceWithTwoHoles(plate, Pair2f(MakePoint(5, 4.5f), MakePoint(5, 5.5f)), hole, hole)
-                    .polygons.empty());
+    EXPECT_TRUE(
+        LinearSlicer::SliceWithTwoHoles(plate, Pair2f(MakePoint(5, 4.5f), MakePoint(5, 5.5f)), hole, hole)
+            .polygons.empty());
     EXPECT_EQ(log.Count("Cleavix: Incorrect Split 2: Cannot Split Into Same Hole"), 1u);
 }
 
@@ -170,7 +176,8 @@ TEST_P(ExplodeTest, StopsOnceEnoughPieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExplodeTest,
-                         ::testing::Values(ExplodeCase{15, 1}, ExplodeCase{15, 7}, ExplodeCase{4, 3}, ExplodeCase{1, 5}));
+                         ::testing::Values(ExplodeCase{15, 1}, ExplodeCase{15, 7}, ExplodeCase{4, 3},
+                                           ExplodeCase{1, 5}));
 
 TEST_F(LinearSlicerTest, PointExplodeNeedsPointInside) {
     auto plank = Box(-3, -0.5f, 3, 0.5f);

@@ -1,10 +1,10 @@
 // Tests of the crossing primitive at its thresholds and ends, the quadrant point test and bounds.
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtil.h"
 #include "geometry/MathHelper.h"
 #include "geometry/Polygon.h"
 #include "geometry/VectorList2f.h"
-#include "GeometryTestUtil.h"
 
 using geomtest::Box;
 
@@ -92,13 +92,15 @@ TEST_P(PointInPolyTest, OutlineAndHoles) {
     EXPECT_EQ(plate->PointInHole(c.point) != nullptr, c.inOutline && !c.inPolygon);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PointInPolyTest,
-    ::testing::Values(InsideCase{"Material", {1, 1}, true, true}, InsideCase{"InHole", {5, 3}, true, false},
-                      InsideCase{"InNotch", {5, 9}, false, false}, InsideCase{"BesideNotch", {3, 9}, true, true},
-                      InsideCase{"Left", {-1, 5}, false, false}, InsideCase{"Above", {5, 11}, false, false},
-                      InsideCase{"Far", {100, -50}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PointInPolyTest,
+                         ::testing::Values(InsideCase{"Material", {1, 1}, true, true},
+                                           InsideCase{"InHole", {5, 3}, true, false},
+                                           InsideCase{"InNotch", {5, 9}, false, false},
+                                           InsideCase{"BesideNotch", {3, 9}, true, true},
+                                           InsideCase{"Left", {-1, 5}, false, false},
+                                           InsideCase{"Above", {5, 11}, false, false},
+                                           InsideCase{"Far", {100, -50}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MathHelper, OutlineOfTwoPointsContainsNothing) {
     PointList two{MakePoint(0, 0), MakePoint(10, 10)};

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "GeometryTestUtil.h"
 #include "base/Log.h"
 #include "geometry/Pair3f.h"
 #include "geometry/Polygon.h"
 #include "geometry/VectorList2f.h"
-#include "GeometryTestUtil.h"
 
 using geomtest::Box;
 using geomtest::Ring;
@@ -105,7 +105,8 @@ TEST(Pair3f, NeighboursWrapAndUseFirstOccurrence) {
 }
 
 TEST(VectorList2f, SortedToPointIsStable) {
-    Vector2fRef far = MakePoint(5, 0), nearA = MakePoint(1, 0), nearB = MakePoint(-1, 0), mid = MakePoint(0, 3);
+    Vector2fRef far = MakePoint(5, 0), nearA = MakePoint(1, 0), nearB = MakePoint(-1, 0),
+                mid = MakePoint(0, 3);
     const PointList sorted = VectorList2f::GetListSortedToPoint({far, nearA, mid, nearB}, Vector2f(0, 0));
     EXPECT_EQ(sorted, (PointList{nearA, nearB, mid, far}));
 }
@@ -120,10 +121,12 @@ TEST(VectorList2f, StartingPointByIdentity) {
 TEST(VectorList2f, StartingIntersectLineWalksRound) {
     auto box = Box(0, 0, 4, 4);
     const PointList& pts = box->Points();
-    EXPECT_TRUE(VectorList2f::GetListStartingIntersectLine(pts, Pair2f(MakePoint(10, 10), MakePoint(11, 12))).empty());
+    EXPECT_TRUE(VectorList2f::GetListStartingIntersectLine(pts, Pair2f(MakePoint(10, 10), MakePoint(11, 12)))
+                    .empty());
 
     // Crosses the bottom edge (p0-p1) and the top edge (p2-p3).
-    const PointList walk = VectorList2f::GetListStartingIntersectLine(pts, Pair2f(MakePoint(1, -1), MakePoint(3, 5)));
+    const PointList walk =
+        VectorList2f::GetListStartingIntersectLine(pts, Pair2f(MakePoint(1, -1), MakePoint(3, 5)));
     ASSERT_EQ(walk.size(), 2u + 4u + 1u);
     EXPECT_NEAR(walk[0]->GetY(), 0.0f, 1e-6);  // bottom crossing first
     EXPECT_EQ(walk[1], pts[1]);
@@ -221,9 +224,9 @@ TEST(Polygon, PathsKeepOnlyInnerHoles) {
     LogCapture log;
     Log::SetQuiet(true);
     auto p = Polygon::CreateFromPaths({{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
-                                        {{2, 2}, {4, 2}, {4, 4}, {2, 4}},
-                                        {{8, 8}, {12, 8}, {12, 12}, {8, 12}}},
-                                       Vec2f{1, 1});
+                                       {{2, 2}, {4, 2}, {4, 4}, {2, 4}},
+                                       {{8, 8}, {12, 8}, {12, 12}, {8, 12}}},
+                                      Vec2f{1, 1});
     Log::SetQuiet(false);
     EXPECT_EQ(p->holesList.size(), 1u);
     EXPECT_FLOAT_EQ(p->Points()[0]->GetX(), 1.0f);

@@ -31,8 +31,8 @@ public:
                 bool apart = true;
                 for (const auto& h : poly->holesList) {
                     const Rect2f a = h->GetBounds(), b = hole->GetBounds();
-                    if (a.x < b.x + b.width + 0.3f && b.x < a.x + a.width + 0.3f && a.y < b.y + b.height + 0.3f &&
-                        b.y < a.y + a.height + 0.3f)
+                    if (a.x < b.x + b.width + 0.3f && b.x < a.x + a.width + 0.3f &&
+                        a.y < b.y + b.height + 0.3f && b.y < a.y + a.height + 0.3f)
                         apart = false;
                 }
                 if (apart) poly->AddHole(hole);
@@ -48,7 +48,8 @@ private:
         auto p = Polygon::Make();
         const float r0 = random.Range(rMin, rMax);
         for (int i = 0; i < n; ++i) {
-            const float a = kTwoPi * (static_cast<float>(i) + random.Range(-0.35f, 0.35f)) / static_cast<float>(n);
+            const float a =
+                kTwoPi * (static_cast<float>(i) + random.Range(-0.35f, 0.35f)) / static_cast<float>(n);
             const float r = circle ? r0 : random.Range(rMin, rMax);
             p->AddPoint(c.x + r * std::cos(a), c.y + r * std::sin(a));
         }
@@ -124,7 +125,8 @@ TEST_F(SlicePropertyTest, FreeHandCutsConserveArea) {
         PointList stroke{MakePoint(-15.0f, gen.random.Range(-6.0f, 6.0f))};
         const int inner = gen.random.Range(2, 8);
         for (int k = 1; k <= inner; ++k)
-            stroke.push_back(MakePoint(-15.0f + 30.0f * static_cast<float>(k) / static_cast<float>(inner + 1) +
+            stroke.push_back(MakePoint(-15.0f +
+                                           30.0f * static_cast<float>(k) / static_cast<float>(inner + 1) +
                                            gen.random.Range(-1.0f, 1.0f),
                                        gen.random.Range(-6.0f, 6.0f)));
         stroke.push_back(MakePoint(15.0f, gen.random.Range(-6.0f, 6.0f)));

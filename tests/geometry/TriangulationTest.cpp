@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "GeometryTestUtil.h"
 #include "base/Log.h"
 #include "geometry/AdvancedTriangulator.h"
 #include "geometry/PolygonTriangulator2D.h"
-#include "GeometryTestUtil.h"
 
 using geomtest::Box;
 using geomtest::Ring;
@@ -131,7 +131,8 @@ struct FallbackCase {
     std::vector<std::vector<Vec2f>> holes;
     double area;  // of the material, where well defined; negative: only a mesh is required
 };
-class TriangulationFallbackTest : public TriangulationTest, public ::testing::WithParamInterface<FallbackCase> {};
+class TriangulationFallbackTest : public TriangulationTest,
+                                  public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(TriangulationFallbackTest, AlwaysGivesMesh) {
     const FallbackCase& c = GetParam();
@@ -163,10 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Repeated points: refused as they stand, triangulated once cleaned.
         FallbackCase{"RepeatedPoint", {{0, 0}, {0, 2}, {2, 2}, {2, 2}, {2, 0}}, {}, 4.0},
         FallbackCase{"Spike", {{0, 0}, {0, 2}, {1, 2}, {1, 3}, {1, 2}, {2, 2}, {2, 0}}, {}, 4.0},
-        FallbackCase{"HoleWithRepeat", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{{1, 1}, {1, 2}, {1, 2}, {2, 2}, {2, 1}}}, 15.0},
+        FallbackCase{"HoleWithRepeat",
+                     {{0, 0}, {0, 4}, {4, 4}, {4, 0}},
+                     {{{1, 1}, {1, 2}, {1, 2}, {2, 2}, {2, 1}}},
+                     15.0},
         // Crossing rings have no sound triangulation: the ear clipper still covers them.
         FallbackCase{"Bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {}, -1},
-        FallbackCase{"HoleCrossingOutline", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{{3, 1}, {3, 2}, {5, 2}, {5, 1}}}, -1}),
+        FallbackCase{
+            "HoleCrossingOutline", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {{{3, 1}, {3, 2}, {5, 2}, {5, 1}}}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriangulationTest, TooFewPointsGiveEmptyMesh) {

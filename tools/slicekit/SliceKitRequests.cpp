@@ -38,7 +38,8 @@ const json& Field(const json& obj, const char* name) {
 float Number(const json& v, const std::string& where) {
     if (!v.is_number()) throw BadRequest(where + " must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate) throw BadRequest(where + " must be finite and within 1e7");
+    if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
+        throw BadRequest(where + " must be finite and within 1e7");
     return static_cast<float>(d);
 }
 
@@ -53,7 +54,8 @@ PointList ReadRing(const json& v, const std::string& where, size_t& budget) {
     budget -= v.size();
     PointList pts;
     pts.reserve(v.size());
-    for (size_t i = 0; i < v.size(); ++i) pts.push_back(MakePoint(ReadPoint(v[i], where + "[" + std::to_string(i) + "]")));
+    for (size_t i = 0; i < v.size(); ++i)
+        pts.push_back(MakePoint(ReadPoint(v[i], where + "[" + std::to_string(i) + "]")));
     return pts;
 }
 
@@ -109,10 +111,14 @@ json Slice(const json& request) {
         SliceType type = SliceType::Regular;
         if (auto it = request.find("complexSliceType"); it != request.end()) {
             const std::string name = it->is_string() ? it->get<std::string>() : "";
-            if (name == "Regular") type = SliceType::Regular;
-            else if (name == "SliceHole") type = SliceType::SliceHole;
-            else if (name == "FillSlicedHole") type = SliceType::FillSlicedHole;
-            else throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
+            if (name == "Regular")
+                type = SliceType::Regular;
+            else if (name == "SliceHole")
+                type = SliceType::SliceHole;
+            else if (name == "FillSlicedHole")
+                type = SliceType::FillSlicedHole;
+            else
+                throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
         }
         const SliceType saved = ComplexSlicer::complexSliceType;
         ComplexSlicer::complexSliceType = type;
@@ -130,13 +136,15 @@ json Slice(const json& request) {
         }
         int pieces = 15;
         if (auto it = request.find("explosionPieces"); it != request.end()) {
-            if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > kMaxExplosionPieces)
+            if (!it->is_number_integer() || it->get<int64_t>() < 1 ||
+                it->get<int64_t>() > kMaxExplosionPieces)
                 throw BadRequest("\"explosionPieces\" must be an integer from 1 to 256");
             pieces = it->get<int>();
         }
         SeededRandomSource random(seed);
         if (auto it = request.find("point"); it != request.end())
-            result = LinearSlicerExtended::PointExplode(polygon, Vector2f(ReadPoint(*it, "point")), random, pieces);
+            result = LinearSlicerExtended::PointExplode(polygon, Vector2f(ReadPoint(*it, "point")), random,
+                                                        pieces);
         else
             result = LinearSlicerExtended::Explode(polygon, random, pieces);
     } else {
@@ -152,7 +160,9 @@ json Slice(const json& request) {
     json lines = json::array();
     for (const auto& line : log.Lines())
         if (line.level == LogLevel::Error) lines.push_back(line.text);
-    return {{"pieces", std::move(pieces)}, {"collisions", WriteRing(result.collisions)}, {"log", std::move(lines)}};
+    return {{"pieces", std::move(pieces)},
+            {"collisions", WriteRing(result.collisions)},
+            {"log", std::move(lines)}};
 }
 
 json Triangulate(const json& request) {
@@ -170,7 +180,9 @@ json Triangulate(const json& request) {
     return {{"vertices", std::move(vertices)}, {"uvs", std::move(uvs)}, {"triangles", std::move(triangles)}};
 }
 
-std::string ErrorLine(const std::string& what) { return json{{"error", what}}.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string ErrorLine(const std::string& what) {
+    return json{{"error", what}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -181,9 +193,12 @@ SliceKitRequests::Reply SliceKitRequests::Answer(std::string_view text, std::opt
         if (!request.is_object()) throw BadRequest("a request must be a JSON object");
         if (!op) {
             const json& name = Field(request, "op");
-            if (name == "slice") op = Op::Slice;
-            else if (name == "triangulate") op = Op::Triangulate;
-            else throw BadRequest("\"op\" must be slice or triangulate");
+            if (name == "slice")
+                op = Op::Slice;
+            else if (name == "triangulate")
+                op = Op::Triangulate;
+            else
+                throw BadRequest("\"op\" must be slice or triangulate");
         }
         const json answer = *op == Op::Slice ? Slice(request) : Triangulate(request);
         reply.json = answer.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -14,13 +14,17 @@ namespace {
 const char* kUsage =
     "usage: slicekit slice FILE | slicekit triangulate FILE | slicekit --batch | slicekit --help\n"
     "\n"
-    "  slice FILE        FILE (or - for stdin) holds {\"polygon\": {\"outline\": [[x,y],...], \"holes\": [...]},\n"
+    "  slice FILE        FILE (or - for stdin) holds {\"polygon\": {\"outline\": [[x,y],...], \"holes\": "
+    "[...]},\n"
     "                    \"stroke\": [[x,y],...], \"mode\": \"linear\"|\"complex\"|\"point\"|\"explode\",\n"
-    "                    \"complexSliceType\": \"Regular\"|\"SliceHole\"|\"FillSlicedHole\", \"point\": [x,y],\n"
+    "                    \"complexSliceType\": \"Regular\"|\"SliceHole\"|\"FillSlicedHole\", \"point\": "
+    "[x,y],\n"
     "                    \"rotation\": radians, \"seed\": n, \"explosionPieces\": n}.\n"
-    "                    Answers {\"pieces\": [{\"outline\": ..., \"holes\": ...}], \"collisions\": [...], \"log\": [...]}.\n"
+    "                    Answers {\"pieces\": [{\"outline\": ..., \"holes\": ...}], \"collisions\": [...], "
+    "\"log\": [...]}.\n"
     "  triangulate FILE  FILE holds {\"polygon\": ..., \"uvScale\": [sx, sy]}.\n"
-    "                    Answers {\"vertices\": [[x,y],...], \"uvs\": [[u,v],...], \"triangles\": [[i,j,k],...]}.\n"
+    "                    Answers {\"vertices\": [[x,y],...], \"uvs\": [[u,v],...], \"triangles\": "
+    "[[i,j,k],...]}.\n"
     "  --batch           One request per line on stdin, each naming \"op\": \"slice\" or \"triangulate\";\n"
     "                    one answer line each.\n"
     "\n"
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
         return allOk ? 0 : 1;
     }
     if (argc == 3 && (std::strcmp(argv[1], "slice") == 0 || std::strcmp(argv[1], "triangulate") == 0)) {
-        const auto op = std::strcmp(argv[1], "slice") == 0 ? SliceKitRequests::Op::Slice : SliceKitRequests::Op::Triangulate;
+        const auto op = std::strcmp(argv[1], "slice") == 0 ? SliceKitRequests::Op::Slice
+                                                           : SliceKitRequests::Op::Triangulate;
         std::string text;
         if (!ReadInput(argv[2], text)) {
             std::fprintf(stderr, "slicekit: cannot read %s\n", argv[2]);
