@@ -441,5 +441,10 @@ def holed_beam():
 
 
 # Level numbers: easy to hard, with the special planks on 11 and 16 and four slices on 18-21 and 29.
-ORDER = [post, ramp, drop, seesaw, bridge, tee, two_gaps, slanted, fill, holes, special_lift, instant_ride, triangle, two_pushers, pusher, special_platform, domino, two_pits, three_gaps, push_and_bridge, holed_shaft, holed_beam, uphill, l_fill, wedge, one_stroke, launch, valley, gauntlet, domino_back]
+ORDER = [
+    post, ramp, drop, seesaw, bridge, tee,
+    two_gaps, slanted, two_pushers, triangle, special_lift, instant_ride,
+    valley, domino, fill, special_platform, holes, two_pits,
+    three_gaps, push_and_bridge, holed_shaft, pusher, uphill, l_fill,
+    one_stroke, domino_back, launch, holed_beam, gauntlet, wedge]
 LEVELS = ORDER
