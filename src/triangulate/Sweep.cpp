@@ -126,6 +126,7 @@ bool Sweep::Run(std::string& error) {
   nodes.reserve(np + 2);
   frontNode.assign(np, -1);
   vertTri.assign(np, -1);
+  passed.assign(np, 0);
   // Only a guard against endless flipping: Lawson's flips are quadratic at worst.
   flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
   // Scratch sized once so that events do not grow it step by step.
@@ -323,7 +324,13 @@ bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
   return true;
 }
 
-bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) const {
+bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) {
+  // Two edges through one vertex cross there (or overlap, which is refused as well).
+  if (passed[v]) {
+    error = "ring edges cross at point " + std::to_string(v);
+    return false;
+  }
+  passed[v] = 1;
   for (int o = v; o >= 0; o = nextSame[o]) {
     if (o >= set.freeStart) continue;  // a free point on an edge fails the placement check
     if (Orient(a, b, set.ringPrev[o]) * Orient(a, b, set.ringNext[o]) < 0) {

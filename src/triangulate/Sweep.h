@@ -50,7 +50,7 @@ class Sweep {
   bool InsertSegment(int a, int b, std::string& error);
   bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
   bool ConstrainPiece(int t, int x, int y, std::string& error);
-  bool CheckPassThrough(int a, int b, int v, std::string& error) const;
+  bool CheckPassThrough(int a, int b, int v, std::string& error);
   bool CheckSharedPoint(int rep, std::string& error);
   void RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const;
   bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
@@ -70,6 +70,7 @@ class Sweep {
   std::vector<Node> nodes;
   std::vector<int> frontNode;  // per point, its front node or -1
   std::vector<int> vertTri;    // per point, one triangle holding it
+  std::vector<unsigned char> passed;  // per point, a ring edge runs through it
   int searchNode = 0;
   long flipBudget = 0;
   // Scratch reused across events.

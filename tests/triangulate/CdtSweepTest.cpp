@@ -113,6 +113,10 @@ std::vector<BadCase> BadCases() {
       {"SteinerOutside", {{Box(0, 0, 4, 4)}, {{5, 1}}}, "Steiner"},
       {"SteinerInHole", {{Box(0, 0, 4, 4), Box(1, 1, 3, 3)}, {{2, 2}}}, "Steiner"},
       {"SteinerOnEdge", {{Box(0, 0, 4, 4)}, {{2, 0}}}, "Steiner"},
+      // Two edges crossing exactly at a third ring's vertex, which each of them only touches.
+      {"CrossingAtTouchedVertex",
+       {{{{-31.75, 0}, {0, 2.25}, {0, -16.5}, {17.25, 17.25}, {-16.5, -16.5}, {-16.5, -0.25}, {0, 0}}}, {}},
+       "cross at point"},
       {"PassesThroughVertexEdge", {{Box(0, 0, 4, 4), {{2, 0}, {3, -1}, {3, 1}}}, {}}, "passes through"},
   };
 }
