@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
 #include "engine/physics/PhysicsJson.h"
 
 namespace engine {
@@ -23,7 +22,7 @@ void CapsuleCollider2D::Load(const JsonValue& s) {
 void CapsuleCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) {
     float sx = toBody.ScaleX(), sy = toBody.ScaleY();
     if (!(sx > 0 && sy > 0)) {
-        Log::Error(Describe() + ": shape refused (zero scale)");
+        RefuseShape("zero scale");
         return;
     }
     Vec2 ux{toBody.a / sx, toBody.b / sx}, uy{toBody.c / sy, toBody.d / sy};

@@ -74,8 +74,13 @@ std::string Collider2D::Describe() const {
     return std::string(GetTypeName()) + " on \"" + name + "\"";
 }
 
+void Collider2D::RefuseShape(const char* why) const {
+    refusedNow = true;
+    if (!*refusalLogged) Log::Error(Describe() + ": shape refused (" + why + ")");
+}
+
 void Collider2D::AddPolygon(std::vector<Vec2> pts, std::vector<ColliderShape>& out) const {
-    auto refuse = [&](const char* why) { Log::Error(Describe() + ": shape refused (" + why + ")"); };
+    auto refuse = [&](const char* why) { RefuseShape(why); };
     for (Vec2 p : pts)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return refuse("non-finite point");
     if (pts.size() < 3) return refuse("fewer than 3 points");
@@ -116,7 +121,7 @@ void Collider2D::AddPolygon(std::vector<Vec2> pts, std::vector<ColliderShape>& o
 
 void Collider2D::AddCircle(Vec2 c, float radius, std::vector<ColliderShape>& out) const {
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(radius) || !(radius > kWeldDistance)) {
-        Log::Error(Describe() + ": shape refused (circle radius too small)");
+        RefuseShape("circle radius too small");
         return;
     }
     ColliderShape s;

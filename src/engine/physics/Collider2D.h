@@ -69,6 +69,8 @@ protected:
     // Shape helpers shared by the collider types: they check Box2D's conditions and log refusals.
     void AddPolygon(std::vector<Vec2> bodyPoints, std::vector<ColliderShape>& out) const;
     void AddCircle(Vec2 bodyCenter, float radius, std::vector<ColliderShape>& out) const;
+    // Logs "<Describe()>: shape refused (why)", once while rebuilds keep being refused.
+    void RefuseShape(const char* why) const;
 
 private:
     friend class PhysicsWorld;
@@ -87,6 +89,9 @@ private:
     NotCopied<float> builtDensity{0};
     NotCopied<float> builtFriction{0};
     NotCopied<float> builtBounciness{0};
+    // A shape refused once is not logged again while rebuilds keep failing (a scale tween through 0).
+    NotCopied<bool> refusalLogged{false};
+    mutable NotCopied<bool> refusedNow{false};
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@ struct Pose2D {
     Vec2 position{};
     float angle = 0;  // radians, counter-clockwise
     bool operator==(const Pose2D&) const = default;
+    bool IsFinite() const {
+        return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(angle);
+    }
 
     // World pose of a transform: its position and the direction of its right axis in the xy plane.
     static Pose2D Of(const Transform& t) {

@@ -247,7 +247,9 @@ void PhysicsWorld::DestroyOwnBody(Collider2D* c) {
 void PhysicsWorld::RebuildFixtures(Collider2D* c, b2Body* target, Rigidbody2D* rb, const Frame2D& toBody) {
     ClearFixtures(c);
     std::vector<ColliderShape> shapes;
+    c->refusedNow = false;
     c->BuildShapes(toBody, shapes);
+    c->refusalLogged = *c->refusedNow;
     for (const ColliderShape& s : shapes) {
         b2FixtureDef fd;
         b2PolygonShape poly;
@@ -369,16 +371,17 @@ void PhysicsWorld::SyncBodies(float h) {
         rb->driven = false;
         rb->drivenByTransform = false;
         if (Doomed(rb)) continue;
+        Pose2D now = Pose2D::Of(rb->GetTransform());
+        if (!now.IsFinite()) continue;  // a broken transform never reaches Box2D
         if (!rb->body) {
             CreateBody(rb);
             if (rb->bodyType != RigidbodyType2D::Kinematic || !*rb->hasMoveTarget) continue;
         }
         b2Body* b = rb->body;
-        Pose2D now = Pose2D::Of(rb->GetTransform());
         bool moved = !(now == *rb->syncedPose);
         Pose2D target = now;
         bool byTransform = true;
-        if (rb->bodyType == RigidbodyType2D::Kinematic && *rb->hasMoveTarget) {
+        if (rb->bodyType == RigidbodyType2D::Kinematic && *rb->hasMoveTarget && rb->moveTarget->IsFinite()) {
             target = rb->moveTarget;
             moved = true;
             byTransform = false;
@@ -419,6 +422,7 @@ void PhysicsWorld::SyncColliders() {
             bodyPose = rb->syncedPose;
         } else {
             bodyPose = Pose2D::Of(c->GetTransform());
+            if (!bodyPose.IsFinite()) continue;
             if (!c->ownBody) {
                 b2BodyDef bd;
                 bd.position = {bodyPose.position.x, bodyPose.position.y};
@@ -525,6 +529,13 @@ void PhysicsWorld::WriteBack() {
     for (const WriteItem& it : items) {
         b2Body* b = it.rb->body;
         Transform& t = it.rb->GetTransform();
+        if (GameObject* parent = it.rb->GetGameObject()->GetParent()) {
+            // Under a parent scaled to nothing (a pop-in from zero) no local placement gives the pose:
+            // keep the transform; the body follows it again once the parent is back.
+            Affine m = parent->transform.GetLocalToWorld();
+            float det = m.cx.x * m.cy.y - m.cx.y * m.cy.x;
+            if (!(std::fabs(det) > 1e-12f)) continue;
+        }
         Vec3 p = t.GetPosition();
         t.SetPosition({b->GetPosition().x, b->GetPosition().y, p.z});
         Quat q = t.GetRotation();

@@ -185,6 +185,32 @@ TEST_F(PhysicsTest, TinyOrFlatShapesNeverReachBox2D) {
     EXPECT_EQ(capture.Count("shape refused"), 3u) << ::testing::PrintToString(capture.Texts());
 }
 
+TEST_F(PhysicsTest, ParentScaledThroughZeroKeepsChildrenWhereTheyAre) {
+    // A panel popping in from scale 0: its plain colliders come back, its bodies keep their places.
+    LogCapture capture;
+    Log::SetQuiet(true);
+    GameObject* panel = scene.CreateObject("panel");
+    panel->transform.SetPosition({1, 0, 0});
+    GameObject* floor = Box("floor", {1, -1}, {6, 0.5f}, std::nullopt, panel);
+    GameObject* crate = Box("crate", {2, 1}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic, panel);
+    Body(crate)->SetGravityScale(0);
+    Run(0.1f);
+    for (int i = 0; i <= 30; ++i) {
+        float s = i / 30.0f;
+        panel->transform.SetLocalScale({s, s, 1});
+        scene.Frame(kFrame);
+        Vec2 p = Pos(crate);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+    Run(0.2f);
+    Log::SetQuiet(false);
+    EXPECT_NEAR(Pos(crate).x, 2.0f, 1e-3f);
+    EXPECT_NEAR(Pos(crate).y, 1.0f, 1e-3f);
+    EXPECT_EQ(floor->GetComponent<BoxCollider2D>()->GetFixtureCount(), 1u);
+    EXPECT_TRUE(floor->GetComponent<BoxCollider2D>()->OverlapPoint({1, -1}));
+    EXPECT_LE(capture.Count("shape refused"), 2u) << "refusals during the tween are logged once per collider";
+}
+
 TEST_F(PhysicsTest, TriggerFlagAndPathChangesRebuildFixtures) {
     GameObject* o = Polygon("p", {0, 0}, {Square(1)}, std::nullopt);
     auto* pc = o->GetComponent<PolygonCollider2D>();
