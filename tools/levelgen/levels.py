@@ -274,19 +274,18 @@ def two_pits():
 @level
 def three_gaps():
     lv = Level(19, "three gaps: one long plank must become three bridges")
-    lv.boardwalk(-5.4, -4.4, -1.0)
-    for x0, x1 in ((-4.4, -2.9), (-1.6, -0.1), (1.2, 2.7)):
-        lv.ground(x0 - 0.01, x0 + 0.3, -1.3)
-        lv.ground(x1 - 0.3, x1 + 0.01, -1.3)
-    lv.boardwalk(-2.6, -1.9, -1.0)
-    lv.boardwalk(0.2, 0.9, -1.0)
-    lv.boardwalk(3.0, 5.4, -1.0)
-    lv.start(-5.0, -1.0)
-    lv.set_plank((-0.9, 1.2), rect(8.6, 0.3))
+    lv.boardwalk(-5.4, -3.5, -1.0)
+    for x0 in (-3.5, -0.9, 1.7):
+        lv.ground(x0, x0 + 0.3, -1.3)             # the shoulders either side of each gap
+        lv.ground(x0 + 1.5, x0 + 1.8, -1.3)
+    lv.boardwalk(-1.7, -0.9, -1.0)
+    lv.boardwalk(0.9, 1.7, -1.0)
+    lv.boardwalk(3.5, 5.4, -1.0)
+    lv.start(-4.8, -1.0)
+    lv.set_plank((0.0, 1.2), rect(8.6, 0.3))
     lv.end(4.5, -1.0)
-    lv.tip_line((-2.4, 2.0), (-2.4, 0.4))
+    lv.tip_line((-2.6, 2.0), (-2.6, 0.4))
     return lv
-
 
 @level
 def push_and_bridge():
