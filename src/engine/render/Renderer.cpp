@@ -391,7 +391,6 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
 }
 
 void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
-    const bool software = soft != nullptr;
     SDL_RenderSetClipRect(target, nullptr);
     SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -466,7 +465,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
             // A lone quad that is a plain rectangle goes out as a copy.
             flushBatch();
             applyClip(it.clip);
-            if (DrawFastQuad(target, cam, it, software)) continue;
+            if (DrawFastQuad(target, cam, it, soft != nullptr)) continue;
             batch = &it;
         }
         // Consecutive items with one texture and one clip go out in one call.

@@ -44,6 +44,9 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const float dx0 = -(p2.y - p1.y), dx1 = -(p0.y - p2.y), dx2 = -(p1.y - p0.y);
     const bool flat = p0.r == p1.r && p1.r == p2.r && p0.g == p1.g && p1.g == p2.g && p0.b == p1.b &&
                       p1.b == p2.b && p0.a == p1.a && p1.a == p2.a;
+    // Vertex colour as 0..256 multipliers (256 = unchanged).
+    const int fr = static_cast<int>(p0.r * 256), fg = static_cast<int>(p0.g * 256),
+              fb = static_cast<int>(p0.b * 256), fa = static_cast<int>(p0.a * 256);
     const int tw = tex->w, th = tex->h, tpitch = tex->pitch / 4;
     const uint32_t* tpx = static_cast<const uint32_t*>(tex->pixels);
     const int dpitch = dst->pitch / 4;
@@ -68,27 +71,36 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
         w1 += dx1 * (sx - x0);
         w2 += dx2 * (sx - x0);
         uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
-        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2) {
+        // Attributes are linear along the row: start values and per-pixel steps.
+        float l0 = w0 * inv, l1 = w1 * inv;
+        const float dl0 = dx0 * inv, dl1 = dx1 * inv;
+        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2, l0 += dl0, l1 += dl1) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-            const float l0 = w0 * inv, l1 = w1 * inv, l2 = 1.0f - l0 - l1;
+            const float l2 = 1.0f - l0 - l1;
             const float u = l0 * p0.u + l1 * p1.u + l2 * p2.u, v = l0 * p0.v + l1 * p1.v + l2 * p2.v;
-            const int tx = std::clamp(static_cast<int>(u * tw), 0, tw - 1);
-            const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);
-            const uint32_t t = tpx[static_cast<size_t>(ty) * tpitch + tx];  // ABGR8888: R in the low byte
-            float cr = p0.r, cg = p0.g, cb = p0.b, ca = p0.a;
+            int tx = static_cast<int>(u * tw), ty = static_cast<int>(v * th);
+            tx = tx < 0 ? 0 : tx >= tw ? tw - 1 : tx;
+            ty = ty < 0 ? 0 : ty >= th ? th - 1 : ty;
+            const uint32_t t = tpx[ty * tpitch + tx];  // ABGR8888: R in the low byte
+            int mr = fr, mg = fg, mb = fb, ma = fa;
             if (!flat) {
-                cr = l0 * p0.r + l1 * p1.r + l2 * p2.r;
-                cg = l0 * p0.g + l1 * p1.g + l2 * p2.g;
-                cb = l0 * p0.b + l1 * p1.b + l2 * p2.b;
-                ca = l0 * p0.a + l1 * p1.a + l2 * p2.a;
+                mr = static_cast<int>((l0 * p0.r + l1 * p1.r + l2 * p2.r) * 256);
+                mg = static_cast<int>((l0 * p0.g + l1 * p1.g + l2 * p2.g) * 256);
+                mb = static_cast<int>((l0 * p0.b + l1 * p1.b + l2 * p2.b) * 256);
+                ma = static_cast<int>((l0 * p0.a + l1 * p1.a + l2 * p2.a) * 256);
             }
-            const int sa = static_cast<int>(((t >> 24) & 0xFF) * ca + 0.5f);
+            const int sa = static_cast<int>(((t >> 24) & 0xFF) * ma) >> 8;
             if (sa <= 0) continue;
-            const int sr = static_cast<int>((t & 0xFF) * cr + 0.5f);
-            const int sg = static_cast<int>(((t >> 8) & 0xFF) * cg + 0.5f);
-            const int sb = static_cast<int>(((t >> 16) & 0xFF) * cb + 0.5f);
+            const int sr = static_cast<int>((t & 0xFF) * mr) >> 8;
+            const int sg = static_cast<int>(((t >> 8) & 0xFF) * mg) >> 8;
+            const int sb = static_cast<int>(((t >> 16) & 0xFF) * mb) >> 8;
             uint32_t& d = row[x];  // ARGB8888
+            if (sa >= 255) {
+                d = 0xFF000000u | (static_cast<uint32_t>(sr) << 16) | (static_cast<uint32_t>(sg) << 8) |
+                    static_cast<uint32_t>(sb);
+                continue;
+            }
             const int da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             const int k = 255 - sa;
             const int orr = (sr * sa + dr * k) / 255, og = (sg * sa + dg * k) / 255,

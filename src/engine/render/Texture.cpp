@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <set>
 
 namespace engine {
@@ -35,7 +36,8 @@ Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
 Texture::~Texture() {
     LiveTextures().erase(this);
     for (auto& [r, t] : copies) SDL_DestroyTexture(t);
-    for (auto& [r, t] : scaled) SDL_DestroyTexture(t.texture);
+    for (auto& [r, list] : scaled)
+        for (auto& t : list) SDL_DestroyTexture(t.texture);
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -71,27 +73,38 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
 }
 
 SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
+    constexpr size_t kSizesKept = 4;
     if (!surface || !r || w <= 0 || h <= 0) return nullptr;
-    Scaled& sc = scaled[r];
-    if (sc.texture && sc.width == w && sc.height == h) return sc.texture;
-    if (sc.texture) SDL_DestroyTexture(sc.texture);
-    sc = {};
+    std::vector<Scaled>& list = scaled[r];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].width == w && list[i].height == h) {
+            std::rotate(list.begin(), list.begin() + static_cast<long>(i),
+                        list.begin() + static_cast<long>(i) + 1);
+            return list.front().texture;
+        }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
     if (!s) return nullptr;
+    Scaled sc;
     if (SDL_SoftStretchLinear(surface, nullptr, s, nullptr) == 0) {
         sc.texture = SDL_CreateTextureFromSurface(r, s);
         if (sc.texture) SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
-        sc.width = w;
-        sc.height = h;
     }
     SDL_FreeSurface(s);
+    if (!sc.texture) return nullptr;
+    sc.width = w;
+    sc.height = h;
+    if (list.size() >= kSizesKept) {
+        SDL_DestroyTexture(list.back().texture);
+        list.pop_back();
+    }
+    list.insert(list.begin(), sc);
     return sc.texture;
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : LiveTextures()) {
         if (auto sc = t->scaled.find(r); sc != t->scaled.end()) {
-            if (sc->second.texture) SDL_DestroyTexture(sc->second.texture);
+            for (auto& e : sc->second) SDL_DestroyTexture(e.texture);
             t->scaled.erase(sc);
         }
         auto it = t->copies.find(r);

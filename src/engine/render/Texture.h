@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -37,7 +38,7 @@ public:
     // The GPU copy for r, made on first use. nullptr for an empty texture.
     SDL_Texture* GetFor(SDL_Renderer* r);
     // A copy of the whole picture pre-scaled to width x height for r (software drawing: a 1:1
-    // blit is many times cheaper than a scaled one). One size is kept per renderer.
+    // blit is many times cheaper than a scaled one). A few sizes are kept per renderer.
     SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
@@ -52,7 +53,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
     };
-    std::map<SDL_Renderer*, Scaled> scaled;
+    std::map<SDL_Renderer*, std::vector<Scaled>> scaled;  // most recently used first
 };
 
 }  // namespace engine
