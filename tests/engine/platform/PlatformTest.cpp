@@ -11,6 +11,8 @@
 #include "engine/app/App.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowDriver.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -37,6 +39,19 @@ std::string RunAndShoot(bool headless, const std::string& name) {
     EXPECT_EQ(app.GetScene().GetService<Renderer>()->IsSoftware(), headless);
     auto* sr = app.GetScene().CreateObject("red")->AddComponent<SpriteRenderer>();
     sr->SetSprite(Sprite::FromTexture(Texture::MakeSolid(100, 100, 255, 0, 0)));
+    // A turned, half-transparent mesh: triangles go through the geometry path in both.
+    GameObject* piece = app.GetScene().CreateObject("piece");
+    piece->transform.SetPosition({0, -4, 0});
+    piece->transform.SetEulerAngles({0, 0, 30});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-3, -0.5f, 0}, {3, -0.5f, 0}, {3, 0.5f, 0}, {-3, 0.5f, 0}, {0, 1.5f, 0}};
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 1}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3, 3, 2, 4};
+    piece->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto mat = std::make_shared<Material>();
+    mat->mainTexture = Texture::MakeSolid(8, 8, 40, 200, 90);
+    mat->color = {1, 1, 1, 0.6f};
+    piece->AddComponent<MeshRenderer>()->SetMaterial(mat);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.GetFramesRun(), 3);
     return o.screenshot;
@@ -91,6 +106,10 @@ TEST(Platform, WindowShowsTheHeadlessPicture) {
                      std::abs(pa.rgba[i + 2] - pb.rgba[i + 2]) > 8;
     // Backends may differ along edges; the picture is the same.
     EXPECT_LT(differing, pa.rgba.size() / 4 / 100);
+    // The mesh is there in both (its middle, 4 units below the centre).
+    const uint8_t* m = pb.At(150, 200 + 83);
+    EXPECT_GT(m[1], 120);
+    EXPECT_LT(m[0], 120);
     fs::remove(a);
     fs::remove(b);
 }
