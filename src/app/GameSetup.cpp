@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
+#include "demo/DemoComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -29,6 +30,7 @@ void GameSetup::RegisterComponents() {
     engine::RegisterPhysicsComponents();
     engine::RegisterEffectComponents();
     RegisterLevelComponents();
+    RegisterDemoComponents();
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {

@@ -146,10 +146,12 @@ void Cleavix::Initialize() {
         case TextureType::Mesh:
             if (PolygonRef polygon = ColliderPolygons::CreateFromCollider(*object)) {
                 PolygonGenerator2D::GenerateMesh(*object, *polygon, {1, 1});
-                if (auto m = material.Get(GetScene())) object->GetComponent<MeshRenderer>()->SetMaterial(std::move(m));
+                if (auto m = material.Get(GetScene()))
+                    object->GetComponent<MeshRenderer>()->SetMaterial(std::move(m));
             }
             break;
-        case TextureType::None: break;
+        case TextureType::None:
+            break;
     }
 }
 
@@ -230,7 +232,9 @@ Slice2D Cleavix::PolygonSlice2(const PolygonRef& slice) {
 
 // ---- The algorithms alone -------------------------------------------------------------------
 
-Slice2D Cleavix::LinearSlice(const PolygonRef& polygon, const Pair2f& slice) { return LinearSlicer::Slice(polygon, slice); }
+Slice2D Cleavix::LinearSlice(const PolygonRef& polygon, const Pair2f& slice) {
+    return LinearSlicer::Slice(polygon, slice);
+}
 
 Slice2D Cleavix::ComplexSlice(const PolygonRef& polygon, const PointList& slice) {
     ComplexSlicer::complexSliceType = complexSliceType;
@@ -255,7 +259,9 @@ Slice2D Cleavix::Explode(const PolygonRef& polygon) {
     return LinearSlicerExtended::Explode(polygon, random, explosionPieces);
 }
 
-PolygonRef Cleavix::CreatorSlice(const PointListRef& slice) { return ComplexSlicerExtended::CreateSlice(slice); }
+PolygonRef Cleavix::CreatorSlice(const PointListRef& slice) {
+    return ComplexSlicerExtended::CreateSlice(slice);
+}
 
 // ---- Over every registered object -----------------------------------------------------------
 
@@ -282,7 +288,8 @@ std::vector<Slice2D> Cleavix::ComplexSliceAll(const PointList& slice, const Slic
     return SliceAll(layer, [&](Cleavix& c) { return c.ComplexSlice(slice); });
 }
 
-std::vector<Slice2D> Cleavix::PointSliceAll(const Vector2f& point, float rotation, const Slice2DLayer* layer) {
+std::vector<Slice2D> Cleavix::PointSliceAll(const Vector2f& point, float rotation,
+                                            const Slice2DLayer* layer) {
     return SliceAll(layer, [&](Cleavix& c) { return c.PointSlice(point, rotation); });
 }
 
@@ -295,7 +302,8 @@ std::vector<Slice2D> Cleavix::ExplodeAll(const Slice2DLayer* layer) {
 }
 
 std::vector<Slice2D> Cleavix::PolygonSliceAll(const Vector2f& position, const PolygonRef& slicePolygon,
-                                              const PolygonRef& slicePolygonDestroy, const Slice2DLayer* layer) {
+                                              const PolygonRef& slicePolygonDestroy,
+                                              const Slice2DLayer* layer) {
     // Moved once for the whole call: moving in place per object would carry the shape further each time.
     PolygonRef shape = slicePolygon->ToOffset(position);
     PolygonRef destroyShape = slicePolygonDestroy ? slicePolygonDestroy->ToOffset(position) : nullptr;
@@ -320,7 +328,8 @@ void Cleavix::RunGameHooks() {
         hooks.SubSliceCount();
         controller->isDrawLineSucceed = false;
         const Pair2f& stroke = CleavixController::GetLinearPair();
-        hooks.ShowScissor({stroke.A->vector.x, stroke.A->vector.y}, {stroke.B->vector.x, stroke.B->vector.y}, 0);
+        hooks.ShowScissor({stroke.A->vector.x, stroke.A->vector.y}, {stroke.B->vector.x, stroke.B->vector.y},
+                          0);
     }
 }
 
@@ -390,14 +399,22 @@ Cleavix::ObjectList Cleavix::PerformResult(const PolygonList& polygons, bool gam
 
         Component* shape = nullptr;
         switch (*colliderType) {
-            case ColliderType::Box: shape = copy->GetComponent<BoxCollider2D>(); break;
-            case ColliderType::Circle: shape = copy->GetComponent<CircleCollider2D>(); break;
-            case ColliderType::Capsule: shape = copy->GetComponent<CapsuleCollider2D>(); break;
-            default: break;
+            case ColliderType::Box:
+                shape = copy->GetComponent<BoxCollider2D>();
+                break;
+            case ColliderType::Circle:
+                shape = copy->GetComponent<CircleCollider2D>();
+                break;
+            case ColliderType::Capsule:
+                shape = copy->GetComponent<CapsuleCollider2D>();
+                break;
+            default:
+                break;
         }
         if (shape) scene->Destroy(shape);
 
-        PolygonGenerator2D::GenerateCollider(*copy, *ColliderPolygons::ToLocalSpace(*polygon, copy->transform));
+        PolygonGenerator2D::GenerateCollider(*copy,
+                                             *ColliderPolygons::ToLocalSpace(*polygon, copy->transform));
         ++n;
     }
 

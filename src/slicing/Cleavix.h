@@ -62,7 +62,9 @@ public:
     static std::vector<Cleavix*> GetList();
     ColliderType GetColliderType() const { return colliderType; }
     int GetLayerID() const { return static_cast<int>(slicingLayer); }
-    bool MatchLayers(const Slice2DLayer* sliceLayer) const { return Slice2DLayer::Matches(sliceLayer, GetLayerID()); }
+    bool MatchLayers(const Slice2DLayer* sliceLayer) const {
+        return Slice2DLayer::Matches(sliceLayer, GetLayerID());
+    }
 
     // Handlers are not copied to pieces. The ids remove them again.
     int AddEvent(SliceHandler handler);
@@ -78,7 +80,8 @@ public:
     Slice2D Explode();
     // Cut along a shape's outline; with slicePolygonDestroy given, pieces inside sliceDestroy go, and an
     // object swallowed whole is destroyed.
-    Slice2D PolygonSlice(const PolygonRef& slice, const PolygonRef& sliceDestroy, const PolygonRef& slicePolygonDestroy);
+    Slice2D PolygonSlice(const PolygonRef& slice, const PolygonRef& sliceDestroy,
+                         const PolygonRef& slicePolygonDestroy);
     // The pieces as polygons only; no objects are made.
     Slice2D PolygonSlice2(const PolygonRef& slice);
 
@@ -95,13 +98,15 @@ public:
     // with piece objects (PolygonSliceAll keeps every result).
     static std::vector<Slice2D> LinearSliceAll(const Pair2f& slice, const Slice2DLayer* layer);
     static std::vector<Slice2D> ComplexSliceAll(const PointList& slice, const Slice2DLayer* layer);
-    static std::vector<Slice2D> PointSliceAll(const Vector2f& point, float rotation, const Slice2DLayer* layer);
+    static std::vector<Slice2D> PointSliceAll(const Vector2f& point, float rotation,
+                                              const Slice2DLayer* layer);
     static std::vector<Slice2D> ExplodingSliceAll(const Vector2f& point, const Slice2DLayer* layer);
     static std::vector<Slice2D> ExplodeAll(const Slice2DLayer* layer);
     // slicePolygon is moved to position (in place, once for the whole call); slicePolygonDestroy, when
     // given, likewise, and switches the removal of swallowed pieces on.
     static std::vector<Slice2D> PolygonSliceAll(const Vector2f& position, const PolygonRef& slicePolygon,
-                                                const PolygonRef& slicePolygonDestroy, const Slice2DLayer* layer);
+                                                const PolygonRef& slicePolygonDestroy,
+                                                const Slice2DLayer* layer);
 
     // The object's collider in world space; nullptr at the slice limit, without a supported collider, or
     // once the object is going away.

@@ -16,7 +16,8 @@ void CleavixAnchor::Load(const JsonValue& s) {
     anchorPath = s["anchorCollider"].AsString(anchorPath);
     const JsonValue& t = s["anchorType"];
     if (t.IsNumber()) anchorType = t.AsInt() == 1 ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;
-    if (t.IsString()) anchorType = t.AsString() == "CancelSlice" ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;
+    if (t.IsString())
+        anchorType = t.AsString() == "CancelSlice" ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;
 }
 
 void CleavixAnchor::Start() {

@@ -52,7 +52,8 @@ CleavixController::~CleavixController() {
 void CleavixController::Load(const JsonValue& s) {
     addForce = s["addForce"].AsBool(addForce);
     addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
-    sliceType = ReadEnum(s["sliceType"], sliceType, {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"});
+    sliceType =
+        ReadEnum(s["sliceType"], sliceType, {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"});
     if (s["sliceLayer"].IsNumber()) SetLayerType(s["sliceLayer"].AsInt());
     polygonType = ReadEnum(s["polygonType"], polygonType, {"Rectangle", "Circle", "Pentagon", "Hexagon"});
     polygonSize = s["polygonSize"].AsFloat(polygonSize);
@@ -60,7 +61,8 @@ void CleavixController::Load(const JsonValue& s) {
     minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
     if (s.Has("material")) material.Load(s["material"]);
     createType = ReadEnum(s["createType"], createType, {"Slice", "PolygonType"});
-    complexSliceType = ReadEnum(s["complexSliceType"], complexSliceType, {"Regular", "SliceHole", "FillSlicedHole"});
+    complexSliceType =
+        ReadEnum(s["complexSliceType"], complexSliceType, {"Regular", "SliceHole", "FillSlicedHole"});
     drawSlicer = s["drawSlicer"].AsBool(drawSlicer);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     zPosition = s["zPosition"].AsFloat(zPosition);
@@ -101,7 +103,8 @@ void CleavixController::SetLayerType(int type) {
 }
 
 void CleavixController::SetSlicerColor(int colorInt) {
-    if (colorInt >= 0 && colorInt < static_cast<int>(slicerColors.size())) slicerColor = slicerColors[static_cast<size_t>(colorInt)];
+    if (colorInt >= 0 && colorInt < static_cast<int>(slicerColors.size()))
+        slicerColor = slicerColors[static_cast<size_t>(colorInt)];
 }
 
 bool CleavixController::PointerDown() const {
@@ -123,12 +126,24 @@ void CleavixController::LateUpdate() {
     complexEvents.clear();
     linearEvents.clear();
     switch (sliceType) {
-        case SliceType::Linear: UpdateLinear(pos); break;
-        case SliceType::Complex: UpdateComplex(pos); break;
-        case SliceType::Point: UpdatePoint(pos); break;
-        case SliceType::Polygon: UpdatePolygon(pos); break;
-        case SliceType::Explode: UpdateExplode(pos); break;
-        case SliceType::Create: UpdateCreate(pos); break;
+        case SliceType::Linear:
+            UpdateLinear(pos);
+            break;
+        case SliceType::Complex:
+            UpdateComplex(pos);
+            break;
+        case SliceType::Point:
+            UpdatePoint(pos);
+            break;
+        case SliceType::Polygon:
+            UpdatePolygon(pos);
+            break;
+        case SliceType::Explode:
+            UpdateExplode(pos);
+            break;
+        case SliceType::Create:
+            UpdateCreate(pos);
+            break;
     }
 }
 
@@ -147,6 +162,14 @@ void CleavixController::UpdateLinear(const Vector2fRef& pos) {
     linearEvents.push_back(linearPair);
 }
 
+void CleavixController::ResampleTo(const Vector2f& pos) {
+    Vector2f last(*complexPairs.back());
+    while (Vector2f::Distance(last, pos) > minVertsDistance) {
+        last.Push(Vector2f::Atan2(pos, last), minVertsDistance);
+        complexPairs.push_back(CopyPoint(last));
+    }
+}
+
 void CleavixController::UpdateComplex(const Vector2fRef& pos) {
     if (PointerDown()) {
         complexPairs.clear();
@@ -155,16 +178,17 @@ void CleavixController::UpdateComplex(const Vector2fRef& pos) {
     if (PointerHeld()) {
         // A press that came while input was ignored left no start: the stroke starts where the pointer is.
         if (complexPairs.empty()) complexPairs.push_back(pos);
-        Vector2f last(*complexPairs.back());
-        while (Vector2f::Distance(last, *pos) > minVertsDistance) {
-            last.Push(Vector2f::Atan2(*pos, last), minVertsDistance);
-            complexPairs.push_back(CopyPoint(last));
-        }
+        ResampleTo(*pos);
         mouseDown = true;
         return;
     }
     if (!mouseDown) return;
     mouseDown = false;
+    // The finger leaves where the release happened: the stroke runs on to it, the short rest included.
+    if (!complexPairs.empty()) {
+        ResampleTo(*pos);
+        if (Vector2f::Distance(*complexPairs.back(), *pos) > 0) complexPairs.push_back(pos);
+    }
     Cleavix::complexSliceType = complexSliceType;
     ComplexSlice(complexPairs);
     complexEvents.push_back(complexPairs);
@@ -242,9 +266,15 @@ void CleavixController::ComplexSlice(const PointList& slice) {
 void CleavixController::PointSlice(const Vector2f& pos) {
     float angle = 0;
     switch (sliceRotation) {
-        case SliceRotation::Random: angle = GetScene() ? GetScene()->random.Range(0.0f, 6.2831855f) : 0.0f; break;
-        case SliceRotation::Vertical: angle = 1.5707964f; break;
-        case SliceRotation::Horizontal: angle = 3.1415927f; break;
+        case SliceRotation::Random:
+            angle = GetScene() ? GetScene()->random.Range(0.0f, 6.2831855f) : 0.0f;
+            break;
+        case SliceRotation::Vertical:
+            angle = 1.5707964f;
+            break;
+        case SliceRotation::Horizontal:
+            angle = 3.1415927f;
+            break;
     }
     Cleavix::PointSliceAll(pos, angle, &sliceLayer);
 }
@@ -288,7 +318,8 @@ void CleavixController::ExplodeAll() {
 }
 
 void CleavixController::CreatorSlice(const PointList& slice) {
-    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(slice))) CreatePolygon(polygon);
+    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(slice)))
+        CreatePolygon(polygon);
 }
 
 void CleavixController::PolygonCreator(const Vector2f& pos) {
@@ -323,14 +354,17 @@ void CleavixController::OnRender(Renderer& renderer) {
     if (!mouseDown) return;
     Max2D::SetColor(slicerColor);
     switch (sliceType) {
-        case SliceType::Linear: Max2D::DrawLine(*linearPair.A, *linearPair.B, zPosition); break;
+        case SliceType::Linear:
+            Max2D::DrawLine(*linearPair.A, *linearPair.B, zPosition);
+            break;
         case SliceType::Complex:
         case SliceType::Create:
             if (sliceType == SliceType::Create && createType != CreateType::Slice) {
-                Max2D::DrawStrippedLine(Polygon::Create(polygonType, polygonSize)->Points(), minVertsDistance, zPosition,
-                                        true, pos.get());
+                Max2D::DrawStrippedLine(Polygon::Create(polygonType, polygonSize)->Points(), minVertsDistance,
+                                        zPosition, true, pos.get());
             } else if (!complexPairs.empty()) {
-                Max2D::DrawStrippedLine(complexPairs, minVertsDistance, zPosition, sliceType == SliceType::Create, nullptr);
+                Max2D::DrawStrippedLine(complexPairs, minVertsDistance, zPosition,
+                                        sliceType == SliceType::Create, nullptr);
                 Max2D::DrawLineSquare(*complexPairs.back(), 0.5f, zPosition);
                 Max2D::DrawLineSquare(*complexPairs.front(), 0.5f, zPosition);
             }
@@ -340,6 +374,7 @@ void CleavixController::OnRender(Renderer& renderer) {
             Max2D::DrawStrippedLine(slicePolygon->Points(), minVertsDistance, zPosition, false, pos.get());
             break;
         case SliceType::Point:
-        case SliceType::Explode: break;
+        case SliceType::Explode:
+            break;
     }
 }

@@ -102,6 +102,8 @@ public:
 private:
     bool PointerDown() const;
     bool PointerHeld() const;
+    // Appends points minVertsDistance apart along the way from the stroke's last point towards pos.
+    void ResampleTo(const Vector2f& pos);
 
     float minVertsDistance = 1.0f;
     engine::NotCopied<bool> mouseDown{false};

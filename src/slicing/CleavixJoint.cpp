@@ -43,7 +43,8 @@ void CleavixJoint::OnSlice(const std::vector<GameObject*>& gList) {
         auto* joint = piece->GetComponent<AnchoredJoint2D>();
         if (!joint) continue;
         PolygonRef outline = ColliderPolygons::CreateFromCollider(*piece);
-        if (!outline || !outline->PointInPoly(Vec2f{joint->anchor.x, joint->anchor.y})) GetScene()->Destroy(joint);
+        if (!outline || !outline->PointInPoly(Vec2f{joint->anchor.x, joint->anchor.y}))
+            GetScene()->Destroy(joint);
     }
     // The holding joint may have found its body after this object started (start order is free).
     if (!anchoredJoint->Get()) GetJoint();

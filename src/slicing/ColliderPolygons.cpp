@@ -50,11 +50,16 @@ PolygonRef ColliderPolygons::CreateFromCollider(const GameObject& object) {
 
 PolygonRef ColliderPolygons::CreateFromCollider(const GameObject& object, ColliderType type) {
     switch (type) {
-        case ColliderType::Polygon: return CreateFromPolygonCollider(object.GetComponent<PolygonCollider2D>());
-        case ColliderType::Box: return CreateFromBoxCollider(object.GetComponent<BoxCollider2D>());
-        case ColliderType::Circle: return CreateFromCircleCollider(object.GetComponent<CircleCollider2D>(), -1);
-        case ColliderType::Capsule: return CreateFromCapsuleCollider(object.GetComponent<CapsuleCollider2D>(), -1);
-        default: return nullptr;
+        case ColliderType::Polygon:
+            return CreateFromPolygonCollider(object.GetComponent<PolygonCollider2D>());
+        case ColliderType::Box:
+            return CreateFromBoxCollider(object.GetComponent<BoxCollider2D>());
+        case ColliderType::Circle:
+            return CreateFromCircleCollider(object.GetComponent<CircleCollider2D>(), -1);
+        case ColliderType::Capsule:
+            return CreateFromCapsuleCollider(object.GetComponent<CapsuleCollider2D>(), -1);
+        default:
+            return nullptr;
     }
 }
 

@@ -15,7 +15,9 @@ void JointRenderer2D::Load(const JsonValue& s) {
     smooth = s["smooth"].AsBool(smooth);
 }
 
-void JointRenderer2D::Start() { joint = Weak<AnchoredJoint2D>(GetGameObject()->GetComponent<AnchoredJoint2D>()); }
+void JointRenderer2D::Start() {
+    joint = Weak<AnchoredJoint2D>(GetGameObject()->GetComponent<AnchoredJoint2D>());
+}
 
 void JointRenderer2D::OnRender(Renderer& renderer) {
     AnchoredJoint2D* j = joint->Get();
@@ -27,6 +29,7 @@ void JointRenderer2D::OnRender(Renderer& renderer) {
     Max2D::SetBorder(false);
     const Transform& t = GetGameObject()->transform;
     const Vec3 from = t.TransformPoint({0, 0, 0});
-    const Vec3 to = j->GetConnectedBody()->GetGameObject()->transform.TransformPoint({j->anchor.x, j->anchor.y, 0});
+    const Vec3 to =
+        j->GetConnectedBody()->GetGameObject()->transform.TransformPoint({j->anchor.x, j->anchor.y, 0});
     Max2D::DrawLinef(from.x, from.y, to.x, to.y, t.GetPosition().z + lineOffset);
 }

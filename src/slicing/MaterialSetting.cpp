@@ -11,12 +11,19 @@ void MaterialSetting::Load(const JsonValue& json) {
     texturePath = json["texture"].AsString(texturePath);
     shader = json["shader"].AsString(shader);
     if (json.Has("color")) color = engine::Color::FromJson(json["color"], color);
+    auto vec = [&](const char* key, engine::Vec2& v) {
+        if (json[key].IsArray()) v = {json[key][0].AsFloat(v.x), json[key][1].AsFloat(v.y)};
+    };
+    vec("textureScale", textureScale);
+    vec("textureOffset", textureOffset);
 }
 
 std::shared_ptr<engine::Material> MaterialSetting::Get(engine::Scene* scene) {
     if (material || !given) return material;
     material = std::make_shared<engine::Material>(shader);
     material->color = color;
+    material->mainTextureScale = textureScale;
+    material->mainTextureOffset = textureOffset;
     if (!texturePath.empty()) material->mainTexture = engine::LoadTexture(scene, texturePath);
     return material;
 }

@@ -1,6 +1,8 @@
 // MaterialSetting: a render material named in data, built when first needed through the scene's textures.
-// JSON: {"texture": "Sprites/Planks/plank_square", "color": [1, 1, 1, 1], "shader": "Sprites/Default"}
-// (every member optional; a missing texture draws white).
+// JSON: {"texture": "Sprites/Planks/plank_square", "color": [1, 1, 1, 1], "shader": "Sprites/Default",
+//        "textureScale": [1, 1], "textureOffset": [0, 0]}
+// (every member optional; a missing texture draws white). Scale and offset map mesh UVs into the picture,
+// which has no wrapping: fit a mesh's UV range into [0, 1] with them.
 #pragma once
 #include <memory>
 #include <string>
@@ -30,5 +32,7 @@ private:
     std::string texturePath;
     std::string shader = "Sprites/Default";
     engine::Color color = engine::Color::White();
+    engine::Vec2 textureScale{1, 1};
+    engine::Vec2 textureOffset{0, 0};
     std::shared_ptr<engine::Material> material;
 };

@@ -22,7 +22,22 @@ void FillTexture(Material& m, Scene* scene, const char* path) {
     if (!m.mainTexture && scene) m.mainTexture = LoadTexture(scene, path);
 }
 
+// The materials hold textures, so they must go before the texture registry at exit: made after it.
+struct Materials {
+    Materials() { (void)Texture::White(); }
+    std::shared_ptr<Material> line, lineEnd, plain;
+};
+
+Materials& Held() {
+    static Materials m;
+    return m;
+}
+
 }  // namespace
+
+std::shared_ptr<Material>& Max2D::LineMaterial() { return Held().line; }
+std::shared_ptr<Material>& Max2D::LineEndMaterial() { return Held().lineEnd; }
+std::shared_ptr<Material>& Max2D::DefaultMaterial() { return Held().plain; }
 
 void Max2D::SetTarget(Renderer* renderer, Scene* s) {
     target = renderer;
@@ -30,9 +45,9 @@ void Max2D::SetTarget(Renderer* renderer, Scene* s) {
 }
 
 void Max2D::Reset() {
-    lineMaterial.reset();
-    lineEndMaterial.reset();
-    defaultMaterial.reset();
+    LineMaterial().reset();
+    LineEndMaterial().reset();
+    DefaultMaterial().reset();
     lineWidth = 0.2f;
     smooth = false;
     setBorder = false;
@@ -42,31 +57,31 @@ void Max2D::Reset() {
 }
 
 void Max2D::Check() {
-    if (!lineMaterial || !lineEndMaterial) {
-        lineMaterial = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");
-        lineEndMaterial = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");
+    if (!LineMaterial() || !LineEndMaterial()) {
+        LineMaterial() = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");
+        LineEndMaterial() = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");
         // The right half of the disc caps a line, its centre column where the cap meets the line. Without
         // texture wrapping that half is reached by mirroring u into [0.5, 1].
-        lineEndMaterial->mainTextureScale = {-0.5f, 1};
-        lineEndMaterial->mainTextureOffset = {1, 0};
-        lineMaterial->SetFloat("_ZWrite", 0);
-        lineEndMaterial->SetFloat("_ZWrite", 0);
+        LineEndMaterial()->mainTextureScale = {-0.5f, 1};
+        LineEndMaterial()->mainTextureOffset = {1, 0};
+        LineMaterial()->SetFloat("_ZWrite", 0);
+        LineEndMaterial()->SetFloat("_ZWrite", 0);
     }
-    FillTexture(*lineMaterial, scene, "Textures/LineTexture");
-    FillTexture(*lineEndMaterial, scene, "Textures/LineEndTexture");
-    if (!defaultMaterial) {
-        defaultMaterial = std::make_shared<Material>("Hidden/Internal-Colored");
-        defaultMaterial->SetInt("_SrcBlend", 5);
-        defaultMaterial->SetInt("_DstBlend", 10);
-        defaultMaterial->SetInt("_Cull", 0);
-        defaultMaterial->SetInt("_ZWrite", 0);
+    FillTexture(*LineMaterial(), scene, "Textures/LineTexture");
+    FillTexture(*LineEndMaterial(), scene, "Textures/LineEndTexture");
+    if (!DefaultMaterial()) {
+        DefaultMaterial() = std::make_shared<Material>("Hidden/Internal-Colored");
+        DefaultMaterial()->SetInt("_SrcBlend", 5);
+        DefaultMaterial()->SetInt("_DstBlend", 10);
+        DefaultMaterial()->SetInt("_Cull", 0);
+        DefaultMaterial()->SetInt("_ZWrite", 0);
     }
 }
 
 void Max2D::SetColor(Color color) {
     Check();
-    lineMaterial->SetColor("_Emission", color);
-    lineEndMaterial->SetColor("_Emission", color);
+    LineMaterial()->SetColor("_Emission", color);
+    LineEndMaterial()->SetColor("_Emission", color);
     setColor = color;
 }
 
@@ -74,7 +89,8 @@ void Max2D::SetLineWidth(float size) { lineWidth = std::max(0.01f, size / 5.0f);
 
 // ---- Batch members ---------------------------------------------------------------------------
 
-void Max2D::Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3, float z) {
+void Max2D::Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3,
+                 float z) {
     Renderer& r = *target;
     r.TexCoord(uv0.x, uv0.y), r.AddVertex(p0.x, p0.y, z);
     r.TexCoord(uv1.x, uv1.y), r.AddVertex(p1.x, p1.y, z);
@@ -115,7 +131,8 @@ void Max2D::DrawSlice_Smooth_Matrix(const PointList& list, float z) {
     for (const Pair2f& p : Pair2f::GetList(list, false)) DrawLine_Smooth_Matrix(p, z);
 }
 
-void Max2D::DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2, float y2, const Vector2f& offset, float z) {
+void Max2D::DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2, float y2,
+                                const Vector2f& offset, float z) {
     if (!target) return;
     const Vec2f o = offset.vector;
     target->AddVertex(x0 + o.x, y0 + o.y, z);
@@ -128,12 +145,12 @@ void Max2D::DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2
 void Max2D::SmoothSegments(const std::vector<Pair2f>& pairs, float z, bool caps) {
     Renderer& r = *target;
     r.VertexColor(Color::White());
-    r.SetPass(lineMaterial);
+    r.SetPass(LineMaterial());
     r.Begin(Primitive::Quads);
     for (const Pair2f& p : pairs) DrawLine_Smooth_Matrix(p, z);
     r.End();
     if (!caps) return;
-    r.SetPass(lineEndMaterial);
+    r.SetPass(LineEndMaterial());
     r.Begin(Primitive::Quads);
     for (const Pair2f& p : pairs) DrawLineEnd_Smooth_Matrix(p, z);
     r.End();
@@ -141,7 +158,7 @@ void Max2D::SmoothSegments(const std::vector<Pair2f>& pairs, float z, bool caps)
 
 void Max2D::ThinSegments(const std::vector<Pair2f>& pairs, float z, Color color) {
     Renderer& r = *target;
-    r.SetPass(defaultMaterial);
+    r.SetPass(DefaultMaterial());
     r.VertexColor(color);
     r.Begin(Primitive::Lines);
     for (const Pair2f& p : pairs) DrawLine_Matrix(p, z);
@@ -156,12 +173,12 @@ void Max2D::Segments(const std::vector<Pair2f>& pairs, float z, bool caps) {
         if (setBorder) {
             const float w = lineWidth;
             lineWidth = w * 2;
-            lineMaterial->SetColor("_Emission", Color::Black());
-            lineEndMaterial->SetColor("_Emission", Color::Black());
+            LineMaterial()->SetColor("_Emission", Color::Black());
+            LineEndMaterial()->SetColor("_Emission", Color::Black());
             SmoothSegments(pairs, z, caps);
             lineWidth = w;
-            lineMaterial->SetColor("_Emission", setColor);
-            lineEndMaterial->SetColor("_Emission", setColor);
+            LineMaterial()->SetColor("_Emission", setColor);
+            LineEndMaterial()->SetColor("_Emission", setColor);
         }
         SmoothSegments(pairs, z, caps);
     } else {
@@ -204,12 +221,12 @@ void Max2D::DrawStrippedLine(const PointList& pointsList, float minVertsDistance
     if (setBorder) {
         const float w = lineWidth;
         lineWidth = w * 2;
-        lineMaterial->SetColor("_Emission", Color::Black());
-        lineEndMaterial->SetColor("_Emission", Color::Black());
+        LineMaterial()->SetColor("_Emission", Color::Black());
+        LineEndMaterial()->SetColor("_Emission", Color::Black());
         SmoothSegments(dashes, z, true);
         lineWidth = w;
-        lineMaterial->SetColor("_Emission", setColor);
-        lineEndMaterial->SetColor("_Emission", setColor);
+        LineMaterial()->SetColor("_Emission", setColor);
+        LineEndMaterial()->SetColor("_Emission", setColor);
     }
     SmoothSegments(dashes, z, false);
 }
@@ -219,12 +236,15 @@ void Max2D::DrawLineSquare(const Vector2f& p, float size, float z) {
 }
 
 void Max2D::DrawLineRectf(float x, float y, float w, float h, float z) {
-    auto seg = [](float x0, float y0, float x1, float y1) { return Pair2f(MakePoint(x0, y0), MakePoint(x1, y1)); };
+    auto seg = [](float x0, float y0, float x1, float y1) {
+        return Pair2f(MakePoint(x0, y0), MakePoint(x1, y1));
+    };
     if (smooth) {
         if (!target) return;
         Check();
         // bottom, left, right, top
-        SmoothSegments({seg(x, y, x + w, y), seg(x, y, x, y + h), seg(x + w, y, x + w, y + h), seg(x, y + h, x + w, y + h)},
+        SmoothSegments({seg(x, y, x + w, y), seg(x, y, x, y + h), seg(x + w, y, x + w, y + h),
+                        seg(x, y + h, x + w, y + h)},
                        z, false);
     } else {
         // bottom, right, top, left
@@ -248,14 +268,16 @@ void Max2D::DrawPolygonList(const PolygonList& list, float z) {
     for (const PolygonRef& p : list) DrawPolygon(*p, z);
 }
 
-void Max2D::DrawTriangle(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& offset, float z) {
+void Max2D::DrawTriangle(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& offset,
+                         float z) {
     DrawTrianglef(a.vector.x, a.vector.y, b.vector.x, b.vector.y, c.vector.x, c.vector.y, offset, z);
 }
 
-void Max2D::DrawTrianglef(float x0, float y0, float x1, float y1, float x2, float y2, const Vector2f& offset, float z) {
+void Max2D::DrawTrianglef(float x0, float y0, float x1, float y1, float x2, float y2, const Vector2f& offset,
+                          float z) {
     if (!target) return;
     Check();
-    target->SetPass(defaultMaterial);
+    target->SetPass(DefaultMaterial());
     target->VertexColor(setColor);
     target->Begin(Primitive::Triangles);
     DrawTriangle_Matrix(x0, y0, x1, y1, x2, y2, offset, z);
@@ -267,7 +289,7 @@ void Max2D::DrawSquare(const Vector2f& p, float size, float z) {
     Check();
     const float x = p.vector.x, y = p.vector.y;
     const Vector2f none(0, 0);
-    target->SetPass(defaultMaterial);
+    target->SetPass(DefaultMaterial());
     target->VertexColor(setColor);
     target->Begin(Primitive::Triangles);
     DrawTriangle_Matrix(x - size, y - size, x + size, y - size, x + size, y + size, none, z);
@@ -275,7 +297,8 @@ void Max2D::DrawSquare(const Vector2f& p, float size, float z) {
     target->End();
 }
 
-void Max2D::DrawImage(const std::shared_ptr<Material>& material, const Vector2f& pos, const Vec2f& size, float z) {
+void Max2D::DrawImage(const std::shared_ptr<Material>& material, const Vector2f& pos, const Vec2f& size,
+                      float z) {
     if (!target) return;
     const Vec2f c = pos.vector, h = size * 0.5f;
     target->SetPass(material);
@@ -290,7 +313,7 @@ void Max2D::DrawMesh(const Mesh& mesh, const Transform& transform, const Vector2
     if (!target) return;
     Check();
     const Affine m = transform.GetLocalToWorld();
-    target->SetPass(defaultMaterial);
+    target->SetPass(DefaultMaterial());
     target->VertexColor(setColor);
     target->Begin(Primitive::Triangles);
     for (int i : mesh.triangles) {

@@ -19,9 +19,11 @@ class Transform;
 
 class Max2D {
 public:
-    static inline std::shared_ptr<engine::Material> lineMaterial;     // "Textures/LineTexture"
-    static inline std::shared_ptr<engine::Material> lineEndMaterial;  // "Textures/LineEndTexture", one half
-    static inline std::shared_ptr<engine::Material> defaultMaterial;  // plain colour
+    // The materials, made by Check: "Textures/LineTexture", "Textures/LineEndTexture" (one half), plain
+    // colour.
+    static std::shared_ptr<engine::Material>& LineMaterial();
+    static std::shared_ptr<engine::Material>& LineEndMaterial();
+    static std::shared_ptr<engine::Material>& DefaultMaterial();
     static inline float lineWidth = 0.2f;  // half the drawn width of smooth quads
     static inline bool smooth = false;
     static inline bool setBorder = false;
@@ -50,12 +52,16 @@ public:
     static void DrawSlice(const PointList& list, float z);
     static void DrawPolygon(const Polygon& poly, float z);
     static void DrawPolygonList(const PolygonList& list, float z);
-    static void DrawTriangle(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& offset, float z);
-    static void DrawTrianglef(float x0, float y0, float x1, float y1, float x2, float y2, const Vector2f& offset, float z);
+    static void DrawTriangle(const Vector2f& a, const Vector2f& b, const Vector2f& c, const Vector2f& offset,
+                             float z);
+    static void DrawTrianglef(float x0, float y0, float x1, float y1, float x2, float y2,
+                              const Vector2f& offset, float z);
     // A filled square of half-size size.
     static void DrawSquare(const Vector2f& p, float size, float z);
-    static void DrawImage(const std::shared_ptr<engine::Material>& material, const Vector2f& pos, const Vec2f& size, float z);
-    static void DrawMesh(const engine::Mesh& mesh, const engine::Transform& transform, const Vector2f& offset, float z);
+    static void DrawImage(const std::shared_ptr<engine::Material>& material, const Vector2f& pos,
+                          const Vec2f& size, float z);
+    static void DrawMesh(const engine::Mesh& mesh, const engine::Transform& transform, const Vector2f& offset,
+                         float z);
 
     // Inside a batch the caller opened: quads (smooth, end caps) or raw line vertices, triangles.
     static void DrawLine_Smooth_Matrix(const Pair2f& pair, float z);
@@ -63,13 +69,15 @@ public:
     static void DrawLine_Matrix(const Pair2f& pair, float z);
     static void DrawSlice_Matrix(const PointList& list, float z);
     static void DrawSlice_Smooth_Matrix(const PointList& list, float z);
-    static void DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2, float y2, const Vector2f& offset, float z);
+    static void DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2, float y2,
+                                    const Vector2f& offset, float z);
 
     // Back to the initial pen and no target (tests).
     static void Reset();
 
 private:
-    static void Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3, float z);
+    static void Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3,
+                     float z);
     static void SmoothSegments(const std::vector<Pair2f>& pairs, float z, bool caps);
     static void ThinSegments(const std::vector<Pair2f>& pairs, float z, engine::Color color);
     static void Segments(const std::vector<Pair2f>& pairs, float z, bool caps);

@@ -27,7 +27,8 @@ void FanOutline(const Polygon& polygon, Vec2f uvScale, Mesh& mesh) {
         mesh.vertices.push_back({p->vector.x, p->vector.y, 0});
         mesh.uv.push_back({p->vector.x / uvScale.x + 0.5f, p->vector.y / uvScale.y + 0.5f});
     }
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) mesh.triangles.insert(mesh.triangles.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
+        mesh.triangles.insert(mesh.triangles.end(), {0, i, i + 1});
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ PolygonCollider2D* PolygonGenerator2D::GenerateCollider(GameObject& object, cons
     collider->SetEnabled(false);
     collider->SetPathCount(polygon.holesList.size() + 1);
     collider->SetPath(0, PathOf(polygon, collider->offset));
-    for (size_t i = 0; i < polygon.holesList.size(); ++i) collider->SetPath(i + 1, PathOf(*polygon.holesList[i], collider->offset));
+    for (size_t i = 0; i < polygon.holesList.size(); ++i)
+        collider->SetPath(i + 1, PathOf(*polygon.holesList[i], collider->offset));
     collider->SetEnabled(true);
     return collider;
 }

@@ -47,5 +47,6 @@ void Rope2D::Start() {
         ++n;
     }
     if (!nodes->empty())
-        nodes->back()->AddComponent<HingeJoint2D>()->SetConnectedBody(connectedBody->GetComponent<Rigidbody2D>());
+        nodes->back()->AddComponent<HingeJoint2D>()->SetConnectedBody(
+            connectedBody->GetComponent<Rigidbody2D>());
 }

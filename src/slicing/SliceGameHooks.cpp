@@ -10,7 +10,9 @@ SliceGameHooks& SliceGameHooks::Of(const engine::Scene* scene) {
     return installed ? *installed : defaults;
 }
 
-void SliceGameHooks::Install(engine::Scene& scene, SliceGameHooks* hooks) { scene.SetService<SliceGameHooks>(hooks); }
+void SliceGameHooks::Install(engine::Scene& scene, SliceGameHooks* hooks) {
+    scene.SetService<SliceGameHooks>(hooks);
+}
 
 bool SliceGameHooks::IsPlaying() {
     GameRoot* root = GameRoot::GetInstance();

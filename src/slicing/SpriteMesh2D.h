@@ -1,8 +1,8 @@
 // SpriteMesh2D: turns a sprite-drawn object into a mesh-drawn one, so each piece of a cut shows the part
 // of the picture under it. First frame: takes the sprite's texture, colour, world size and sorting from
 // the SpriteRenderer and removes it; next frame: builds the mesh from the object's collider.
-// JSON: {"type":"SpriteMesh2D", "texture":"Sprites/Planks/plank_wood", "color":[1,1,1,1], "scale":[5.12,0.64]}
-// (all optional; normally taken from the sprite renderer, and carried over to pieces).
+// JSON: {"type":"SpriteMesh2D", "texture":"Sprites/Planks/plank_wood", "color":[1,1,1,1],
+// "scale":[5.12,0.64]} (all optional; normally taken from the sprite renderer, and carried over to pieces).
 #pragma once
 #include <memory>
 #include <string>

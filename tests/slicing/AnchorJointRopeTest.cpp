@@ -42,8 +42,9 @@ TEST_F(AnchorScene, AttachRigidbodyLetsOnlyTheFreedPiecesFall) {
     Swipe({0, 2}, {0, -2});
     ASSERT_EQ(Planks().size(), 2u);
     for (GameObject* p : Planks()) {
-        const bool onPin = ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*p), p->transform)
-                               ->PointInPoly(Vec2f{-2, 0});
+        const bool onPin =
+            ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*p), p->transform)
+                ->PointInPoly(Vec2f{-2, 0});
         auto* body = p->GetComponent<Rigidbody2D>();
         if (onPin) {
             EXPECT_EQ(body, nullptr) << "the piece on the pin stays fixed";
@@ -66,7 +67,8 @@ TEST_F(AnchorScene, AttachRigidbodyLetsOnlyTheFreedPiecesFall) {
 }
 
 TEST_F(AnchorScene, AnAnchorWithoutRegionHasNoEffect) {
-    GameObject* board = Build(R"({"name":"Board", "tag":"plank", "components":[{"type":"BoxCollider2D","size":[6,0.5]},
+    GameObject* board =
+        Build(R"({"name":"Board", "tag":"plank", "components":[{"type":"BoxCollider2D","size":[6,0.5]},
         {"type":"Cleavix","textureType":"None"}, {"type":"CleavixAnchor","anchorType":"CancelSlice"}]})");
     Frame();
     EXPECT_FALSE(board->GetComponent<CleavixAnchor>()->anchorCollider);
@@ -76,7 +78,8 @@ TEST_F(AnchorScene, AnAnchorWithoutRegionHasNoEffect) {
 
 TEST_F(SliceScene, AJointOfTheSlicedPlankStaysOnThePieceHoldingItsAnchor) {
     Build(R"({"name":"Hook", "position":[2,0], "components":[{"type":"Rigidbody2D","bodyType":"Static"}]})");
-    Build(R"({"name":"Board", "tag":"plank", "components":[{"type":"Rigidbody2D"}, {"type":"BoxCollider2D","size":[6,0.5]},
+    Build(
+        R"({"name":"Board", "tag":"plank", "components":[{"type":"Rigidbody2D"}, {"type":"BoxCollider2D","size":[6,0.5]},
         {"type":"Cleavix","textureType":"None"}, {"type":"CleavixJoint"},
         {"type":"HingeJoint2D","anchor":[2,0],"connectedBody":"Hook"}]})");
     Frame();
@@ -104,7 +107,8 @@ TEST_F(SliceScene, AJointOfTheSlicedPlankStaysOnThePieceHoldingItsAnchor) {
 TEST_F(SliceScene, AnotherObjectsJointMovesToThePieceWithThePivot) {
     Build(R"({"name":"Board", "tag":"plank", "position":[0,0], "components":[{"type":"Rigidbody2D"},
         {"type":"BoxCollider2D","size":[6,0.5],"offset":[1,0]}, {"type":"Cleavix","textureType":"None"}, {"type":"CleavixJoint"}]})");
-    GameObject* holder = Build(R"({"name":"Holder", "position":[0,3], "components":[{"type":"Rigidbody2D","bodyType":"Static"},
+    GameObject* holder =
+        Build(R"({"name":"Holder", "position":[0,3], "components":[{"type":"Rigidbody2D","bodyType":"Static"},
         {"type":"HingeJoint2D","connectedBody":"Board"}]})");
     Frame();
     auto* joint = holder->GetComponent<HingeJoint2D>();
@@ -120,7 +124,8 @@ TEST_F(SliceScene, AnotherObjectsJointMovesToThePieceWithThePivot) {
 TEST_F(SliceScene, RopeOfBodiesOnePointEightApartHasThreeNodesAndFourJoints) {
     Build(R"({"name":"A", "position":[1,2], "components":[{"type":"Rigidbody2D","bodyType":"Static"}]})");
     Build(R"({"name":"B", "position":[1,0.2], "components":[{"type":"Rigidbody2D","bodyType":"Static"}]})");
-    GameObject* ropeObject = Build(R"({"name":"Rope", "components":[{"type":"Rope2D","anchorBody":"A","connectedBody":"B",
+    GameObject* ropeObject =
+        Build(R"({"name":"Rope", "components":[{"type":"Rope2D","anchorBody":"A","connectedBody":"B",
         "color":[0.5,0.3,0.1,1]}]})");
     Frame();
     const auto& nodes = ropeObject->GetComponent<Rope2D>()->GetNodes();
@@ -138,7 +143,8 @@ TEST_F(SliceScene, RopeOfBodiesOnePointEightApartHasThreeNodesAndFourJoints) {
         EXPECT_EQ(nodes[i]->GetComponent<JointRenderer2D>()->color.g, 0.3f);
         prev = nodes[i];
     }
-    EXPECT_EQ(nodes.back()->GetComponents<HingeJoint2D>()[1]->GetConnectedBody(), scene.Find("B")->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(nodes.back()->GetComponents<HingeJoint2D>()[1]->GetConnectedBody(),
+              scene.Find("B")->GetComponent<Rigidbody2D>());
     EXPECT_EQ(AnchoredJoint2D::FindAll(scene).size(), 4u);
 
     // Each node draws its first joint as one smooth quad.
@@ -148,7 +154,8 @@ TEST_F(SliceScene, RopeOfBodiesOnePointEightApartHasThreeNodesAndFourJoints) {
 TEST_F(SliceScene, RopeOfCloseBodiesMakesNothing) {
     Build(R"({"name":"A", "components":[{"type":"Rigidbody2D","bodyType":"Static"}]})");
     Build(R"({"name":"B", "position":[0.5,0], "components":[{"type":"Rigidbody2D","bodyType":"Static"}]})");
-    GameObject* ropeObject = Build(R"({"name":"Rope", "components":[{"type":"Rope2D","anchorBody":"A","connectedBody":"B"}]})");
+    GameObject* ropeObject =
+        Build(R"({"name":"Rope", "components":[{"type":"Rope2D","anchorBody":"A","connectedBody":"B"}]})");
     Frame();
     EXPECT_TRUE(ropeObject->GetComponent<Rope2D>()->GetNodes().empty());
     EXPECT_TRUE(AnchoredJoint2D::FindAll(scene).empty());

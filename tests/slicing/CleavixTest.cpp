@@ -62,11 +62,12 @@ TEST_F(SliceScene, StraightSwipeReplacesAKinematicSpritePlankByTwoDynamicPieces)
         auto* mr = p->GetComponent<MeshRenderer>();
         ASSERT_TRUE(mr && mr->GetMaterial());
         EXPECT_EQ(mr->GetMaterial()->mainTexture, TextureCache::Of(scene).LoadTexture("Test/plank"));
-        EXPECT_EQ(mr->GetSortingLayerID(), SortingLayers::kPlank) << "the sprite's sorting goes on to the pieces";
+        EXPECT_EQ(mr->GetSortingLayerID(), SortingLayers::kPlank)
+            << "the sprite's sorting goes on to the pieces";
     }
 
-    EXPECT_EQ(hooks->calls,
-              (std::vector<std::string>{"StartLeadIfIdle", "SET_TIPSBTN_HIDE", "SubSliceCount", "ShowScissor"}));
+    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"StartLeadIfIdle", "SET_TIPSBTN_HIDE", "SubSliceCount",
+                                                      "ShowScissor"}));
     EXPECT_EQ(hooks->slices, 2);
     EXPECT_FALSE(controller->isDrawLineSucceed);
     EXPECT_NEAR(hooks->scissorA.y, 2.0f, 1e-4f);
@@ -74,7 +75,9 @@ TEST_F(SliceScene, StraightSwipeReplacesAKinematicSpritePlankByTwoDynamicPieces)
 
     // The pieces' own pieces; the lead walks already, so the tips button is not hidden again.
     GameObject* first = scene.Find("Board (1)");
-    Rect2f bounds = ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*first), first->transform)->GetBounds();
+    Rect2f bounds =
+        ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*first), first->transform)
+            ->GetBounds();
     const float cutX = bounds.x + bounds.width / 2;
     Swipe({cutX, 2}, {cutX, -2});
     EXPECT_EQ(Names(Planks()), (std::vector<std::string>{"Board (2)", "Board (1) (1)", "Board (1) (2)"}));
@@ -113,7 +116,8 @@ TEST_P(StrokeThatCutsNothing, ChargesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, StrokeThatCutsNothing,
-                         ::testing::Values(MissCase{"Tap", {0, 0}, {0, 0}}, MissCase{"EndsInside", {0, 2}, {0, 0}},
+                         ::testing::Values(MissCase{"Tap", {0, 0}, {0, 0}},
+                                           MissCase{"EndsInside", {0, 2}, {0, 0}},
                                            MissCase{"PassesBy", {-4, 2}, {4, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -154,7 +158,8 @@ TEST_F(SliceScene, ResultHandlersSeeThePiecesAndAreNotCopied) {
     GameObject* board = Plank("Board", {0, 0});
     Frame();
     std::vector<std::string> seen;
-    board->GetComponent<Cleavix>()->AddResultEvent([&](const Cleavix::ObjectList& list) { seen = Names(list); });
+    board->GetComponent<Cleavix>()->AddResultEvent(
+        [&](const Cleavix::ObjectList& list) { seen = Names(list); });
     Swipe({0, 2}, {0, -2});
     EXPECT_EQ(seen, (std::vector<std::string>{"Board (1)", "Board (2)"}));
     seen.clear();
@@ -163,7 +168,8 @@ TEST_F(SliceScene, ResultHandlersSeeThePiecesAndAreNotCopied) {
     EXPECT_TRUE(seen.empty());
 }
 
-// The controller ignores strokes while the game is not playing or no slice is left: nothing recorded, nothing cut.
+// The controller ignores strokes while the game is not playing or no slice is left: nothing recorded, nothing
+// cut.
 enum class Gate { NotPlaying, NoGameRoot, NoSlicesLeft };
 class IgnoredStroke : public SliceScene, public ::testing::WithParamInterface<Gate> {};
 
@@ -171,9 +177,15 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
     Plank("Board", {0, 0});
     Frame();
     switch (GetParam()) {
-        case Gate::NotPlaying: root->SetIsPlaying(false); break;
-        case Gate::NoGameRoot: GameRoot::ResetForTests(); break;
-        case Gate::NoSlicesLeft: hooks->slices = 0; break;
+        case Gate::NotPlaying:
+            root->SetIsPlaying(false);
+            break;
+        case Gate::NoGameRoot:
+            GameRoot::ResetForTests();
+            break;
+        case Gate::NoSlicesLeft:
+            hooks->slices = 0;
+            break;
     }
     for (auto type : {CleavixController::SliceType::Linear, CleavixController::SliceType::Complex}) {
         controller->sliceType = type;
@@ -189,22 +201,26 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
 
 std::string GateName(const ::testing::TestParamInfo<Gate>& info) {
     switch (info.param) {
-        case Gate::NotPlaying: return "NotPlaying";
-        case Gate::NoGameRoot: return "NoGameRoot";
-        case Gate::NoSlicesLeft: return "NoSlicesLeft";
+        case Gate::NotPlaying:
+            return "NotPlaying";
+        case Gate::NoGameRoot:
+            return "NoGameRoot";
+        case Gate::NoSlicesLeft:
+            return "NoSlicesLeft";
     }
     return "Unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Gates, IgnoredStroke, ::testing::Values(Gate::NotPlaying, Gate::NoGameRoot, Gate::NoSlicesLeft),
-                         GateName);
+INSTANTIATE_TEST_SUITE_P(Gates, IgnoredStroke,
+                         ::testing::Values(Gate::NotPlaying, Gate::NoGameRoot, Gate::NoSlicesLeft), GateName);
 
 TEST_F(SliceScene, WithoutALevelSideSlicingIsAllowedAndNothingIsPublished) {
     scene.Destroy(hooks);
     Frame();
     std::vector<std::string> events;
-    EventUtil::AddListener(Config::SetTipsBtnHide_Code,
-                           EventHandler::Make(this, "t", [&](const EventArgs& e) { events.push_back(e.type); }));
+    EventUtil::AddListener(
+        Config::SetTipsBtnHide_Code,
+        EventHandler::Make(this, "t", [&](const EventArgs& e) { events.push_back(e.type); }));
     Plank("Board", {0, 0});
     Frame();
     Swipe({0, 2}, {0, -2});
@@ -231,7 +247,8 @@ TEST_F(SliceScene, APieceWithAHoleHasATwoPathColliderAndNoTrianglesInTheHole) {
     ASSERT_GT(mesh.GetTriangleCount(), 0u);
     float meshArea = 0;
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        Vec3 a = mesh.vertices[mesh.triangles[t]], b = mesh.vertices[mesh.triangles[t + 1]], c = mesh.vertices[mesh.triangles[t + 2]];
+        Vec3 a = mesh.vertices[mesh.triangles[t]], b = mesh.vertices[mesh.triangles[t + 1]],
+             c = mesh.vertices[mesh.triangles[t + 2]];
         Vec2 centroid = (a.XY() + b.XY() + c.XY()) / 3.0f;
         EXPECT_FALSE(std::abs(centroid.x) < 0.5f && std::abs(centroid.y) < 0.5f) << "triangle in the hole";
         meshArea += std::abs((b - a).XY().Cross((c - a).XY())) * 0.5f;
@@ -327,7 +344,8 @@ TEST_F(SliceScene, ForceAfterAStraightSlicePushesPiecesAlongTheStroke) {
     Swipe({-2, 0.2f}, {2, -0.2f});
     Frame(2);
     ASSERT_EQ(Planks().size(), 2u);
-    for (GameObject* p : Planks()) EXPECT_GT(p->GetComponent<Rigidbody2D>()->GetVelocity().x, 0.5f) << p->GetName();
+    for (GameObject* p : Planks())
+        EXPECT_GT(p->GetComponent<Rigidbody2D>()->GetVelocity().x, 0.5f) << p->GetName();
 }
 
 }  // namespace

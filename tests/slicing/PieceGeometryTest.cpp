@@ -23,7 +23,8 @@ class ColliderRead : public SliceScene, public ::testing::WithParamInterface<Col
 
 TEST_P(ColliderRead, GivesTheColliderTypeAndItsOutlineInLocalSpace) {
     const ColliderCase& c = GetParam();
-    GameObject* o = Build(std::string(R"({"name":"o", "position":[5,5], "rotation":30, "components":[)") + c.component + "]}");
+    GameObject* o = Build(std::string(R"({"name":"o", "position":[5,5], "rotation":30, "components":[)") +
+                          c.component + "]}");
     EXPECT_EQ(ColliderPolygons::GetColliderType(*o), c.type);
     PolygonRef p = ColliderPolygons::CreateFromCollider(*o);
     ASSERT_NE(p, nullptr);
@@ -36,14 +37,16 @@ TEST_P(ColliderRead, GivesTheColliderTypeAndItsOutlineInLocalSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colliders, ColliderRead,
-    ::testing::Values(
-        ColliderCase{"Box", R"({"type":"BoxCollider2D","size":[2,1],"offset":[1,2]})", Polygon::ColliderType::Box, 4, 2},
-        ColliderCase{"Circle", R"({"type":"CircleCollider2D","radius":1,"offset":[1,2]})", Polygon::ColliderType::Circle, 26,
-                     3.1416f},
-        ColliderCase{"Capsule", R"({"type":"CapsuleCollider2D","size":[1,3],"offset":[1,2]})", Polygon::ColliderType::Capsule,
-                     26, 2 + 0.7854f},
-        ColliderCase{"Polygon", R"({"type":"PolygonCollider2D","points":[[0,1],[0,3],[2,3],[2,1]],"offset":[0,0]})",
-                     Polygon::ColliderType::Polygon, 4, 4}),
+    ::testing::Values(ColliderCase{"Box", R"({"type":"BoxCollider2D","size":[2,1],"offset":[1,2]})",
+                                   Polygon::ColliderType::Box, 4, 2},
+                      ColliderCase{"Circle", R"({"type":"CircleCollider2D","radius":1,"offset":[1,2]})",
+                                   Polygon::ColliderType::Circle, 26, 3.1416f},
+                      ColliderCase{"Capsule", R"({"type":"CapsuleCollider2D","size":[1,3],"offset":[1,2]})",
+                                   Polygon::ColliderType::Capsule, 26, 2 + 0.7854f},
+                      ColliderCase{
+                          "Polygon",
+                          R"({"type":"PolygonCollider2D","points":[[0,1],[0,3],[2,3],[2,1]],"offset":[0,0]})",
+                          Polygon::ColliderType::Polygon, 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SliceScene, AnObjectWithoutColliderHasNoPolygon) {
@@ -77,7 +80,8 @@ TEST_F(SliceScene, SpaceChangesRoundTripAndConvertHoles) {
 }
 
 TEST_F(SliceScene, ListFromColliderKeepsEachHoleWithItsOutline) {
-    GameObject* o = Build(R"({"name":"o", "position":[10,0], "components":[{"type":"PolygonCollider2D","paths":[
+    GameObject* o =
+        Build(R"({"name":"o", "position":[10,0], "components":[{"type":"PolygonCollider2D","paths":[
         [[-3,-1],[-3,1],[-1,1],[-1,-1]], [[-2.5,-0.5],[-2.5,0.5],[-1.5,0.5],[-1.5,-0.5]], [[1,-1],[1,1],[3,1],[3,-1]]]}]})");
     PolygonList list = ColliderPolygons::GetListFromCollider(*o);
     ASSERT_EQ(list.size(), 2u);
@@ -87,7 +91,8 @@ TEST_F(SliceScene, ListFromColliderKeepsEachHoleWithItsOutline) {
 }
 
 TEST_F(SliceScene, GeneratedColliderTakesTheOutlineAndHolesAndLandsOnThemWithAnOffset) {
-    GameObject* o = Build(R"({"name":"o", "components":[{"type":"PolygonCollider2D","points":[[0,0],[0,1],[1,1]],"offset":[0.5,0]}]})");
+    GameObject* o = Build(
+        R"({"name":"o", "components":[{"type":"PolygonCollider2D","points":[[0,0],[0,1],[1,1]],"offset":[0.5,0]}]})");
     auto p = Polygon::Make();
     p->AddPoint(-2, -2), p->AddPoint(-2, 2), p->AddPoint(2, 2), p->AddPoint(2, -2);
     auto hole = Polygon::Make();
@@ -124,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Outlines, PieceMesh,
                          ::testing::Values(MeshCase{"Box", {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, 2},
                                            MeshCase{"Triangle", {{0, 0}, {0, 1}, {1, 0}}, 1},
                                            MeshCase{"BowTie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 2},
-                                           MeshCase{"RepeatedPoint", {{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}, 3}),
+                                           MeshCase{
+                                               "RepeatedPoint", {{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PieceMeshEdge, AnOutlineOfTwoPointsHasNoMesh) {

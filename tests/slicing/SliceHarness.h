@@ -51,7 +51,9 @@ public:
     void Awake() override {
         SliceGameHooks::Install(*GetScene(), this);
         EventUtil::AddListener(Config::SetTipsBtnHide_Code,
-                               EventHandler::Make(this, "tips", [this](const EventArgs&) { calls.push_back("SET_TIPSBTN_HIDE"); }));
+                               EventHandler::Make(this, "tips", [this](const EventArgs&) {
+                                   calls.push_back("SET_TIPSBTN_HIDE");
+                               }));
     }
     void OnDestroy() override {
         if (&SliceGameHooks::Of(GetScene()) == this) SliceGameHooks::Install(*GetScene(), nullptr);
@@ -72,7 +74,9 @@ public:
         scissorA = a;
         scissorB = b;
     }
-    size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
+    size_t Count(const std::string& call) const {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 class SliceScene : public ::testing::Test {
@@ -122,19 +126,25 @@ protected:
         return tree ? scene.AddRoot(std::move(tree)) : nullptr;
     }
     // A sprite plank of the usual size (5.12 x 0.64) named Board, kinematic unless told otherwise.
-    GameObject* Plank(const std::string& name, Vec2 pos, const std::string& extra = "", const std::string& bodyType = "Kinematic") {
-        return Build(R"({"name":")" + name + R"(", "position":[)" + std::to_string(pos.x) + "," + std::to_string(pos.y) +
+    GameObject* Plank(const std::string& name, Vec2 pos, const std::string& extra = "",
+                      const std::string& bodyType = "Kinematic") {
+        return Build(R"({"name":")" + name + R"(", "position":[)" + std::to_string(pos.x) + "," +
+                     std::to_string(pos.y) +
                      R"(], "tag":"plank", "components":[
               {"type":"SpriteRenderer","sprite":"Test/plank","sortingLayerName":"Plank"},
-              {"type":"Rigidbody2D","bodyType":")" + bodyType + R"("},
+              {"type":"Rigidbody2D","bodyType":")" +
+                     bodyType + R"("},
               {"type":"BoxCollider2D","size":[5.12,0.64]},
-              {"type":"Cleavix")" + extra + "}]}");
+              {"type":"Cleavix")" +
+                     extra + "}]}");
     }
 
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) scene.Frame(kFrame);
     }
-    void Pointer(InputEvent::Type type, Vec2 world) { input->QueuePointer(type, Input::WorldToCanvas(world)); }
+    void Pointer(InputEvent::Type type, Vec2 world) {
+        input->QueuePointer(type, Input::WorldToCanvas(world));
+    }
     // Press at a, drag through the middle, release at b: three frames; the slice happens in the last.
     void Swipe(Vec2 a, Vec2 b) {
         Pointer(InputEvent::Type::Down, a);
