@@ -74,6 +74,8 @@ SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
     Vec2 p{lo.x + size.x * (0.1f + 0.8f * unit(rng)), lo.y + size.y * (0.1f + 0.8f * unit(rng))};
     float angle = unit(rng) * 3.14159265f;
     float half = 0.5f * std::sqrt(size.x * size.x + size.y * size.y) + 0.4f;
+    // One stroke in four runs across the whole screen, so it can cut several pieces at once.
+    if (unit(rng) < 0.25f) half = 12.0f;
     Vec2 d{std::cos(angle) * half, std::sin(angle) * half};
     Vec2 a = engine::Input::WorldToCanvas(p - d), b = engine::Input::WorldToCanvas(p + d);
     auto clampX = [](float x) { return int32_t(std::lround(std::clamp(x, 0.0f, 1079.0f))); };
