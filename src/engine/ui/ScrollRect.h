@@ -1,6 +1,6 @@
-// ScrollRect: a scroll view. Dragging moves its content node inside the viewport (its own rect
-// unless "viewport" names another); after release the content coasts (inertia) and, Elastic,
-// springs back inside the bounds, or, Clamped, never leaves them.
+// ScrollRect: a scroll view. Dragging moves its content node (a child of the viewport) inside
+// the viewport, its own rect unless "viewport" names another. After release the content coasts
+// (inertia) and, Elastic, springs back inside the bounds, or, Clamped, never leaves them.
 // JSON: {"type":"ScrollRect","content":"Viewport/Content","viewport":"Viewport","horizontal":false,
 //        "vertical":true,"movementType":"Elastic"|"Clamped"|"Unrestricted","elasticity":0.1,
 //        "inertia":true,"decelerationRate":0.135}

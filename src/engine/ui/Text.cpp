@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/JsonValue.h"
@@ -61,7 +62,10 @@ void Text::Refresh() {
 }
 
 void Text::DrawUi(Renderer& r, DrawKey key, float groupAlpha) {
-    int rasterSize = std::max(1, static_cast<int>(std::lround(fontSize * RasterScale(GetTransform(), &r))));
+    // Capped so a runaway size cannot ask the font library for a giant picture.
+    constexpr int kMaxRasterSize = 512;
+    int rasterSize = std::clamp(static_cast<int>(std::lround(fontSize * RasterScale(GetTransform(), &r))), 1,
+                                kMaxRasterSize);
     if (cache->size != rasterSize) {
         cache->size = rasterSize;
         *rendered = nullptr;
