@@ -1,5 +1,5 @@
-// Physics benchmarks: a settling stack of 200 convex pieces of 6-12 vertices over 10 s of game time
-// (reported per 0.02 s step), and the first step of such a stack (bodies and fixtures built).
+// Physics benchmarks: a settling stack of 200 (and 100) convex pieces of 6-12 vertices over 10 s of
+// game time (reported per 0.02 s step), and the first step of such a stack (bodies and fixtures built).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,7 +18,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int kPieces = 200;
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 500;  // 10 s
 
@@ -31,7 +30,7 @@ public:
 };
 
 // Pieces on a ground between two walls, 10 columns by 20 rows, each a random convex polygon.
-std::unique_ptr<Scene> BuildStack(unsigned seed, bool scripts = false) {
+std::unique_ptr<Scene> BuildStack(unsigned seed, int pieces = 200, bool scripts = false) {
     auto scene = std::make_unique<Scene>();
     scene->AddService(std::make_unique<PhysicsWorld>());
     auto wall = [&](Vec2 pos, Vec2 size) {
@@ -44,7 +43,7 @@ std::unique_ptr<Scene> BuildStack(unsigned seed, bool scripts = false) {
     wall({5.5f, 10}, {1, 20});
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(0, 1);
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < pieces; ++i) {
         int n = 6 + static_cast<int>(rng() % 7);
         std::vector<float> angles;
         for (int k = 0; k < n; ++k) angles.push_back(6.2831853f * (k + 0.2f + 0.6f * unit(rng)) / n);
@@ -61,12 +60,12 @@ std::unique_ptr<Scene> BuildStack(unsigned seed, bool scripts = false) {
     return scene;
 }
 
-// Arg 1: every piece also carries a script, so contact callbacks are delivered.
-void BM_Stack200Pieces10s(benchmark::State& state) {
+// Args: piece count; 1 when every piece also carries a script, so contact callbacks are delivered.
+void BM_Stack10s(benchmark::State& state) {
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Scene> scene = BuildStack(7, state.range(0) != 0);
+        std::unique_ptr<Scene> scene = BuildStack(7, static_cast<int>(state.range(0)), state.range(1) != 0);
         scene->Frame(kStep);  // bodies and fixtures are made in the first step
         state.ResumeTiming();
         for (int i = 1; i < kSteps; ++i) scene->Frame(kStep);
@@ -79,10 +78,11 @@ void BM_Stack200Pieces10s(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Stack200Pieces10s)
-    ->ArgName("scripts")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_Stack10s)
+    ->ArgNames({"pieces", "scripts"})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
