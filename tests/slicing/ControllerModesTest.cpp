@@ -104,5 +104,17 @@ TEST_F(ModeScene, CreateModeWithAPresetShapeMakesItOnPress) {
     EXPECT_TRUE(world->PointInPoly(Vec2f{2, 2}));
 }
 
+TEST_F(ModeScene, TheDeclaredModeIsComplexAndTemplatesChooseLinear) {
+    GameObject* plain = Build(R"({"name":"a", "components":[{"type":"CleavixController"}]})");
+    EXPECT_EQ(plain->GetComponent<CleavixController>()->sliceType, CleavixController::SliceType::Complex);
+    GameObject* game = Build(R"({"name":"b", "components":[{"type":"CleavixController","sliceType":"Linear",
+        "sliceLayer":2, "slicerColor":3}]})");
+    auto* c = game->GetComponent<CleavixController>();
+    EXPECT_EQ(c->sliceType, CleavixController::SliceType::Linear);
+    EXPECT_TRUE(c->sliceLayer.GetLayerState(1));
+    EXPECT_EQ(c->slicerColor, Color::Red());
+    EXPECT_EQ(CleavixController::instance, c) << "the last one made is the instance";
+}
+
 }  // namespace
 }  // namespace slicing_test

@@ -1,6 +1,8 @@
 // Colliders read as polygons, polygons between spaces, piece meshes and their fallback, sprite UVs, and
 // the stroke drawer's pen.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "SliceHarness.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "slicing/PolygonGenerator2D.h"
 #include "slicing/SpriteMesh2D.h"
+#include "slicing/TimeHelper.h"
 
 namespace slicing_test {
 namespace {
@@ -167,6 +170,14 @@ TEST_F(SliceScene, SpriteMeshMapsThePictureOntoThePieceClampedIntoIt) {
         }
     }
     EXPECT_TRUE(sawEdge && sawClamped);
+}
+
+TEST(TimeHelperClock, MeasuresMillisecondsSinceItWasMade) {
+    TimeHelper t = TimeHelper::Create();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const float ms = t.Get();
+    EXPECT_GE(ms, 4.5f);
+    EXPECT_LT(ms, 1000.0f);
 }
 
 TEST(Max2DPen, LineWidthIsAFifthOfTheSizeWithAFloor) {
