@@ -189,6 +189,37 @@ TEST(Max2DPen, LineWidthIsAFifthOfTheSizeWithAFloor) {
     Max2D::Reset();
 }
 
+// What each pen draws, counted in triangles: smooth quads (2 each), end caps (2 per end), hairlines (one
+// quad per segment), and the black border pass at twice the width that comes first.
+struct PenCase {
+    const char* name;
+    bool smooth, border;
+    size_t lineTriangles, squareOutlineTriangles;
+};
+class Max2DDrawing : public SliceScene, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(Max2DDrawing, DrawsLinesAndOutlinesWithThePen) {
+    const PenCase& c = GetParam();
+    Max2D::SetTarget(renderer, &scene);
+    Max2D::SetSmooth(c.smooth);
+    Max2D::SetBorder(c.border);
+    Max2D::SetLineWidth(1);
+    Max2D::SetColor(Color::Blue());
+    renderer->BeginFrame();
+    Max2D::DrawLine(Vector2f(0, 0), Vector2f(2, 0), 0);
+    EXPECT_EQ(renderer->GetTriangleCount(), c.lineTriangles);
+    renderer->BeginFrame();
+    Max2D::DrawPolygon(*Polygon::Create(Polygon::PolygonType::Rectangle, 1), 0);
+    EXPECT_EQ(renderer->GetTriangleCount(), c.squareOutlineTriangles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, Max2DDrawing,
+                         ::testing::Values(PenCase{"Smooth", true, false, 2, 4 * 2 + 8 * 2},
+                                           PenCase{"SmoothBorder", true, true, 4, 2 * (4 * 2 + 8 * 2)},
+                                           PenCase{"Hairline", false, false, 2, 8},
+                                           PenCase{"HairlineBorder", false, true, 4, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SliceScene, AHeldStraightStrokeIsDrawnAsOneQuadInTheSlicerColour) {
     controller->slicerColor = Color::Red();
     Pointer(InputEvent::Type::Down, {-2, 0});
