@@ -166,6 +166,9 @@ std::vector<GoodCase> GoodCases() {
       {"HoleVertexOnOutlineEdge", {{Box(0, 0, 4, 4), {{2, 0}, {3, 1}, {1, 1}}}, {}}, 0},
       {"HoleVertexOnHoleEdge", {{Box(0, 0, 10, 10), Box(2, 2, 4, 4), {{4, 3}, {6, 2}, {6, 4}}}, {}}, 0},
       {"NearCoincidentPoints", {{{{0, 0}, {1, 0}, {1 + e, e}, {2, 0}, {2, 1}, {0, 1}}}, {}}, 4},
+      // Not quite collinear in doubles: one triangle of area about 1e-16.
+      {"NearlyCollinearTriangle", {{{{2.8181818181818183, 0}, {2.0909090909090908, 1.1818181818181819},
+                                     {1.3636363636363635, 2.3636363636363638}}}, {}}, 1},
       {"ThinSliver", {{{{0, 0}, {1000, 0}, {1000, 1e-6}, {500, 2e-6}}}, {}}, 2},
       {"VerticalRun", {{{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}}, {}}, 6},
       {"HoleTouchingNothing", {{Box(-1e3, -1, 1e3, 1), Box(-1, -0.5, 1, 0.5)}, {}}, 8},

@@ -108,8 +108,12 @@ std::string TriangulationCheck::Verify(const PolygonInput& in, const tri::Result
   for (int i = 0; i < n; ++i)
     if (used[i] && !seen[rep[i]]) return "point " + std::to_string(i) + " is in no triangle";
   const double expected = ExpectedArea(in);
+  // Besides 1e-9 relative, allow for rounding in the sums themselves: it matters only for slivers
+  // whose area is far below their extent squared.
+  double extent = 0;
+  for (const tri::Point& p : pts) extent = std::max({extent, std::fabs(p.x - pts[0].x), std::fabs(p.y - pts[0].y)});
   const double got = static_cast<double>(area / 2);
-  if (std::fabs(got - expected) > 1e-9 * std::fabs(expected))
+  if (std::fabs(got - expected) > 1e-9 * std::fabs(expected) + 1e-15 * n * extent * extent)
     return "area " + std::to_string(got) + " differs from " + std::to_string(expected);
 
   auto hasEdge = [&](int a, int b) { return directed.count(Key(a, b)) || directed.count(Key(b, a)); };
