@@ -23,8 +23,8 @@ def image(sprite, w, h, color=None):
 class Level:
     """One level: scenery, the lead's start, the end point, the plank and the tip line."""
 
-    def __init__(self, n, idea):
-        self.n = n
+    def __init__(self, idea, n=0):
+        self.n = n  # set from the level's place in ORDER
         self.idea = idea
         self.children = []
         self.lead = None

@@ -24,7 +24,7 @@ def notch_gap(lv, x0, x1, top, notch=0.3, shoulder=0.6, deck=True, right_deck=Tr
 
 @level
 def bridge():
-    lv = Level(28, "bridge: cut off an end so the rest falls flat across the gap")
+    lv = Level("bridge: cut off an end so the rest falls flat across the gap")
     notch_gap(lv, -1.5, 1.5, -1.0)
     lv.start(-4.4, -1.0)
     lv.set_plank((0.0, 1.2), rect(4.4, 0.3))
@@ -35,7 +35,7 @@ def bridge():
 
 @level
 def drop():
-    lv = Level(3, "drop: cut at the ledge's edge so the lead steps down onto the flag")
+    lv = Level("drop: cut at the ledge's edge so the lead steps down onto the flag")
     lv.ground(-5.4, -0.8, 0.5)
     lv.ground(-0.8, 1.4, -2.5)
     lv.start(-4.0, 0.8)
@@ -47,7 +47,7 @@ def drop():
 
 @level
 def ramp():
-    lv = Level(3, "ramp: the far piece falls and leans into a slope down to the deck")
+    lv = Level("ramp: the far piece falls and leans into a slope down to the deck")
     lv.ground(-5.4, -1.2, 1.0)
     lv.ground(-1.2, 1.8, -3.0)
     lv.boardwalk(1.8, 5.4, -3.0)
@@ -60,7 +60,7 @@ def ramp():
 
 @level
 def wedge():
-    lv = Level(25, "wedge: an angled cut drops a wedge into the notch as a step")
+    lv = Level("wedge: an angled cut drops a wedge into the notch as a step")
     lv.boardwalk(-5.4, -1.0, -1.0)
     lv.ground(-1.0, 1.0, -2.2)
     lv.boardwalk(1.0, 5.4, -1.0)
@@ -73,7 +73,7 @@ def wedge():
 
 @level
 def pusher():
-    lv = Level(28, "pusher: a piece falls behind the lead and shoves it across the grass")
+    lv = Level("pusher: a piece falls behind the lead and shoves it across the grass")
     lv.boardwalk(-5.4, -3.2, -1.5)
     lv.ground(-3.2, 2.8, -1.5)
     lv.boardwalk(2.8, 5.4, -1.5)
@@ -86,7 +86,7 @@ def pusher():
 
 @level
 def fill():
-    lv = Level(9, "fill: drop the block into the pit and walk over it")
+    lv = Level("fill: drop the block into the pit and walk over it")
     lv.boardwalk(-5.4, -0.9, -1.5)
     lv.ground(-0.9, 0.9, -3.1)
     lv.boardwalk(0.9, 5.4, -1.5)
@@ -101,7 +101,7 @@ def fill():
 
 @level
 def domino():
-    lv = Level(30, "domino: a tall post tips over and spans the gap")
+    lv = Level("domino: a tall post tips over and spans the gap")
     lv.boardwalk(-5.4, -1.0, -1.5)
     lv.boardwalk(2.0, 5.4, -1.5)
     lv.start(-4.6, -1.5)
@@ -113,7 +113,7 @@ def domino():
 
 @level
 def one_stroke():
-    lv = Level(26, "one stroke, two planks: a single long cut frees both bridges")
+    lv = Level("one stroke, two planks: a single long cut frees both bridges")
     lv.boardwalk(-5.4, -3.8, -1.0)
     lv.ground(-3.8, -3.5, -1.3)
     lv.ground(-1.7, -1.4, -1.3)
@@ -130,7 +130,7 @@ def one_stroke():
 
 @level
 def post():
-    lv = Level(28, "clear the way: cut the post low enough to step over its stump")
+    lv = Level("clear the way: cut the post low enough to step over its stump")
     lv.boardwalk(-5.4, 5.4, -1.5)
     lv.start(-4.5, -1.5)
     lv.set_plank((0.0, -0.3), rect(0.45, 2.4))
@@ -141,7 +141,7 @@ def post():
 
 @level
 def holes():
-    lv = Level(10, "holes: the plank breaks where its holes are; keep the long part whole")
+    lv = Level("holes: the plank breaks where its holes are; keep the long part whole")
     notch_gap(lv, -2.0, 1.6, -1.0, shoulder=0.7)
     lv.start(-4.6, -1.0)
     lv.set_plank((0.0, 1.4), rect(5.4, 0.6), holes=[circle(0.18, -1.6, 0), circle(0.18, 0.9, 0), circle(0.18, 2.0, 0)])
@@ -152,7 +152,7 @@ def holes():
 
 @level
 def special_lift():
-    lv = Level(11, "special: knock the red block down; touching it lifts the lead onto the deck")
+    lv = Level("special: knock the red block down; touching it lifts the lead onto the deck")
     lv.boardwalk(-5.4, 1.7, -3.0)
     lv.boardwalk(1.7, 5.4, -0.7)
     lv.raw({"name": "special11", "tag": "plankSpecial", "position": [90, -160],
@@ -170,7 +170,7 @@ def special_lift():
 
 @level
 def instant_ride():
-    lv = Level(12, "instant start: the lead rides its own plank down to the deck")
+    lv = Level("instant start: the lead rides its own plank down to the deck")
     lv.ground(-5.4, -3.6, 1.0)
     lv.boardwalk(1.6, 5.4, -3.2)
     lv.start(-1.8, 1.3)
@@ -182,7 +182,7 @@ def instant_ride():
 
 @level
 def two_pushers():
-    lv = Level(14, "two pushers: one piece shoves the lead, the other keeps it going")
+    lv = Level("two pushers: one piece shoves the lead, the other keeps it going")
     lv.boardwalk(-5.4, -4.0, -2.0)
     lv.ground(-4.0, 3.4, -2.0)
     lv.boardwalk(3.4, 5.4, -2.0)
@@ -195,7 +195,7 @@ def two_pushers():
 
 @level
 def two_gaps():
-    lv = Level(30, "two gaps, one cut: both pieces must land as bridges")
+    lv = Level("two gaps, one cut: both pieces must land as bridges")
     lv.boardwalk(-5.4, -3.4, -1.0)
     lv.ground(-3.4, -3.0, -1.3)
     lv.ground(-1.0, -0.4, -1.3)
@@ -212,7 +212,7 @@ def two_gaps():
 
 @level
 def l_fill():
-    lv = Level(28, "deep fill: an L-shaped piece must land upright in the shaft")
+    lv = Level("deep fill: an L-shaped piece must land upright in the shaft")
     lv.boardwalk(-5.4, -0.7, -1.0)
     lv.ground(-0.7, 0.7, -3.4)
     lv.boardwalk(0.7, 5.4, -1.0)
@@ -226,7 +226,7 @@ def l_fill():
 
 @level
 def special_platform():
-    lv = Level(16, "moving platform: start the lead so it meets the blue platform over the gap")
+    lv = Level("moving platform: start the lead so it meets the blue platform over the gap")
     lv.boardwalk(-5.4, -2.4, -1.5)
     lv.boardwalk(2.6, 5.4, -1.5)
     lv.raw({"name": "platform16", "tag": "plankSpecial", "position": [-110, -175],
@@ -246,7 +246,7 @@ def special_platform():
 
 @level
 def domino_back():
-    lv = Level(30, "domino back: the post stands across the gap and must fall towards the lead")
+    lv = Level("domino back: the post stands across the gap and must fall towards the lead")
     lv.boardwalk(-5.4, -1.4, -1.5)
     lv.boardwalk(1.4, 5.4, -1.5)
     lv.start(-4.6, -1.5)
@@ -258,7 +258,7 @@ def domino_back():
 
 @level
 def two_pits():
-    lv = Level(18, "two pits, one slab: cut blocks that drop into both pits and leave the path clear")
+    lv = Level("two pits, one slab: cut blocks that drop into both pits and leave the path clear")
     lv.boardwalk(-5.4, -2.2, -1.0)
     lv.ground(-2.2, -1.0, -1.8)
     lv.boardwalk(-1.0, 1.0, -1.0)
@@ -273,7 +273,7 @@ def two_pits():
 
 @level
 def three_gaps():
-    lv = Level(19, "three gaps: one long plank must become three bridges")
+    lv = Level("three gaps: one long plank must become three bridges")
     lv.boardwalk(-5.4, -3.5, -1.0)
     for x0 in (-3.5, -0.9, 1.7):
         lv.ground(x0, x0 + 0.3, -1.3)             # the shoulders either side of each gap
@@ -289,7 +289,7 @@ def three_gaps():
 
 @level
 def push_and_bridge():
-    lv = Level(20, "push and bridge: shove the lead off the grass, then bridge the gap")
+    lv = Level("push and bridge: shove the lead off the grass, then bridge the gap")
     lv.boardwalk(-5.4, -4.6, -1.0)
     lv.ground(-4.6, -0.8, -1.0)
     lv.ground(-0.8, -0.5, -1.3)
@@ -304,7 +304,7 @@ def push_and_bridge():
 
 @level
 def holed_shaft():
-    lv = Level(21, "holes and a shaft: the holed block is too tall; trim it so it fills the shaft flush")
+    lv = Level("holes and a shaft: the holed block is too tall; trim it so it fills the shaft flush")
     lv.boardwalk(-5.4, -1.1, -1.0)
     lv.ground(-1.1, 1.1, -2.6)
     lv.boardwalk(1.1, 5.4, -1.0)
@@ -317,7 +317,7 @@ def holed_shaft():
 
 @level
 def triangle():
-    lv = Level(14, "wedge: cut the triangle so a piece fits the V-shaped notch")
+    lv = Level("wedge: cut the triangle so a piece fits the V-shaped notch")
     lv.boardwalk(-5.4, -1.2, -1.0)
     lv.boardwalk(1.2, 5.4, -1.0)
     lv.ground(-1.2, -0.4, -2.0)
@@ -332,7 +332,7 @@ def triangle():
 
 @level
 def uphill():
-    lv = Level(23, "uphill: make a ramp for the lead to climb to the high deck")
+    lv = Level("uphill: make a ramp for the lead to climb to the high deck")
     lv.boardwalk(-5.4, 0.6, -3.0)
     lv.boardwalk(2.0, 5.4, -1.4)
     lv.ground(0.6, 2.0, -3.0)
@@ -345,7 +345,7 @@ def uphill():
 
 @level
 def valley():
-    lv = Level(28, "valley: get down into it, then lean a piece on the far wall as a ramp up")
+    lv = Level("valley: get down into it, then lean a piece on the far wall as a ramp up")
     lv.boardwalk(-5.4, -1.8, 0.0)
     lv.boardwalk(-1.8, 1.6, -3.0)
     lv.boardwalk(1.6, 5.4, -0.6)
@@ -358,7 +358,7 @@ def valley():
 
 @level
 def slanted():
-    lv = Level(26, "slanted: the plank hangs at an angle; aim the cut so the piece lands level")
+    lv = Level("slanted: the plank hangs at an angle; aim the cut so the piece lands level")
     notch_gap(lv, -1.8, 1.4, -1.0, shoulder=0.7)
     lv.start(-4.6, -1.0)
     lv.set_plank((0.0, 1.6), rect(5.0, 0.3), rotate=25)
@@ -369,7 +369,7 @@ def slanted():
 
 @level
 def tee():
-    lv = Level(9, "T-plank: the crossbar must lose its stem before it can bridge")
+    lv = Level("T-plank: the crossbar must lose its stem before it can bridge")
     notch_gap(lv, -1.6, 1.6, -1.0)
     lv.start(-4.6, -1.0)
     lv.set_plank((0.0, 1.4), [[-2.3, 0.0], [2.3, 0.0], [2.3, 0.3], [-2.3, 0.3]] if False else
@@ -381,7 +381,7 @@ def tee():
 
 @level
 def launch():
-    lv = Level(27, "launch: run the long piece and leap the wide gap")
+    lv = Level("launch: run the long piece and leap the wide gap")
     lv.ground(-5.4, -1.0, 0.0)
     lv.boardwalk(2.9, 5.4, -1.2)
     lv.start(-4.8, 0.3)
@@ -393,7 +393,7 @@ def launch():
 
 @level
 def seesaw():
-    lv = Level(25, "seesaw: the plank rests on a rock; cut it so the long side tips down as a ramp")
+    lv = Level("seesaw: the plank rests on a rock; cut it so the long side tips down as a ramp")
     lv.ground(-5.4, -2.0, 0.4)
     lv.ground(-2.0, 5.4, -3.0)
     lv.boardwalk(2.6, 5.4, -3.0)
@@ -407,7 +407,7 @@ def seesaw():
 
 @level
 def gauntlet():
-    lv = Level(29, "gauntlet: a pusher, a bridge and a fill, in turn")
+    lv = Level("gauntlet: a pusher, a bridge and a fill, in turn")
     lv.boardwalk(-5.4, -4.7, -0.5)
     lv.ground(-4.7, -2.4, -0.5)
     lv.ground(-2.4, -2.1, -0.8)
@@ -424,7 +424,7 @@ def gauntlet():
 
 @level
 def holed_beam():
-    lv = Level(22, "finale: a holed beam over two gaps, and the deck is far")
+    lv = Level("finale: a holed beam over two gaps, and the deck is far")
     lv.boardwalk(-5.4, -3.8, -1.0)
     lv.ground(-3.8, -3.5, -1.3)
     lv.ground(-1.3, -1.0, -1.3)
@@ -441,9 +441,9 @@ def holed_beam():
 
 # Level numbers: easy to hard, with the special planks on 11 and 16 and four slices on 18-21 and 29.
 ORDER = [
-    post, ramp, drop, seesaw, bridge, tee,
-    two_gaps, slanted, two_pushers, triangle, special_lift, instant_ride,
-    valley, domino, fill, special_platform, holes, two_pits,
-    three_gaps, push_and_bridge, holed_shaft, pusher, uphill, l_fill,
-    one_stroke, domino_back, launch, holed_beam, gauntlet, wedge]
+    post, ramp, drop, seesaw, two_gaps, tee,
+    slanted, bridge, two_pushers, triangle, special_lift, instant_ride,
+    pusher, valley, fill, special_platform, l_fill, two_pits,
+    three_gaps, push_and_bridge, holed_shaft, holes, uphill, domino,
+    domino_back, holed_beam, launch, one_stroke, gauntlet, wedge]
 LEVELS = ORDER

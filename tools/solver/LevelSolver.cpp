@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -213,9 +214,15 @@ bool LevelSolver::Solve(LevelReport& report) {
     }
     report.seconds = elapsed();
     if (report.best.won && !options.outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.outDir, ec);
         std::string file = options.outDir + "/level" + std::to_string(options.level) + ".json";
-        std::ofstream(file) << SolutionJson(options.level, report.best);
-        if (!options.quiet) std::printf("level %d: wrote %s\n", options.level, file.c_str());
+        std::ofstream out(file);
+        out << SolutionJson(options.level, report.best);
+        if (!out)
+            std::fprintf(stderr, "plankfall-solve: cannot write %s\n", file.c_str());
+        else if (!options.quiet)
+            std::printf("level %d: wrote %s\n", options.level, file.c_str());
     }
     if (!report.best.won && !options.missDir.empty() && report.best.strokeCount > 0) {
         std::ofstream(options.missDir + "/level" + std::to_string(options.level) + ".json")
