@@ -21,78 +21,79 @@
 namespace {
 
 struct Shape {
-  std::vector<std::vector<tri::Point>> rings;  // outline first
+    std::vector<std::vector<tri::Point>> rings;  // outline first
 };
 
 std::string SharedDir() {
-  if (const char* env = std::getenv("PF_SHARED_DIR"); env != nullptr && *env != 0) return env;
-  return std::string(PF_SOURCE_DIR) + "/../shared";
+    if (const char* env = std::getenv("PF_SHARED_DIR"); env != nullptr && *env != 0) return env;
+    return std::string(PF_SOURCE_DIR) + "/../shared";
 }
 
 // poly2tri's format: "x y" per line, HOLE starts a hole.
 Shape LoadDat(const std::string& name) {
-  Shape s;
-  s.rings.emplace_back();
-  std::ifstream f(SharedDir() + "/testdata/poly2tri/" + name + ".dat");
-  std::string line;
-  while (std::getline(f, line)) {
-    std::istringstream ls(line);
-    std::string first;
-    if (!(ls >> first)) continue;
-    if (first == "HOLE") {
-      s.rings.emplace_back();
-      continue;
+    Shape s;
+    s.rings.emplace_back();
+    std::ifstream f(SharedDir() + "/testdata/poly2tri/" + name + ".dat");
+    std::string line;
+    while (std::getline(f, line)) {
+        std::istringstream ls(line);
+        std::string first;
+        if (!(ls >> first)) continue;
+        if (first == "HOLE") {
+            s.rings.emplace_back();
+            continue;
+        }
+        double y = 0;
+        if (ls >> y) s.rings.back().push_back({std::strtod(first.c_str(), nullptr), y});
     }
-    double y = 0;
-    if (ls >> y) s.rings.back().push_back({std::strtod(first.c_str(), nullptr), y});
-  }
-  return s;
+    return s;
 }
 
 // A cut plank: 6 x 1 with a slanted, slightly ragged cut at one end, 84 outline points, two round
 // holes of 8 points: 100 points.
 Shape Plank100() {
-  Shape s;
-  std::vector<tri::Point> outline;
-  for (int i = 0; i < 30; ++i) outline.push_back({i * 0.2, 0.0});            // bottom edge
-  for (int i = 0; i < 12; ++i) outline.push_back({6.0 + 0.3 * i / 12.0 + 0.01 * (i % 3), i / 12.0});  // cut
-  for (int i = 0; i < 30; ++i) outline.push_back({6.3 - i * 0.21, 1.0});     // top edge
-  for (int i = 0; i < 12; ++i) outline.push_back({0.0 - 0.02 * std::sin(i), 1.0 - i / 12.0});  // left end
-  s.rings.push_back(outline);
-  for (double cx : {1.5, 4.0}) {
-    std::vector<tri::Point> hole;
-    for (int i = 0; i < 8; ++i) hole.push_back({cx + 0.25 * std::cos(i * 0.785398), 0.5 + 0.25 * std::sin(i * 0.785398)});
-    s.rings.push_back(hole);
-  }
-  return s;
+    Shape s;
+    std::vector<tri::Point> outline;
+    for (int i = 0; i < 30; ++i) outline.push_back({i * 0.2, 0.0});  // bottom edge
+    for (int i = 0; i < 12; ++i) outline.push_back({6.0 + 0.3 * i / 12.0 + 0.01 * (i % 3), i / 12.0});  // cut
+    for (int i = 0; i < 30; ++i) outline.push_back({6.3 - i * 0.21, 1.0});                       // top edge
+    for (int i = 0; i < 12; ++i) outline.push_back({0.0 - 0.02 * std::sin(i), 1.0 - i / 12.0});  // left end
+    s.rings.push_back(outline);
+    for (double cx : {1.5, 4.0}) {
+        std::vector<tri::Point> hole;
+        for (int i = 0; i < 8; ++i)
+            hole.push_back({cx + 0.25 * std::cos(i * 0.785398), 0.5 + 0.25 * std::sin(i * 0.785398)});
+        s.rings.push_back(hole);
+    }
+    return s;
 }
 
 const Shape& Get(const std::string& name) {
-  static const Shape plank = Plank100();
-  static const Shape dude = LoadDat("dude");
-  static const Shape monkey = LoadDat("nazca_monkey");
-  static const Shape debug2 = LoadDat("debug2");
-  if (name == "plank100") return plank;
-  if (name == "dude") return dude;
-  if (name == "nazca_monkey") return monkey;
-  return debug2;
+    static const Shape plank = Plank100();
+    static const Shape dude = LoadDat("dude");
+    static const Shape monkey = LoadDat("nazca_monkey");
+    static const Shape debug2 = LoadDat("debug2");
+    if (name == "plank100") return plank;
+    if (name == "dude") return dude;
+    if (name == "nazca_monkey") return monkey;
+    return debug2;
 }
 
 void BM_CdtSweep(benchmark::State& state, const std::string& name) {
-  const Shape& s = Get(name);
-  size_t triangles = 0;
-  for (auto _ : state) {
-    tri::CdtSweep cdt(s.rings[0]);
-    for (size_t r = 1; r < s.rings.size(); ++r) cdt.AddHole(s.rings[r]);
-    tri::Result res = cdt.Triangulate();
-    if (!res.ok) {
-      state.SkipWithError(res.error.c_str());
-      break;
+    const Shape& s = Get(name);
+    size_t triangles = 0;
+    for (auto _ : state) {
+        tri::CdtSweep cdt(s.rings[0]);
+        for (size_t r = 1; r < s.rings.size(); ++r) cdt.AddHole(s.rings[r]);
+        tri::Result res = cdt.Triangulate();
+        if (!res.ok) {
+            state.SkipWithError(res.error.c_str());
+            break;
+        }
+        triangles = res.triangles.size();
+        benchmark::DoNotOptimize(res.triangles.data());
     }
-    triangles = res.triangles.size();
-    benchmark::DoNotOptimize(res.triangles.data());
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["triangles"] = static_cast<double>(triangles);
 }
 
 #ifdef PF_HAVE_CGAL
@@ -105,66 +106,67 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds>;
 
 // Nesting depth by a flood from the infinite face, one level per constrained edge crossed; odd = inside.
 size_t CountInside(Cdt& cdt, std::vector<Cdt::Face_handle>& queue, std::vector<Cdt::Face_handle>& next) {
-  for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) f->info() = -1;
-  size_t inside = 0;
-  queue.assign(1, cdt.infinite_face());
-  cdt.infinite_face()->info() = 0;
-  for (int level = 0; !queue.empty(); ++level) {
-    next.clear();
-    while (!queue.empty()) {
-      const Cdt::Face_handle f = queue.back();
-      queue.pop_back();
-      if (level % 2 == 1 && !cdt.is_infinite(f)) ++inside;
-      for (int i = 0; i < 3; ++i) {
-        const Cdt::Face_handle n = f->neighbor(i);
-        if (n->info() != -1) continue;
-        if (cdt.is_constrained(Cdt::Edge(f, i))) {
-          n->info() = -2;  // claimed by the next level
-          next.push_back(n);
-        } else {
-          n->info() = level;
-          queue.push_back(n);
+    for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) f->info() = -1;
+    size_t inside = 0;
+    queue.assign(1, cdt.infinite_face());
+    cdt.infinite_face()->info() = 0;
+    for (int level = 0; !queue.empty(); ++level) {
+        next.clear();
+        while (!queue.empty()) {
+            const Cdt::Face_handle f = queue.back();
+            queue.pop_back();
+            if (level % 2 == 1 && !cdt.is_infinite(f)) ++inside;
+            for (int i = 0; i < 3; ++i) {
+                const Cdt::Face_handle n = f->neighbor(i);
+                if (n->info() != -1) continue;
+                if (cdt.is_constrained(Cdt::Edge(f, i))) {
+                    n->info() = -2;  // claimed by the next level
+                    next.push_back(n);
+                } else {
+                    n->info() = level;
+                    queue.push_back(n);
+                }
+            }
         }
-      }
+        for (const Cdt::Face_handle& f : next) f->info() = level + 1;
+        std::swap(queue, next);
     }
-    for (const Cdt::Face_handle& f : next) f->info() = level + 1;
-    std::swap(queue, next);
-  }
-  return inside;
+    return inside;
 }
 
 void BM_Cgal(benchmark::State& state, const std::string& name) {
-  const Shape& s = Get(name);
-  std::vector<K::Point_2> points;
-  std::vector<std::pair<std::size_t, std::size_t>> segments;
-  for (const auto& ring : s.rings) {
-    const size_t start = points.size();
-    for (size_t i = 0; i < ring.size(); ++i) {
-      points.emplace_back(ring[i].x, ring[i].y);
-      segments.emplace_back(start + i, start + (i + 1) % ring.size());
+    const Shape& s = Get(name);
+    std::vector<K::Point_2> points;
+    std::vector<std::pair<std::size_t, std::size_t>> segments;
+    for (const auto& ring : s.rings) {
+        const size_t start = points.size();
+        for (size_t i = 0; i < ring.size(); ++i) {
+            points.emplace_back(ring[i].x, ring[i].y);
+            segments.emplace_back(start + i, start + (i + 1) % ring.size());
+        }
     }
-  }
-  std::vector<Cdt::Face_handle> queue, next;
-  size_t triangles = 0;
-  for (auto _ : state) {
-    Cdt cdt;
-    cdt.insert_constraints(points.begin(), points.end(), segments.begin(), segments.end());
-    triangles = CountInside(cdt, queue, next);
-    benchmark::DoNotOptimize(triangles);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
+    std::vector<Cdt::Face_handle> queue, next;
+    size_t triangles = 0;
+    for (auto _ : state) {
+        Cdt cdt;
+        cdt.insert_constraints(points.begin(), points.end(), segments.begin(), segments.end());
+        triangles = CountInside(cdt, queue, next);
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
 }
 #endif
 
 void Register() {
-  for (const char* name : {"plank100", "dude", "nazca_monkey", "debug2"}) {
-    benchmark::RegisterBenchmark((std::string("CdtSweep/") + name).c_str(), BM_CdtSweep, std::string(name))
-        ->Unit(benchmark::kMicrosecond);
+    for (const char* name : {"plank100", "dude", "nazca_monkey", "debug2"}) {
+        benchmark::RegisterBenchmark((std::string("CdtSweep/") + name).c_str(), BM_CdtSweep,
+                                     std::string(name))
+            ->Unit(benchmark::kMicrosecond);
 #ifdef PF_HAVE_CGAL
-    benchmark::RegisterBenchmark((std::string("Cgal/") + name).c_str(), BM_Cgal, std::string(name))
-        ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("Cgal/") + name).c_str(), BM_Cgal, std::string(name))
+            ->Unit(benchmark::kMicrosecond);
 #endif
-  }
+    }
 }
 
 const int registered = (Register(), 0);

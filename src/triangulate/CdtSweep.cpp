@@ -14,8 +14,8 @@ namespace {
 constexpr double kMaxCoordinate = 1e50;
 
 bool Usable(const Point& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
-         std::fabs(p.y) <= kMaxCoordinate;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
 }
 
 }  // namespace
@@ -27,43 +27,43 @@ void CdtSweep::AddHole(std::vector<Point> hole) { rings.push_back(std::move(hole
 void CdtSweep::AddSteinerPoint(Point p) { steiner.push_back(p); }
 
 Result CdtSweep::Triangulate() {
-  Result result;
-  RingSet set;
-  size_t total = steiner.size();
-  for (const auto& r : rings) total += r.size();
-  set.points.reserve(total);
-  set.ringNext.reserve(total);
-  set.ringPrev.reserve(total);
-  set.rings.reserve(rings.size());
-  for (size_t r = 0; r < rings.size(); ++r) {
-    const std::string name = r == 0 ? std::string("outline") : "hole " + std::to_string(r - 1);
-    for (const Point& p : rings[r]) {
-      if (!Usable(p)) {
-        result.error = name + " has a non-finite coordinate or one above 1e50";
-        return result;
-      }
+    Result result;
+    RingSet set;
+    size_t total = steiner.size();
+    for (const auto& r : rings) total += r.size();
+    set.points.reserve(total);
+    set.ringNext.reserve(total);
+    set.ringPrev.reserve(total);
+    set.rings.reserve(rings.size());
+    for (size_t r = 0; r < rings.size(); ++r) {
+        const std::string name = r == 0 ? std::string("outline") : "hole " + std::to_string(r - 1);
+        for (const Point& p : rings[r]) {
+            if (!Usable(p)) {
+                result.error = name + " has a non-finite coordinate or one above 1e50";
+                return result;
+            }
+        }
+        if (set.AddRing(rings[r]) < 3) {
+            result.error = name + " has fewer than 3 distinct points";
+            return result;
+        }
     }
-    if (set.AddRing(rings[r]) < 3) {
-      result.error = name + " has fewer than 3 distinct points";
-      return result;
+    for (const Point& p : steiner) {
+        if (!Usable(p)) {
+            result.error = "Steiner point has a non-finite coordinate or one above 1e50";
+            return result;
+        }
+        set.AddFree(p);
     }
-  }
-  for (const Point& p : steiner) {
-    if (!Usable(p)) {
-      result.error = "Steiner point has a non-finite coordinate or one above 1e50";
-      return result;
-    }
-    set.AddFree(p);
-  }
 
-  Sweep sweep(set);
-  if (!sweep.Prepare(result.error)) return result;
-  if (!sweep.Run(result.error) || !sweep.CollectInside(result.triangles, result.error)) {
-    result.triangles.clear();
+    Sweep sweep(set);
+    if (!sweep.Prepare(result.error)) return result;
+    if (!sweep.Run(result.error) || !sweep.CollectInside(result.triangles, result.error)) {
+        result.triangles.clear();
+        return result;
+    }
+    result.ok = true;
     return result;
-  }
-  result.ok = true;
-  return result;
 }
 
 }  // namespace tri

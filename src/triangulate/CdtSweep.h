@@ -8,19 +8,19 @@
 namespace tri {
 
 struct Point {
-  double x, y;
+    double x, y;
 };
 
 // Indices into the input points, counter-clockwise.
 struct Triangle {
-  int a, b, c;
+    int a, b, c;
 };
 
 // ok is false with a readable error when the input is refused; triangles is then empty.
 struct Result {
-  bool ok = false;
-  std::string error;
-  std::vector<Triangle> triangles;
+    bool ok = false;
+    std::string error;
+    std::vector<Triangle> triangles;
 };
 
 // Rings may have either winding. A point equal to the one before it in its ring (or a closing point
@@ -32,16 +32,17 @@ struct Result {
 // point or through a vertex), holes outside the outline or inside another hole, Steiner points not
 // strictly inside the polygon.
 class CdtSweep {
- public:
-  explicit CdtSweep(std::vector<Point> outline);
-  void AddHole(std::vector<Point> hole);
-  // A free point inside the polygon; one outside it or on an edge is refused, one on a vertex is that vertex.
-  void AddSteinerPoint(Point p);
-  Result Triangulate();
+public:
+    explicit CdtSweep(std::vector<Point> outline);
+    void AddHole(std::vector<Point> hole);
+    // A free point inside the polygon; one outside it or on an edge is refused, one on a vertex is that
+    // vertex.
+    void AddSteinerPoint(Point p);
+    Result Triangulate();
 
- private:
-  std::vector<std::vector<Point>> rings;  // rings[0] is the outline
-  std::vector<Point> steiner;
+private:
+    std::vector<std::vector<Point>> rings;  // rings[0] is the outline
+    std::vector<Point> steiner;
 };
 
 }  // namespace tri
