@@ -55,6 +55,16 @@ bool EdgeCrossedThrice(const PointList& ring, const PointList& slice) {
     return false;
 }
 
+// Two stroke segments that are not neighbours cross: the portion loops over itself.
+bool CrossesItself(const PointList& slice) {
+    for (size_t i = 1; i < slice.size(); ++i)
+        for (size_t j = i + 2; j < slice.size(); ++j)
+            if (MathHelper::Cross(slice[i - 1]->vector, slice[i]->vector, slice[j - 1]->vector,
+                                  slice[j]->vector))
+                return true;
+    return false;
+}
+
 void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 }  // namespace
@@ -128,6 +138,9 @@ Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& s
         if (inside) collisionSlice.push_back(copy[i]);
     }
 
+    // A portion crossing itself has no inside and outside to split along; the loop case is handled before
+    // portions are made.
+    if (CrossesItself(copy)) return result;
     const PolygonList crossedHoles = polygon->SliceIntersectHoles(copy);
     // A ring edge bitten three or more times has no single reading; such strokes are refused.
     if (EdgeCrossedThrice(polygon->Points(), copy)) return result;
@@ -266,7 +279,10 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
     auto closeWith = [&](PointList& list, const PointList& stretch, size_t first, size_t second) {
         if (stretch.empty() || list.empty()) return;
         bool reverse;
-        if (crossed.size() == 2 && crossed[first].second != crossed[second].second) {
+        // Both crossings on one edge (a bite into that edge): their order is along the edge, and distances
+        // to the stretch settle it.
+        if (crossed.size() == 2 && crossed[0].first != crossed[1].first &&
+            crossed[first].second != crossed[second].second) {
             reverse = crossed[first].second < crossed[second].second;
         } else {
             const Vector2f& start = *stretch.front();
@@ -336,7 +352,9 @@ Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const Point
             float t;
             if (!MathHelper::CrossParam(a1->vector, b1->vector, a2->vector, b2->vector, t)) continue;
             inside = !inside;
-            loop->AddPoint(MathHelper::PointOn(a1->vector, b1->vector, t));
+            // The loop closes on the crossing it started from: the second copy of that crossing (computed
+            // on the other segment, so off by rounding) would only add a zero-length, self-touching edge.
+            if (inside) loop->AddPoint(MathHelper::PointOn(a1->vector, b1->vector, t));
         }
         if (inside) loop->AddPoint(b1);
     }

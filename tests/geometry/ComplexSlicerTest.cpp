@@ -64,12 +64,14 @@ TEST_P(ComplexMissTest, LeavesObjectWhole) {
     EXPECT_TRUE(ComplexSlicer::Slice(box, Stroke(GetParam().stroke)).polygons.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ComplexMissTest,
-                         ::testing::Values(StrokeCase{"EndsInside", {{5, -1}, {5, 1}, {6, 2}}},
-                                           StrokeCase{"OnePoint", {{5, 2}}},
-                                           StrokeCase{"Outside", {{-3, -1}, {-2, 5}, {-1, 9}}},
-                                           StrokeCase{"WhollyInside", {{2, 1}, {3, 2}, {4, 1}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComplexMissTest,
+    ::testing::Values(StrokeCase{"EndsInside", {{5, -1}, {5, 1}, {6, 2}}}, StrokeCase{"OnePoint", {{5, 2}}},
+                      StrokeCase{"Outside", {{-3, -1}, {-2, 5}, {-1, 9}}},
+                      // Crosses its own earlier segment inside the plank before leaving it.
+                      StrokeCase{"CrossesItself", {{-1, 1}, {6, 3}, {6, 1}, {3, 3}, {11, 3.5f}}},
+                      StrokeCase{"WhollyInside", {{2, 1}, {3, 2}, {4, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComplexSlicerTest, SegmentCrossingThreeTimesIsRefused) {
     // A comb whose teeth one stroke segment crosses three times.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "BoostOracle.h"
 #include "GeometryTestUtil.h"
@@ -113,23 +115,38 @@ TEST_F(SlicePropertyTest, StraightCutsMatchHalfPlanes) {
     EXPECT_GT(cut, cases * 9 / 10);
 }
 
-TEST_F(SlicePropertyTest, FreeHandCutsConserveArea) {
-    ComplexSlicer::complexSliceType = SliceType::Regular;
+class FreeHandPropertyTest : public SlicePropertyTest, public ::testing::WithParamInterface<SliceType> {};
+
+// Regular cuts only split; FillSlicedHole also keeps whatever a loop or a bite takes out as a piece.
+TEST_P(FreeHandPropertyTest, CutsConserveArea) {
+    ComplexSlicer::complexSliceType = GetParam();
     RandomPolygons gen(777);
     int cut = 0;
     const int cases = 1000;
     for (int i = 0; i < cases; ++i) {
         auto poly = gen.Make(i % 3 == 0, i % 4);
         const double area = geomtest::PieceArea(*poly);
-        // An x-monotone stroke never crosses itself.
-        PointList stroke{MakePoint(-15.0f, gen.random.Range(-6.0f, 6.0f))};
-        const int inner = gen.random.Range(2, 8);
-        for (int k = 1; k <= inner; ++k)
-            stroke.push_back(MakePoint(-15.0f +
-                                           30.0f * static_cast<float>(k) / static_cast<float>(inner + 1) +
-                                           gen.random.Range(-1.0f, 1.0f),
-                                       gen.random.Range(-6.0f, 6.0f)));
-        stroke.push_back(MakePoint(15.0f, gen.random.Range(-6.0f, 6.0f)));
+        PointList stroke;
+        if (i % 3 == 2) {
+            // A loop: a rotated square whose last side runs back over its first.
+            const Vec2f c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
+            const float r = gen.random.Range(0.5f, 1.5f), a = gen.random.Range(0.0f, kTwoPi);
+            for (Vec2f v :
+                 {Vec2f{-1, -0.7f}, Vec2f{1, -0.7f}, Vec2f{1, 1}, Vec2f{-0.6f, 1}, Vec2f{-0.6f, -1.2f}})
+                stroke.push_back(MakePoint(c.x + r * (v.x * std::cos(a) - v.y * std::sin(a)),
+                                           c.y + r * (v.x * std::sin(a) + v.y * std::cos(a))));
+        } else {
+            // An x-monotone stroke never crosses itself.
+            stroke.push_back(MakePoint(-15.0f, gen.random.Range(-6.0f, 6.0f)));
+            const int inner = gen.random.Range(2, 8);
+            for (int k = 1; k <= inner; ++k)
+                stroke.push_back(MakePoint(-15.0f +
+                                               30.0f * static_cast<float>(k) / static_cast<float>(inner + 1) +
+                                               gen.random.Range(-1.0f, 1.0f),
+                                           gen.random.Range(-6.0f, 6.0f)));
+            stroke.push_back(MakePoint(15.0f, gen.random.Range(-6.0f, 6.0f)));
+        }
+        // DUMP_CASE=n prints case n's polygon, stroke and pieces, for looking into a failure.
         auto dump = [](const char* what, const PointList& l) {
             std::printf("%s:", what);
             for (auto& p : l) std::printf(" (%g,%g)", p->GetX(), p->GetY());
@@ -151,7 +168,13 @@ TEST_F(SlicePropertyTest, FreeHandCutsConserveArea) {
         for (const auto& piece : r.polygons) ASSERT_TRUE(geomtest::IsSimple(*piece)) << "case " << i;
         ASSERT_NEAR(geomtest::TotalArea(r.polygons), area, 1e-4 * area) << "case " << i;
     }
-    EXPECT_GT(cut, cases / 2);
+    EXPECT_GT(cut, cases / 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, FreeHandPropertyTest,
+                         ::testing::Values(SliceType::Regular, SliceType::FillSlicedHole),
+                         [](const auto& info) {
+                             return info.param == SliceType::Regular ? "Regular" : "FillSlicedHole";
+                         });
 
 }  // namespace
