@@ -135,8 +135,10 @@ void Scene::WakeTree(GameObject* obj) {
     for (size_t i = 0; i < obj->children.size(); ++i) WakeTree(obj->children[i].get());
 }
 
-void Scene::SleepTree(GameObject* obj) {
-    if (!obj->activeSelf && obj->parent) return;  // was not active, nothing to switch off
+void Scene::SleepTree(GameObject* obj, bool isRoot) {
+    // The object that went inactive is walked whatever its own flag; below it, a subtree that was
+    // already inactive has nothing switched on.
+    if (!isRoot && !obj->activeSelf) return;
     for (size_t i = 0; i < obj->components.size(); ++i) {
         Component* c = obj->components[i].get();
         if (c->live) {
@@ -144,7 +146,7 @@ void Scene::SleepTree(GameObject* obj) {
             c->OnDisable();
         }
     }
-    for (size_t i = 0; i < obj->children.size(); ++i) SleepTree(obj->children[i].get());
+    for (size_t i = 0; i < obj->children.size(); ++i) SleepTree(obj->children[i].get(), false);
 }
 
 void Scene::OnActivationChanged(GameObject* obj, bool nowActive) {
@@ -152,15 +154,7 @@ void Scene::OnActivationChanged(GameObject* obj, bool nowActive) {
     if (nowActive) {
         WakeTree(obj);
     } else {
-        // The object itself just went inactive; walk its subtree whatever its own flag says.
-        for (size_t i = 0; i < obj->components.size(); ++i) {
-            Component* c = obj->components[i].get();
-            if (c->live) {
-                c->live = false;
-                c->OnDisable();
-            }
-        }
-        for (size_t i = 0; i < obj->children.size(); ++i) SleepTree(obj->children[i].get());
+        SleepTree(obj, true);
     }
 }
 

@@ -104,7 +104,7 @@ private:
     void Register(GameObject* tree);
     void Wake(Component* c);
     void WakeTree(GameObject* obj);
-    void SleepTree(GameObject* obj);
+    void SleepTree(GameObject* obj, bool isRoot);
     void QueueStart(Component* c);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
