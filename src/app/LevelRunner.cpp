@@ -12,7 +12,9 @@ LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
         won = true;
         stars = e.Int(1);
         winFrame = app.GetFramesRun();
-        if (app.GetOptions().headless) app.RequestStop(0);
+        if (level > 0 && app.GetOptions().headless) app.RequestStop(0);
+        // Campaign play: the level manager has already advanced; show the win a moment, then go on.
+        if (level == 0) nextAt = static_cast<int>(app.GetFramesRun()) + 90;
     }));
     app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
 }
@@ -28,19 +30,31 @@ void LevelRunner::OnFrame(int64_t) {
     if (!started) {
         // The first frame ran the start-up table; the level comes right after it.
         started = true;
-        lm->SetNowLevel(level);
-        lm->CreateLevel(false);
-        root->SetIsPlaying(true);
+        Build(level > 0 ? level : lm->GetNowLevel());
         return;
+    }
+    if (nextAt >= 0 && app.GetFramesRun() >= nextAt) {
+        nextAt = -1;
+        lm->ClearNowLevelObj();
+        Build(lm->GetNowLevel());
     }
     engine::Input& in = app.GetInput();
     if (in.GetKeyDown("R")) {
-        lm->SetNowLevel(level);
+        if (level > 0) lm->SetNowLevel(level);
         lm->ResetLevel();
         root->SetIsPlaying(true);
         won = false;
+        nextAt = -1;
     }
     if (in.GetKeyDown("Escape")) app.RequestStop(0);
+}
+
+void LevelRunner::Build(int n) {
+    LevelManager* lm = LevelManager::GetInstance();
+    lm->SetNowLevel(n);
+    lm->CreateLevel(false);
+    GameRoot::GetInstance()->SetIsPlaying(true);
+    won = false;
 }
 
 std::string LevelRunner::ResultLine() const {

@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
 
+    // --level N plays that level; the window without it plays the saved level on and on.
     std::unique_ptr<LevelRunner> runner;
-    if (options->level > 0) runner = std::make_unique<LevelRunner>(app, options->level);
+    if (options->level > 0 || (!options->headless && options->sceneName == "main"))
+        runner = std::make_unique<LevelRunner>(app, options->level);
     int code = app.Run(options->headless ? 1200 : -1);
-    if (runner) {
+    if (runner && options->level > 0) {
         std::printf("%s\n", runner->ResultLine().c_str());
         if (options->expectWin && !runner->IsWon() && code == 0) code = 1;
     }
