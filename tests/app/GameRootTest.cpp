@@ -40,7 +40,9 @@ protected:
         EventUtil::Clear();
         gSteps.clear();
         GameSetup::RegisterComponents();
-        app = std::make_unique<engine::App>(engine::AppOptions{});
+        engine::AppOptions options;
+        options.headless = true;
+        app = std::make_unique<engine::App>(options);
         GameSetup::InstallServices(*app, std::make_unique<engine::MemoryPrefsStore>());
         for (auto code : {Config::InitUI_Code, Config::SetGoldCount_Code}) {
             EventUtil::AddListener(code, EventHandler::Make(this, code, [this](const EventArgs& e) {
