@@ -104,13 +104,7 @@ Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) 
         AppendAll(result.collisions, portion);
         PushAway(*portion.front(), *portion[1], precision);
         PushAway(*portion.back(), *portion[portion.size() - 2], precision);
-        const PolygonList snapshot = result.polygons;
-        for (const PolygonRef& p : snapshot) {
-            Slice2D r = SingleSlice(p, portion);
-            if (r.polygons.empty()) continue;
-            result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
-            result.RemovePolygon(p);
-        }
+        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, portion); });
     }
     result.RemovePolygon(polygon);
     return result;

@@ -34,13 +34,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
         result.AddCollision(chord.A);
         result.AddCollision(chord.B);
         const Pair2f cut = ExtendChord(*chord.A, *chord.B);
-        const PolygonList snapshot = result.polygons;
-        for (const PolygonRef& p : snapshot) {
-            Slice2D r = SingleSlice(p, cut);
-            if (r.polygons.empty()) continue;
-            result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
-            result.RemovePolygon(p);
-        }
+        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, cut); });
     }
     result.RemovePolygon(polygon);
     return result;

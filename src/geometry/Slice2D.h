@@ -25,4 +25,16 @@ public:
     }
     // Removes the first occurrence (identity); false when absent.
     bool RemovePolygon(const PolygonRef& polygon);
+
+    // Applies one cut to every present piece; a piece that splits is replaced by its parts.
+    template <class Cut>
+    void SplitPieces(Cut&& cut) {
+        const PolygonList snapshot = polygons;
+        for (const PolygonRef& p : snapshot) {
+            Slice2D r = cut(p);
+            if (r.polygons.empty()) continue;
+            polygons.insert(polygons.end(), r.polygons.begin(), r.polygons.end());
+            RemovePolygon(p);
+        }
+    }
 };
