@@ -324,11 +324,7 @@ Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointL
     std::reverse(collisionSlice.begin(), collisionSlice.end());
     merged->AddPoints(collisionSlice);
 
-    auto piece = Polygon::Make(polygon->pointsList);
-    for (const PolygonRef& other : polygon->holesList)
-        if (other != holeA && other != holeB) piece->AddHole(other);
-    piece->AddHole(merged);
-    result.AddPolygon(piece);
+    result.AddPolygon(JoinHoles(polygon, holeA, holeB, merged));
     return result;
 }
 

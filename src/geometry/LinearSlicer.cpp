@@ -153,10 +153,6 @@ Slice2D LinearSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f&
     if (walkA.empty() || walkB.empty()) return result;
     auto merged = Polygon::Make(std::move(walkA));
     merged->AddPoints(walkB);
-    auto piece = Polygon::Make(polygon->pointsList);
-    for (const PolygonRef& other : polygon->holesList)
-        if (other != holeA && other != holeB) piece->AddHole(other);
-    piece->AddHole(merged);
-    result.AddPolygon(piece);
+    result.AddPolygon(JoinHoles(polygon, holeA, holeB, merged));
     return result;
 }

@@ -13,3 +13,12 @@ void AssignHoles(const PolygonList& pieces, const PolygonList& holes) {
         }
     }
 }
+
+PolygonRef JoinHoles(const PolygonRef& polygon, const PolygonRef& holeA, const PolygonRef& holeB,
+                     const PolygonRef& merged) {
+    auto piece = Polygon::Make(polygon->pointsList);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != holeA && other != holeB) piece->AddHole(other);
+    piece->AddHole(merged);
+    return piece;
+}

@@ -19,19 +19,7 @@ PointList Stroke(const std::vector<Vec2f>& pts) {
     return s;
 }
 
-class ComplexSlicerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        saved = ComplexSlicer::complexSliceType;
-    }
-    void TearDown() override {
-        ComplexSlicer::complexSliceType = saved;
-        Log::SetQuiet(false);
-    }
-    LogCapture log;
-    SliceType saved{};
-};
+class ComplexSlicerTest : public geomtest::SlicerTest {};
 
 TEST_F(ComplexSlicerTest, StraightStrokeActsLikeLinearCut) {
     auto box = Box(0, 0, 10, 4);

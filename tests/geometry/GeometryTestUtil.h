@@ -3,9 +3,29 @@
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "base/Log.h"
+#include "geometry/ComplexSlicer.h"
 #include "geometry/Polygon.h"
 
 namespace geomtest {
+
+// Keeps the slicers' error lines off the console, captures them, and restores the free-hand
+// slice type a test may change.
+class SlicerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        saved = ComplexSlicer::complexSliceType;
+    }
+    void TearDown() override {
+        ComplexSlicer::complexSliceType = saved;
+        Log::SetQuiet(false);
+    }
+    LogCapture log;
+    SliceType saved{};
+};
 
 inline PolygonRef Ring(const std::vector<Vec2f>& pts) {
     auto p = Polygon::Make();

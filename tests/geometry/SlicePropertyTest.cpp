@@ -72,19 +72,7 @@ double SignedSide(Vec2f a, Vec2f b, const Polygon& piece) {
     return (static_cast<double>(b.x) - a.x) * (cy - a.y) - (static_cast<double>(b.y) - a.y) * (cx - a.x);
 }
 
-class SlicePropertyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        saved = ComplexSlicer::complexSliceType;
-    }
-    void TearDown() override {
-        ComplexSlicer::complexSliceType = saved;
-        Log::SetQuiet(false);
-    }
-    LogCapture log;
-    SliceType saved{};
-};
+class SlicePropertyTest : public geomtest::SlicerTest {};
 
 TEST_F(SlicePropertyTest, StraightCutsMatchHalfPlanes) {
     RandomPolygons gen(20261223);
