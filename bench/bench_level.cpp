@@ -35,8 +35,8 @@ PlayTimes PlayInThisProcess(int level) {
     o.inputFile = std::string(PF_ASSETS_SRC) + "/solutions/level" + std::to_string(level) + ".json";
     engine::App app(o);
     Log::SetQuiet(true);
-    if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>()) || !app.LoadInputScript() ||
-        !app.LoadScene())
+    if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>()) ||
+        !app.LoadInputScript() || !app.LoadScene())
         return t;
     LevelRunner runner(app, level);
     using Clock = std::chrono::steady_clock;
@@ -96,7 +96,14 @@ void BM_PlayLevelFromSolution(benchmark::State& state) {
     state.counters["frames"] = runs ? double(frames) / double(runs) : 0;
     state.counters["won"] = runs ? double(wins) / double(runs) : 0;
 }
-BENCHMARK(BM_PlayLevelFromSolution)->Arg(1)->Arg(11)->Arg(16)->Arg(21)->Arg(30)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevelFromSolution)
+    ->Arg(1)
+    ->Arg(11)
+    ->Arg(16)
+    ->Arg(21)
+    ->Arg(30)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -41,8 +41,9 @@ bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsS
     scene.AddService(std::make_unique<engine::TweenSystem>());
     scene.AddService(std::make_unique<engine::PhysicsWorld>());
     // Headless runs never touch a sound device.
-    scene.AddService(std::make_unique<engine::AudioSystem>(
-        o.headless ? std::make_unique<engine::SilentAudioBackend>() : engine::AudioSystem::CreateDefaultBackend()));
+    scene.AddService(
+        std::make_unique<engine::AudioSystem>(o.headless ? std::make_unique<engine::SilentAudioBackend>()
+                                                         : engine::AudioSystem::CreateDefaultBackend()));
     if (!engine::InstallPlatform(app)) return false;
     if (o.logEvents) EventUtil::EnableDispatchLog(true);
     return true;

@@ -7,15 +7,17 @@
 #include "level/LevelManager.h"
 
 LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
-    EventUtil::AddListener(Config::SetGameSucceed_Code, EventHandler::Make(this, "LevelRunner", [this](const EventArgs& e) {
-        if (won || e.Count() < 2) return;
-        won = true;
-        stars = e.Int(1);
-        winFrame = app.GetFramesRun();
-        if (level > 0 && app.GetOptions().headless) app.RequestStop(0);
-        // Campaign play: the level manager has already advanced; show the win a moment, then go on.
-        if (level == 0) nextAt = static_cast<int>(app.GetFramesRun()) + 90;
-    }));
+    EventUtil::AddListener(Config::SetGameSucceed_Code,
+                           EventHandler::Make(this, "LevelRunner", [this](const EventArgs& e) {
+                               if (won || e.Count() < 2) return;
+                               won = true;
+                               stars = e.Int(1);
+                               winFrame = app.GetFramesRun();
+                               if (level > 0 && app.GetOptions().headless) app.RequestStop(0);
+                               // Campaign play: the level manager has already advanced; show the win a
+                               // moment, then go on.
+                               if (level == 0) nextAt = static_cast<int>(app.GetFramesRun()) + 90;
+                           }));
     app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
 }
 
@@ -59,6 +61,8 @@ void LevelRunner::Build(int n) {
 
 std::string LevelRunner::ResultLine() const {
     std::string frames = std::to_string(won ? winFrame : app.GetFramesRun());
-    if (won) return "level " + std::to_string(level) + ": won, " + std::to_string(stars) + " stars, " + frames + " frames";
+    if (won)
+        return "level " + std::to_string(level) + ": won, " + std::to_string(stars) + " stars, " + frames +
+               " frames";
     return "level " + std::to_string(level) + ": not won, " + frames + " frames";
 }

@@ -32,7 +32,8 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(JsonValue::MakeArray()); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         errorPos = position;
         error = ex.what();
         // Drop nlohmann's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix noise.
@@ -78,8 +79,12 @@ void DumpString(const std::string& s, std::string& out) {
 
 void DumpTo(const JsonValue& v, std::string& out) {
     switch (v.GetKind()) {
-        case JsonValue::Kind::Null: out += "null"; break;
-        case JsonValue::Kind::Bool: out += v.AsBool() ? "true" : "false"; break;
+        case JsonValue::Kind::Null:
+            out += "null";
+            break;
+        case JsonValue::Kind::Bool:
+            out += v.AsBool() ? "true" : "false";
+            break;
         case JsonValue::Kind::Number: {
             double d = v.AsNumber();
             if (!std::isfinite(d)) {
@@ -91,7 +96,9 @@ void DumpTo(const JsonValue& v, std::string& out) {
             }
             break;
         }
-        case JsonValue::Kind::String: DumpString(v.AsString(), out); break;
+        case JsonValue::Kind::String:
+            DumpString(v.AsString(), out);
+            break;
         case JsonValue::Kind::Array: {
             out += '[';
             bool first = true;
@@ -177,8 +184,8 @@ std::string JsonValue::Dump() const {
 
 std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
     TreeBuilder builder;
-    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                        true, true);
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                        nlohmann::json::input_format_t::json, true, true);
     if (ok) return std::move(builder.root);
     if (error) {
         size_t pos = std::min(builder.errorPos, text.size());

@@ -26,8 +26,16 @@ public:
     JsonValue(float v) : kind(Kind::Number), number(v) {}
     JsonValue(const char* s) : kind(Kind::String), string(s) {}
     JsonValue(std::string s) : kind(Kind::String), string(std::move(s)) {}
-    static JsonValue MakeArray() { JsonValue v; v.kind = Kind::Array; return v; }
-    static JsonValue MakeObject() { JsonValue v; v.kind = Kind::Object; return v; }
+    static JsonValue MakeArray() {
+        JsonValue v;
+        v.kind = Kind::Array;
+        return v;
+    }
+    static JsonValue MakeObject() {
+        JsonValue v;
+        v.kind = Kind::Object;
+        return v;
+    }
 
     Kind GetKind() const { return kind; }
     bool IsNull() const { return kind == Kind::Null; }
@@ -43,7 +51,9 @@ public:
     float AsFloat(float fallback = 0) const { return static_cast<float>(AsNumber(fallback)); }
     int AsInt(int fallback = 0) const;
     const std::string& AsString() const;  // empty string when not a string
-    std::string AsString(const std::string& fallback) const { return kind == Kind::String ? string : fallback; }
+    std::string AsString(const std::string& fallback) const {
+        return kind == Kind::String ? string : fallback;
+    }
 
     // Member access: a missing key answers a shared null value.
     const JsonValue& operator[](std::string_view key) const;
@@ -54,7 +64,9 @@ public:
 
     // Array access: out of range answers a shared null value.
     const JsonValue& operator[](size_t i) const;
-    size_t Size() const { return kind == Kind::Array ? array.size() : kind == Kind::Object ? object.size() : 0; }
+    size_t Size() const {
+        return kind == Kind::Array ? array.size() : kind == Kind::Object ? object.size() : 0;
+    }
     const Array& Items() const { return array; }
     JsonValue& Push(JsonValue value);
 

@@ -61,7 +61,6 @@ std::vector<std::string> LogCapture::Texts() const {
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t LogCapture::Count(std::string_view text) const {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
-        return l.text.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const Line& l) { return l.text.find(text) != std::string::npos; }));
 }

@@ -12,7 +12,8 @@ std::vector<GameStartup::Entry>& Table() {
 
 void GameStartup::Register(Step step, std::string name, engine::Component* owner, std::function<void()> run) {
     auto& t = Table();
-    t.erase(std::remove_if(t.begin(), t.end(), [&](const Entry& e) { return e.step == step || !e.owner; }), t.end());
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const Entry& e) { return e.step == step || !e.owner; }),
+            t.end());
     t.push_back({step, std::move(name), owner, std::move(run)});
 }
 

@@ -63,7 +63,8 @@ void LeadControl::StartMove(float interval) {
 void LeadControl::StartFailTimer() {
     auto* tw = engine::TweenSystem::Of(*this);
     if (!tw) return;
-    failSeq = tw->Delay(8.0f, [] { EventUtil::DispatchEvent(Config::SetGameFail_Code, {}); }, this);
+    failSeq = tw->Delay(
+        8.0f, [] { EventUtil::DispatchEvent(Config::SetGameFail_Code, {}); }, this);
 }
 
 void LeadControl::StopFailTimer() {

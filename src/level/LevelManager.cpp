@@ -201,7 +201,8 @@ void LevelManager::ShowScissor(engine::Vec2 p0, engine::Vec2 p1, float z) {
     scissor->transform.SetPosition({p0.x, p0.y, z});
     Vec3 dir{p1.x - p0.x, p1.y - p0.y, 0};
     if (dir.Length() > 1e-6f) {
-        scissor->transform.SetRotation(engine::Quat::FromTo(scissor->transform.GetUp(), dir) * scissor->transform.GetRotation());
+        scissor->transform.SetRotation(engine::Quat::FromTo(scissor->transform.GetUp(), dir) *
+                                       scissor->transform.GetRotation());
     }
     if (auto* tw = engine::TweenSystem::Of(*this)) {
         engine::Weak<GameObject> weak = scissor;

@@ -24,7 +24,9 @@ void SliceCountManager::SubSliceCount() {
     nowSliceCount -= 1;
     EventUtil::DispatchEvent(Config::SetSliceCount_Code, {nowSliceCount});
     if (nowSliceCount == 0) {
-        if (auto* tw = engine::TweenSystem::Of(*this)) failCheck = tw->Delay(1.0f, [this] { CheckFail(); }, this);
+        if (auto* tw = engine::TweenSystem::Of(*this))
+            failCheck = tw->Delay(
+                1.0f, [this] { CheckFail(); }, this);
     }
 }
 

@@ -8,7 +8,8 @@
 class GameRoot;
 class LevelManager;
 
-class SliceCountManager : public engine::ComponentT<SliceCountManager>, public GuardedSingleton<SliceCountManager> {
+class SliceCountManager : public engine::ComponentT<SliceCountManager>,
+                          public GuardedSingleton<SliceCountManager> {
 public:
     static constexpr std::string_view kTypeName = "SliceCountManager";
 

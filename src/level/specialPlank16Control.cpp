@@ -15,7 +15,9 @@ void specialPlank16Control::Load(const JsonValue& s) {
 void specialPlank16Control::Awake() {
     *plankParent = GetScene()->Find("plankParent");
     if (auto* tw = engine::TweenSystem::Of(*this))
-        tw->LocalMoveX(GetGameObject(), moveToX, moveDuration).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+        tw->LocalMoveX(GetGameObject(), moveToX, moveDuration)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 size_t specialPlank16Control::GetCarriedCount() const {

@@ -11,8 +11,8 @@ public:
     static constexpr std::string_view kTypeName = "specialPlank16Control";
 
     bool isEnterEnd = false;
-    float moveToX = 210;      // local x the platform slides to and back from
-    float moveDuration = 2;   // seconds each way
+    float moveToX = 210;     // local x the platform slides to and back from
+    float moveDuration = 2;  // seconds each way
 
     void Load(const JsonValue& s) override;
     void Awake() override;

@@ -35,9 +35,13 @@ void GoldManager::SubGold(int32_t count) {
 int32_t GoldManager::AddGoldSucceed(int32_t starsCount) {
     Random& r = GetScene()->random;
     switch (starsCount) {
-        case 1: return r.Range(50, 100);
-        case 2: return r.Range(100, 150);
-        case 3: return r.Range(200, 300);
-        default: return 50;
+        case 1:
+            return r.Range(50, 100);
+        case 2:
+            return r.Range(100, 150);
+        case 3:
+            return r.Range(200, 300);
+        default:
+            return 50;
     }
 }

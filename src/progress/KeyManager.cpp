@@ -17,7 +17,8 @@ void KeyManager::Awake() {
 
 void KeyManager::InitKey() {
     // A count above the cap (a damaged store) loads as a full set of keys.
-    nowKeyCount = SavedValues::ReadIntInRange(SavedValues::Store(this), "NowKeyCount", 0, Config::maxKeyCount).value_or(0);
+    nowKeyCount = SavedValues::ReadIntInRange(SavedValues::Store(this), "NowKeyCount", 0, Config::maxKeyCount)
+                      .value_or(0);
     EventUtil::DispatchEvent(Config::SetKeyCount_Code, {nowKeyCount});
 }
 

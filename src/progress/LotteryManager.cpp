@@ -22,7 +22,8 @@ void LotteryManager::InitBoxReward() {
         EventUtil::DispatchEvent(Config::SetBestReward_Code, {1, skin});
     } else {
         for (int i = 0; i < 9; ++i) boxReward.push_back(r.Range(100, 501));
-        EventUtil::DispatchEvent(Config::SetBestReward_Code, {0, *std::max_element(boxReward.begin(), boxReward.end())});
+        EventUtil::DispatchEvent(Config::SetBestReward_Code,
+                                 {0, *std::max_element(boxReward.begin(), boxReward.end())});
     }
 }
 

@@ -21,8 +21,10 @@ void SavedValues::LogDamage(std::string_view key, std::string_view what) {
 
 std::optional<int32_t> SavedValues::ReadInt(engine::PrefsStore& store, std::string_view key) {
     switch (store.GetKind(key)) {
-        case engine::PrefsStore::Kind::Absent: return std::nullopt;
-        case engine::PrefsStore::Kind::Int: return store.GetInt(key);
+        case engine::PrefsStore::Kind::Absent:
+            return std::nullopt;
+        case engine::PrefsStore::Kind::Int:
+            return store.GetInt(key);
         default:
             LogDamage(key, "不是整数，按未保存处理");
             return std::nullopt;
@@ -31,22 +33,24 @@ std::optional<int32_t> SavedValues::ReadInt(engine::PrefsStore& store, std::stri
 
 std::optional<std::string> SavedValues::ReadString(engine::PrefsStore& store, std::string_view key) {
     switch (store.GetKind(key)) {
-        case engine::PrefsStore::Kind::Absent: return std::nullopt;
-        case engine::PrefsStore::Kind::String: return store.GetString(key);
+        case engine::PrefsStore::Kind::Absent:
+            return std::nullopt;
+        case engine::PrefsStore::Kind::String:
+            return store.GetString(key);
         default:
             LogDamage(key, "不是字符串，按未保存处理");
             return std::nullopt;
     }
 }
 
-std::optional<int32_t> SavedValues::ReadIntInRange(engine::PrefsStore& store, std::string_view key, int32_t lo,
-                                                   int32_t hi) {
+std::optional<int32_t> SavedValues::ReadIntInRange(engine::PrefsStore& store, std::string_view key,
+                                                   int32_t lo, int32_t hi) {
     auto v = ReadInt(store, key);
     if (!v) return v;
     if (*v < lo || *v > hi) {
         int32_t c = *v < lo ? lo : hi;
-        LogDamage(key, std::to_string(*v) + " 超出范围 " + std::to_string(lo) + "-" + std::to_string(hi) + "，按 " +
-                           std::to_string(c) + " 处理");
+        LogDamage(key, std::to_string(*v) + " 超出范围 " + std::to_string(lo) + "-" + std::to_string(hi) +
+                           "，按 " + std::to_string(c) + " 处理");
         return c;
     }
     return v;
@@ -70,11 +74,12 @@ std::vector<int32_t> SavedValues::ParseList(std::string_view text, std::string_v
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t v = 0;
         if (!ParseDecimal(part, v)) {
-            LogDamage(key, "第" + std::to_string(out.size() + 1) + "项 \"" + std::string(part) + "\" 不是整数，按 " +
-                               std::to_string(fallback) + " 处理");
+            LogDamage(key, "第" + std::to_string(out.size() + 1) + "项 \"" + std::string(part) +
+                               "\" 不是整数，按 " + std::to_string(fallback) + " 处理");
             v = fallback;
         }
         out.push_back(v);

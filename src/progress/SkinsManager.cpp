@@ -21,7 +21,8 @@ std::string SkinsManager::ArrToStr(const States& array) {
 // A damaged list loads as: entries past the sixth ignored, missing ones locked, states outside
 // 0-2 locked; with several skins in use the first keeps it and the others are owned; with none
 // in use the first owned skin is put in use, or skin 1 when nothing is owned.
-SkinsManager::States SkinsManager::RepairStates(const std::vector<int32_t>& loaded, bool& changed, std::string& why) {
+SkinsManager::States SkinsManager::RepairStates(const std::vector<int32_t>& loaded, bool& changed,
+                                                std::string& why) {
     States s{};
     changed = false;
     if (loaded.size() != s.size()) {
@@ -68,7 +69,9 @@ void SkinsManager::InitSkin() {
         bool changed = false;
         std::string why;
         skinsList = RepairStates(SavedValues::ParseList(*text, "SkinsList"), changed, why);
-        if (changed) SavedValues::LogDamage("SkinsList", "\"" + *text + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
+        if (changed)
+            SavedValues::LogDamage("SkinsList",
+                                   "\"" + *text + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
     } else {
         skinsList = {2, 0, 0, 0, 0, 0};
     }
@@ -83,7 +86,8 @@ void SkinsManager::InitSkin() {
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 
     engine::Resources* res = GetScene()->GetService<engine::Resources>();
-    for (int k = 1; k <= 6; ++k) skinObj[k - 1] = res ? res->LoadTemplate("Skins/skin" + std::to_string(k)) : nullptr;
+    for (int k = 1; k <= 6; ++k)
+        skinObj[k - 1] = res ? res->LoadTemplate("Skins/skin" + std::to_string(k)) : nullptr;
 }
 
 const engine::GameObject* SkinsManager::GetNowUsedSkin() const {

@@ -34,7 +34,8 @@ void StarsManager::InitStars() {
         for (int32_t v : SavedValues::ParseList(*text, "StarsList")) {
             // A level holds 0 to 3 stars; anything else loads clamped into that range.
             if (v < 0 || v > 3) {
-                SavedValues::LogDamage("StarsList", "第" + std::to_string(k + 1) + "项 " + std::to_string(v) + " 不是 0-3");
+                SavedValues::LogDamage(
+                    "StarsList", "第" + std::to_string(k + 1) + "项 " + std::to_string(v) + " 不是 0-3");
                 v = std::clamp(v, 0, 3);
             }
             starsList.push_back(v);
@@ -97,7 +98,8 @@ void StarsManager::SetStarRewardProgress(int32_t starCount, bool isReset) {
     if (skins && skins->IsSkinAllUnLock()) {
         starRewardProgress = Config::starRewardCount;
     } else {
-        starRewardProgress = std::min(starRewardProgress + starCount, static_cast<int32_t>(Config::starRewardCount));
+        starRewardProgress =
+            std::min(starRewardProgress + starCount, static_cast<int32_t>(Config::starRewardCount));
         if (isReset) starRewardProgress = 0;
     }
     SavedValues::Store(this).SetInt("StarRewardProgress", starRewardProgress);

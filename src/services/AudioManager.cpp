@@ -13,7 +13,8 @@
 
 void AudioManager::Awake() {
     RegisterInstance();
-    GameStartup::Register(GameStartup::AudioInit, "AudioManager.InitAudioManager", this, [this] { InitAudioManager(); });
+    GameStartup::Register(GameStartup::AudioInit, "AudioManager.InitAudioManager", this,
+                          [this] { InitAudioManager(); });
 }
 
 void AudioManager::OnDestroy() { UnregisterInstance(); }

@@ -12,14 +12,16 @@
 #include "base/Log.h"
 #include "engine/prefs/UserPaths.h"
 
-DesktopNativeBridge::DesktopNativeBridge(std::filesystem::path analyticsFile) : file(std::move(analyticsFile)) {}
+DesktopNativeBridge::DesktopNativeBridge(std::filesystem::path analyticsFile)
+    : file(std::move(analyticsFile)) {}
 
 std::filesystem::path DesktopNativeBridge::DefaultAnalyticsFile() {
     auto dir = engine::UserPaths::UserDataDir();
     return dir.empty() ? std::filesystem::path{} : dir / "analytics.jsonl";
 }
 
-std::string DesktopNativeBridge::FormatLine(const std::string& method, const std::vector<Arg>& args, double unixTime) {
+std::string DesktopNativeBridge::FormatLine(const std::string& method, const std::vector<Arg>& args,
+                                            double unixTime) {
     JsonValue line = JsonValue::MakeObject();
     line.Set("method", method);
     JsonValue a = JsonValue::MakeArray();
@@ -48,7 +50,8 @@ void DesktopNativeBridge::Call(Handle, const std::string& method, const std::vec
             }
         }
     }
-    if (method == "OnVibrator" && !args.empty() && std::holds_alternative<int32_t>(args[0])) Rumble(std::get<int32_t>(args[0]));
+    if (method == "OnVibrator" && !args.empty() && std::holds_alternative<int32_t>(args[0]))
+        Rumble(std::get<int32_t>(args[0]));
 }
 
 void DesktopNativeBridge::Rumble(int milliseconds) {

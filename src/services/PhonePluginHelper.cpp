@@ -15,10 +15,13 @@ std::shared_ptr<NativeBridge>& BridgeSlot() {
 }
 }  // namespace
 
-void PhonePluginHelper::InstallBridge(std::shared_ptr<NativeBridge> bridge) { BridgeSlot() = std::move(bridge); }
+void PhonePluginHelper::InstallBridge(std::shared_ptr<NativeBridge> bridge) {
+    BridgeSlot() = std::move(bridge);
+}
 
 std::shared_ptr<NativeBridge> PhonePluginHelper::GetBridge() {
-    if (!BridgeSlot()) BridgeSlot() = std::make_shared<DesktopNativeBridge>(DesktopNativeBridge::DefaultAnalyticsFile());
+    if (!BridgeSlot())
+        BridgeSlot() = std::make_shared<DesktopNativeBridge>(DesktopNativeBridge::DefaultAnalyticsFile());
     return BridgeSlot();
 }
 
@@ -31,8 +34,9 @@ void PhonePluginHelper::Awake() {
 void PhonePluginHelper::InitPhonePlugin() {
     engine::PrefsStore* store = GetScene() ? GetScene()->GetService<engine::PrefsStore>() : nullptr;
     // Absent means on; present means on only when it is exactly 1.
-    isVibrate = !store || !store->HasKey("isVibrate") ||
-                (store->GetKind("isVibrate") == engine::PrefsStore::Kind::Int && store->GetInt("isVibrate") == 1);
+    isVibrate =
+        !store || !store->HasKey("isVibrate") ||
+        (store->GetKind("isVibrate") == engine::PrefsStore::Kind::Int && store->GetInt("isVibrate") == 1);
     EventUtil::DispatchEvent(Config::InitVibrate_Code, {isVibrate});
 }
 

@@ -9,7 +9,8 @@
 #include "engine/scene/Component.h"
 #include "services/NativeBridge.h"
 
-class PhonePluginHelper : public engine::ComponentT<PhonePluginHelper>, public PlainSingleton<PhonePluginHelper> {
+class PhonePluginHelper : public engine::ComponentT<PhonePluginHelper>,
+                          public PlainSingleton<PhonePluginHelper> {
 public:
     static constexpr std::string_view kTypeName = "PhonePluginHelper";
 

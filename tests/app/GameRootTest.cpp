@@ -46,8 +46,8 @@ protected:
         GameSetup::InstallServices(*app, std::make_unique<engine::MemoryPrefsStore>());
         for (auto code : {Config::InitUI_Code, Config::SetGoldCount_Code}) {
             EventUtil::AddListener(code, EventHandler::Make(this, code, [this](const EventArgs& e) {
-                events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
-            }));
+                                       events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
+                                   }));
         }
     }
     void TearDown() override {
@@ -73,7 +73,8 @@ TEST_F(GameRootTest, RunsTheStepsInOrderThenInitUi) {
 
     scene.Frame(1 / 60.f);
     EXPECT_EQ(gSteps, (std::vector<std::string>{"step1", "step3", "step8"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"SET_GOLD_COUNT[1]", "SET_GOLD_COUNT[3]", "SET_GOLD_COUNT[8]", "INIT_UI"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"SET_GOLD_COUNT[1]", "SET_GOLD_COUNT[3]", "SET_GOLD_COUNT[8]",
+                                                "INIT_UI"}));
     scene.Frame(1 / 60.f);
     EXPECT_EQ(gSteps.size(), 3u) << "start-up runs once";
 }
@@ -93,7 +94,8 @@ TEST_F(GameRootTest, StartsTheAttributionSdkWithTheBuildSettingsAtCreation) {
     EXPECT_EQ(rec->GetCalls()[1].args[0], BuildSettings::Get(nullptr).packageId);
     EXPECT_EQ(rec->GetCalls()[2].method, "Init");
     EXPECT_EQ(rec->GetCalls()[2].args, (std::vector<std::string>{"Qm3TzKw7PbLx9NcVr2HdYe", "GameRoot"}));
-    for (const auto& l : cap.Lines()) EXPECT_EQ(l.text.find("Qm3TzKw7"), std::string::npos) << "key logged: " << l.text;
+    for (const auto& l : cap.Lines())
+        EXPECT_EQ(l.text.find("Qm3TzKw7"), std::string::npos) << "key logged: " << l.text;
 }
 
 TEST_F(GameRootTest, EnvironmentOverridesTheBuildSettings) {

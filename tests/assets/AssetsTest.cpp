@@ -68,10 +68,12 @@ uint32_t Be32(const std::string& s, size_t at) {
            (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
 }
 uint32_t Le32(const std::string& s, size_t at) {
-    return uint32_t(uint8_t(s[at])) | (uint32_t(uint8_t(s[at + 1])) << 8) | (uint32_t(uint8_t(s[at + 2])) << 16) |
-           (uint32_t(uint8_t(s[at + 3])) << 24);
+    return uint32_t(uint8_t(s[at])) | (uint32_t(uint8_t(s[at + 1])) << 8) |
+           (uint32_t(uint8_t(s[at + 2])) << 16) | (uint32_t(uint8_t(s[at + 3])) << 24);
 }
-uint16_t Le16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | (uint8_t(s[at + 1]) << 8)); }
+uint16_t Le16(const std::string& s, size_t at) {
+    return uint16_t(uint8_t(s[at]) | (uint8_t(s[at + 1]) << 8));
+}
 
 std::string TestName(std::string s) {
     for (char& c : s)
@@ -91,16 +93,18 @@ std::set<std::string> RequiredPictures() {
     return req;
 }
 
-const std::vector<std::string> kRequiredClips = {"BGM",    "Btn_OnClick", "Succeed", "Star",    "Gold1",
-                                                 "Gold2",  "Reward",      "Slider",  "Lauching"};
+const std::vector<std::string> kRequiredClips = {"BGM",   "Btn_OnClick", "Succeed", "Star",    "Gold1",
+                                                 "Gold2", "Reward",      "Slider",  "Lauching"};
 
 TEST(AssetList, ListsEveryPictureAndClipTheGameNames) {
     std::set<std::string> listed;
-    for (const auto& p : ListedPictures()) EXPECT_TRUE(listed.insert(p.path).second) << "listed twice: " << p.path;
+    for (const auto& p : ListedPictures())
+        EXPECT_TRUE(listed.insert(p.path).second) << "listed twice: " << p.path;
     for (const auto& r : RequiredPictures()) EXPECT_TRUE(listed.count(r)) << "missing from the README: " << r;
     const auto clips = ListedClips();
     for (const auto& c : kRequiredClips)
-        EXPECT_NE(std::find(clips.begin(), clips.end(), c), clips.end()) << "clip missing from the README: " << c;
+        EXPECT_NE(std::find(clips.begin(), clips.end(), c), clips.end())
+            << "clip missing from the README: " << c;
 }
 
 TEST(AssetList, PicturesThatAreDrawnOverEachOtherShareOneSize) {

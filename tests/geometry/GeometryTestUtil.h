@@ -1,9 +1,9 @@
 // Helpers shared by the geometry tests: polygon builders, exact areas and a simplicity check.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "base/Log.h"
 #include "geometry/ComplexSlicer.h"

@@ -47,19 +47,24 @@ TEST_F(LeadTest, WaitsUntilTheFirstSliceThenWalksToTheEndAndWins) {
     Frames(60);
     EXPECT_NEAR(Lead()->transform.GetPosition().x, start.x, 1e-3) << "no walking before the first slice";
     FirstSlice();
-    ASSERT_TRUE(RunUntil([&] { return Count("SET_GAME_SUCCEED") > 0; }, 8 * 60)) << "lead at x "
-                                                                                 << Lead()->transform.GetPosition().x;
+    ASSERT_TRUE(RunUntil([&] { return Count("SET_GAME_SUCCEED") > 0; }, 8 * 60))
+        << "lead at x " << Lead()->transform.GetPosition().x;
     EXPECT_FALSE(GameRoot::GetInstance()->GetIsPlaying());
     EXPECT_TRUE(Body()->IsKinematic());
     EXPECT_FALSE(Control()->isStartMove);
-    EXPECT_TRUE(LevelManager::GetInstance()->GetNowLevelObj()->Find("end")->GetComponent<engine::Toggle>()->GetIsOn());
+    EXPECT_TRUE(LevelManager::GetInstance()
+                    ->GetNowLevelObj()
+                    ->Find("end")
+                    ->GetComponent<engine::Toggle>()
+                    ->GetIsOn());
     Frames(9 * 60);
     EXPECT_EQ(Count("SET_GAME_FAIL"), 0u) << "a win stops the fail timer";
 }
 
 TEST_F(LeadTest, FailTimerFiresOnceEightSecondsAfterTheFirstSliceAndDiesWithTheLead) {
     // The end point out of reach: the lead can't win.
-    WriteTemplates(R"({"name":"level","children":[{"name":"tipLine","active":false},{"name":"scissor","active":false},
+    WriteTemplates(
+        R"({"name":"level","children":[{"name":"tipLine","active":false},{"name":"scissor","active":false},
         {"name":"leadPoint","position":[-400,-90]},{"name":"plankPoint","position":[0,300]},
         {"name":"ground","position":[0,-120],"components":[{"type":"BoxCollider2D","size":[1000,40]}]}]})");
     Start();
@@ -102,7 +107,8 @@ TEST_F(LeadTest, LeadThatArrivesAfterAFailureStillWins) {
 
 TEST_F(LeadTest, EveryTouchingPlankPushesOncePerStep) {
     // The lead alone in the air, so only the pushes under test move it.
-    WriteTemplates(R"({"name":"level","children":[{"name":"tipLine","active":false},{"name":"scissor","active":false},
+    WriteTemplates(
+        R"({"name":"level","children":[{"name":"tipLine","active":false},{"name":"scissor","active":false},
         {"name":"leadPoint","position":[0,500]},{"name":"plankPoint","position":[0,-900]}]})");
     Start();
     PlayLevel(1);

@@ -78,9 +78,8 @@ void LevelFixture::SetUp() {
         engine::RegisterEffectComponents();
     }
     ResetSingletons();
-    assets = fs::temp_directory_path() /
-             ("pf_level_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    assets = fs::temp_directory_path() / ("pf_level_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(assets);
     fs::create_directories(assets / "Levels");
     fs::create_directories(assets / "Skins");
@@ -114,9 +113,9 @@ void LevelFixture::Start(std::function<void(engine::PrefsStore&)> preset) {
     eventFrames.clear();
     for (auto code : Config::allEventCodes) {
         EventUtil::AddListener(code, EventHandler::Make(this, code, [this](const EventArgs& e) {
-            events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
-            eventFrames.push_back(scene ? scene->time.frameCount : 0);
-        }));
+                                   events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
+                                   eventFrames.push_back(scene ? scene->time.frameCount : 0);
+                               }));
     }
     scene = std::make_unique<engine::Scene>();
     auto owned = std::make_unique<engine::MemoryPrefsStore>();
@@ -169,8 +168,8 @@ bool LevelFixture::RunUntil(const std::function<bool()>& pred, int limit) {
 }
 
 size_t LevelFixture::Count(const std::string& prefix) const {
-    return static_cast<size_t>(
-        std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    return static_cast<size_t>(std::count_if(events.begin(), events.end(),
+                                             [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 int64_t LevelFixture::FrameOf(const std::string& prefix) const {

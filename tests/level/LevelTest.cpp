@@ -37,9 +37,10 @@ TEST_F(LevelTest, TuningTable) {
         int level, slices;
         float delay, force;
     };
-    for (Case c : {Case{1, 3, 0.5f, 10}, Case{4, 3, 0.5f, 12.5f}, Case{11, 3, 0, 10}, Case{12, 3, 0, 10},
-                   Case{16, 3, 1.0f, 10}, Case{18, 4, 0.5f, 10}, Case{21, 4, 0.5f, 10}, Case{22, 3, 0.5f, 10},
-                   Case{23, 3, 0.5f, 12.5f}, Case{27, 3, 0.5f, 15}, Case{29, 4, 0.5f, 10}, Case{30, 3, 0.5f, 10}}) {
+    for (Case c :
+         {Case{1, 3, 0.5f, 10}, Case{4, 3, 0.5f, 12.5f}, Case{11, 3, 0, 10}, Case{12, 3, 0, 10},
+          Case{16, 3, 1.0f, 10}, Case{18, 4, 0.5f, 10}, Case{21, 4, 0.5f, 10}, Case{22, 3, 0.5f, 10},
+          Case{23, 3, 0.5f, 12.5f}, Case{27, 3, 0.5f, 15}, Case{29, 4, 0.5f, 10}, Case{30, 3, 0.5f, 10}}) {
         LM().SetNowLevel(c.level);
         EXPECT_EQ(LM().GetSliceCount(), c.slices) << c.level;
         EXPECT_FLOAT_EQ(LM().GetLeadInterval(), c.delay) << c.level;
@@ -160,7 +161,8 @@ TEST_F(LevelTest, ThirdWinOfEachCycleGivesAKeyAndANewCycleANewBackground) {
     for (int win = 1; win <= 10; ++win) {
         PlayLevel(1);
         if (win == 6) {
-            EXPECT_NE(BgManager::GetInstance()->GetNowBgIndex(), bgBefore) << "a new cycle draws a new picture";
+            EXPECT_NE(BgManager::GetInstance()->GetNowBgIndex(), bgBefore)
+                << "a new cycle draws a new picture";
             EXPECT_EQ(LM().GetRewardProgress(), 5);
         } else if (win > 1 && win != 6) {
             EXPECT_EQ(BgManager::GetInstance()->GetNowBgIndex(), bgBefore) << win;
@@ -205,7 +207,8 @@ TEST_F(LevelTest, SpentBudgetFailsOneSecondLaterWhilePlaying) {
     eventFrames.clear();
     int64_t spent = Frame();
     for (int i = 0; i < 3; ++i) SC().SubSliceCount();
-    EXPECT_EQ(events, (std::vector<std::string>{"SET_SLICE_COUNT[2]", "SET_SLICE_COUNT[1]", "SET_SLICE_COUNT[0]"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"SET_SLICE_COUNT[2]", "SET_SLICE_COUNT[1]", "SET_SLICE_COUNT[0]"}));
     Frames(90);
     EXPECT_EQ(Count("SET_GAME_FAIL"), 1u);
     EXPECT_NEAR(static_cast<double>(FrameOf("SET_GAME_FAIL") - spent), 60.0, 1.0);

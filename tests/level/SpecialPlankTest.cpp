@@ -53,7 +53,8 @@ TEST_F(SpecialPlankTest, LiftFallsWhenHitAndPushesTheLeadOnce) {
     EXPECT_TRUE(lift->isLeadTouch);
     Frames(40);
     EXPECT_NEAR(lead->transform.GetLocalPosition().y, 40, 0.5) << "lifted to local y 40";
-    EXPECT_GT(lead->GetComponent<engine::Rigidbody2D>()->GetVelocity().x, 0) << "pushed once along its facing";
+    EXPECT_GT(lead->GetComponent<engine::Rigidbody2D>()->GetVelocity().x, 0)
+        << "pushed once along its facing";
 }
 
 TEST_F(SpecialPlankTest, PlatformCarriesPlanksAndHandsAllBackAtTheEnd) {

@@ -48,8 +48,8 @@ protected:
         GameStartup::ClearForTests();
         PhonePluginHelper::InstallBridge(bridge);
         EventUtil::AddListener("INIT_VIBRATE", EventHandler::Make(this, "v", [this](const EventArgs& e) {
-            initVibrate.push_back(e.Bool(0));
-        }));
+                                   initVibrate.push_back(e.Bool(0));
+                               }));
         auto owned = std::make_unique<engine::MemoryPrefsStore>();
         store = owned.get();
         scene.AddService<engine::PrefsStore>(std::move(owned));

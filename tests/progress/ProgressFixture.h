@@ -46,13 +46,14 @@ protected:
     }
 
     // Builds the scene over the store and runs the first frame (the start-up table).
-    void Start(std::unique_ptr<engine::PrefsStore> s = std::make_unique<engine::MemoryPrefsStore>(), uint64_t seed = 1) {
+    void Start(std::unique_ptr<engine::PrefsStore> s = std::make_unique<engine::MemoryPrefsStore>(),
+               uint64_t seed = 1) {
         scene.reset();
         ResetSingletons();
         for (auto code : Config::allEventCodes) {
             EventUtil::AddListener(code, EventHandler::Make(this, code, [this](const EventArgs& e) {
-                events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
-            }));
+                                       events.push_back(e.type + (e.args ? e.ArgsToString() : ""));
+                                   }));
         }
         scene = std::make_unique<engine::Scene>();
         scene->random.Seed(seed);

@@ -3,16 +3,17 @@
 #include <map>
 #include <set>
 
+#include "ProgressFixture.h"
 #include "base/Log.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "progress/SavedValues.h"
-#include "ProgressFixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-std::unique_ptr<engine::MemoryPrefsStore> StoreWith(const std::map<std::string, engine::PrefsStore::Value>& values) {
+std::unique_ptr<engine::MemoryPrefsStore> StoreWith(
+    const std::map<std::string, engine::PrefsStore::Value>& values) {
     auto s = std::make_unique<engine::MemoryPrefsStore>();
     for (const auto& [k, v] : values) {
         if (std::holds_alternative<int32_t>(v)) {
@@ -32,8 +33,9 @@ TEST_F(ProgressTest, EmptyStorePublishesDefaultsInStartUpOrderAndWritesNothing) 
     Strings ev = Take();
     ASSERT_EQ(ev.size(), 14u);
     EXPECT_EQ(Strings(ev.begin(), ev.begin() + 7),
-              (Strings{"SET_SKIN_STATE[1, 2]", "SET_SKIN_STATE[2, 0]", "SET_SKIN_STATE[3, 0]", "SET_SKIN_STATE[4, 0]",
-                       "SET_SKIN_STATE[5, 0]", "SET_SKIN_STATE[6, 0]", "SET_UNLOCK_GOLD[500]"}));
+              (Strings{"SET_SKIN_STATE[1, 2]", "SET_SKIN_STATE[2, 0]", "SET_SKIN_STATE[3, 0]",
+                       "SET_SKIN_STATE[4, 0]", "SET_SKIN_STATE[5, 0]", "SET_SKIN_STATE[6, 0]",
+                       "SET_UNLOCK_GOLD[500]"}));
     EXPECT_EQ(ev[7], "SET_STARTS_COUNT[1, 0, 0]");
     EXPECT_EQ(ev[8], "SET_STARSKIN_PROGRESS[0]");
     int offered = Stars().GetStarRewardSkinIndex();
@@ -47,16 +49,23 @@ TEST_F(ProgressTest, EmptyStorePublishesDefaultsInStartUpOrderAndWritesNothing) 
 }
 
 TEST_F(ProgressTest, StoredListsLoadWithRunningTotals) {
-    Start(StoreWith({{"StarsList", std::string("3,2,0")}, {"SkinsList", std::string("1,0,2,0,1,0")},
-                     {"StarRewardProgress", 7}, {"StarRewardSkinIndex", 4}, {"UnlockGold", 1500}, {"GoldCount", 320},
-                     {"NowBgIndex", 5}, {"NowKeyCount", 2}}));
+    Start(StoreWith({{"StarsList", std::string("3,2,0")},
+                     {"SkinsList", std::string("1,0,2,0,1,0")},
+                     {"StarRewardProgress", 7},
+                     {"StarRewardSkinIndex", 4},
+                     {"UnlockGold", 1500},
+                     {"GoldCount", 320},
+                     {"NowBgIndex", 5},
+                     {"NowKeyCount", 2}}));
     Strings ev = Take();
-    Strings expect = {"SET_SKIN_STATE[1, 1]",     "SET_SKIN_STATE[2, 0]",     "SET_SKIN_STATE[3, 2]",
-                      "SET_SKIN_STATE[4, 0]",     "SET_SKIN_STATE[5, 1]",     "SET_SKIN_STATE[6, 0]",
-                      "SET_UNLOCK_GOLD[1500]",    "SET_STARTS_COUNT[1, 3, 3]", "SET_STARTS_COUNT[2, 2, 5]",
-                      "SET_STARTS_COUNT[3, 0, 5]", "SET_STARSKIN_PROGRESS[7]", "SET_STARSKIN_INDEX[4]",
-                      "SET_GOLD_COUNT[320]",      "SET_BG[5]",                "SET_KEY_COUNT[2]",
-                      "INIT_UI"};
+    Strings expect = {"SET_SKIN_STATE[1, 1]",      "SET_SKIN_STATE[2, 0]",
+                      "SET_SKIN_STATE[3, 2]",      "SET_SKIN_STATE[4, 0]",
+                      "SET_SKIN_STATE[5, 1]",      "SET_SKIN_STATE[6, 0]",
+                      "SET_UNLOCK_GOLD[1500]",     "SET_STARTS_COUNT[1, 3, 3]",
+                      "SET_STARTS_COUNT[2, 2, 5]", "SET_STARTS_COUNT[3, 0, 5]",
+                      "SET_STARSKIN_PROGRESS[7]",  "SET_STARSKIN_INDEX[4]",
+                      "SET_GOLD_COUNT[320]",       "SET_BG[5]",
+                      "SET_KEY_COUNT[2]",          "INIT_UI"};
     EXPECT_EQ(ev, expect);
     EXPECT_EQ(Skins().GetUsedSkinIndex(), 3);
     EXPECT_EQ(Stars().GetAllStarCount(), 5);
@@ -247,7 +256,8 @@ TEST_F(ProgressTest, LotteryPoolShapesAndDrawsWithoutReplacement) {
         EXPECT_GE(v, 100);
         EXPECT_LE(v, 500);
     }
-    EXPECT_EQ(Take(), Strings{"SET_BEST_REWARD[0, " + std::to_string(*std::max_element(pool.begin(), pool.end())) + "]"});
+    EXPECT_EQ(Take(), Strings{"SET_BEST_REWARD[0, " +
+                              std::to_string(*std::max_element(pool.begin(), pool.end())) + "]"});
 }
 
 TEST_F(ProgressTest, DeveloperShortcuts) {
@@ -271,37 +281,57 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"stars entry not a number", {{"StarsList", std::string("3,x,1")}},
-         [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{3, 0, 1})); }},
-        {"stars empty entry", {{"StarsList", std::string("2,,1")}},
-         [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{2, 0, 1})); }},
-        {"stars above three", {{"StarsList", std::string("7,-2")}},
-         [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{3, 0})); }},
-        {"skins too short", {{"SkinsList", std::string("1,2")}},
+        {"stars entry not a number",
+         {{"StarsList", std::string("3,x,1")}},
+         [] {
+             EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{3, 0, 1}));
+         }},
+        {"stars empty entry",
+         {{"StarsList", std::string("2,,1")}},
+         [] {
+             EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{2, 0, 1}));
+         }},
+        {"stars above three",
+         {{"StarsList", std::string("7,-2")}},
+         [] {
+             EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{3, 0}));
+         }},
+        {"skins too short",
+         {{"SkinsList", std::string("1,2")}},
          [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "1,2,0,0,0,0"); }},
-        {"skins too long", {{"SkinsList", std::string("1,1,2,0,0,0,1,1")}},
+        {"skins too long",
+         {{"SkinsList", std::string("1,1,2,0,0,0,1,1")}},
          [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "1,1,2,0,0,0"); }},
-        {"skins none in use", {{"SkinsList", std::string("0,1,1,0,0,0")}},
+        {"skins none in use",
+         {{"SkinsList", std::string("0,1,1,0,0,0")}},
          [] { EXPECT_EQ(Skins().GetUsedSkinIndex(), 2); }},
-        {"skins nothing owned", {{"SkinsList", std::string("0,0,0,0,0,0")}},
+        {"skins nothing owned",
+         {{"SkinsList", std::string("0,0,0,0,0,0")}},
          [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "2,0,0,0,0,0"); }},
-        {"skins several in use", {{"SkinsList", std::string("2,0,2,0,2,0")}},
+        {"skins several in use",
+         {{"SkinsList", std::string("2,0,2,0,2,0")}},
          [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "2,0,1,0,1,0"); }},
-        {"skins state out of range", {{"SkinsList", std::string("2,9,0,0,0,0")}},
+        {"skins state out of range",
+         {{"SkinsList", std::string("2,9,0,0,0,0")}},
          [] { EXPECT_EQ(Skins().GetSkinState(2), 0); }},
         {"skins wrong kind", {{"SkinsList", 5}}, [] { EXPECT_EQ(Skins().GetUsedSkinIndex(), 1); }},
         {"keys above three", {{"NowKeyCount", 7}}, [] { EXPECT_EQ(Keys().GetNowKeyCount(), 3); }},
         {"keys negative", {{"NowKeyCount", -2}}, [] { EXPECT_EQ(Keys().GetNowKeyCount(), 0); }},
         {"background outside", {{"NowBgIndex", 9}}, [] { EXPECT_EQ(Bg().GetNowBgIndex(), 1); }},
         {"background zero", {{"NowBgIndex", 0}}, [] { EXPECT_EQ(Bg().GetNowBgIndex(), 1); }},
-        {"offered skin outside", {{"StarRewardSkinIndex", 8}},
+        {"offered skin outside",
+         {{"StarRewardSkinIndex", 8}},
          [] {
              EXPECT_GE(Stars().GetStarRewardSkinIndex(), 2);
              EXPECT_LE(Stars().GetStarRewardSkinIndex(), 6);
          }},
-        {"bar above fifteen", {{"StarRewardProgress", 40}}, [] { EXPECT_EQ(Stars().GetStarRewardProgress(), 15); }},
+        {"bar above fifteen",
+         {{"StarRewardProgress", 40}},
+         [] { EXPECT_EQ(Stars().GetStarRewardProgress(), 15); }},
         {"gold wrong kind", {{"GoldCount", std::string("lots")}}, [] { EXPECT_EQ(Gold().GetGold(), 0); }},
-        {"stars wrong kind", {{"StarsList", 3}}, [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},
+        {"stars wrong kind",
+         {{"StarsList", 3}},
+         [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,9 +342,11 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
         c.check();
         EXPECT_TRUE(cap.Contains("存档值损坏")) << "a damaged value is logged";
         for (const auto& [k, v] : c.stored) {
-            EXPECT_EQ(store->GetKind(k), std::holds_alternative<int32_t>(v) ? engine::PrefsStore::Kind::Int
-                                                                            : engine::PrefsStore::Kind::String);
-            if (std::holds_alternative<std::string>(v) && store->GetKind(k) == engine::PrefsStore::Kind::String) {
+            EXPECT_EQ(store->GetKind(k), std::holds_alternative<int32_t>(v)
+                                             ? engine::PrefsStore::Kind::Int
+                                             : engine::PrefsStore::Kind::String);
+            if (std::holds_alternative<std::string>(v) &&
+                store->GetKind(k) == engine::PrefsStore::Kind::String) {
                 EXPECT_EQ(store->GetString(k), std::get<std::string>(v)) << "not rewritten until it changes";
             }
         }

@@ -92,8 +92,7 @@ constexpr Chord G{43, {55, 59, 62}};
 
 // One chord per half bar.
 const std::array<Chord, 32> kChords = {
-    C, C, Am, Am, F, F, G, G, C, C, Am, Am, F, F, G, C,
-    F, F, G, G, C, C, Am, Am, F, F, G, G, C, C, G, G,
+    C, C, Am, Am, F, F, G, G, C, C, Am, Am, F, F, G, C, F, F, G, G, C, C, Am, Am, F, F, G, G, C, C, G, G,
 };
 
 void RenderBgm(Synth& s) {
@@ -176,10 +175,13 @@ void RenderGold2(Synth& s) { RenderCoin(s, 88, 95); }
 void RenderSucceed(Synth& s) {
     const Voice lead = Lead(), bell = Bell();
     const std::array<int, 4> arp = {72, 76, 79, 84};
-    for (size_t i = 0; i < arp.size(); ++i) s.AddNote(lead, 0.1 * static_cast<double>(i), 0.09, Hz(arp[i]), 0.3);
+    for (size_t i = 0; i < arp.size(); ++i)
+        s.AddNote(lead, 0.1 * static_cast<double>(i), 0.09, Hz(arp[i]), 0.3);
     for (int m : {72, 76, 79, 84}) s.AddNote(lead, 0.45, 0.9, Hz(m), 0.16);
     s.AddNote(Bass(), 0.45, 0.9, Hz(48), 0.35);
-    for (int i = 0; i < 5; ++i) s.AddNote(bell, 0.5 + 0.09 * i, 0.04, Hz(std::array<int, 5>{96, 100, 103, 108, 103}[static_cast<size_t>(i)]), 0.12);
+    for (int i = 0; i < 5; ++i)
+        s.AddNote(bell, 0.5 + 0.09 * i, 0.04,
+                  Hz(std::array<int, 5>{96, 100, 103, 108, 103}[static_cast<size_t>(i)]), 0.12);
     s.AddKick(0.45, 0.5);
     s.AddHat(0.45, 0.3, true);
     s.Normalise(0.9);
@@ -188,12 +190,15 @@ void RenderSucceed(Synth& s) {
 void RenderReward(Synth& s) {
     const Voice bell = Bell();
     const std::array<int, 6> arp = {79, 83, 86, 91, 95, 98};
-    for (size_t i = 0; i < arp.size(); ++i) s.AddNote(bell, 0.07 * static_cast<double>(i), 0.05, Hz(arp[i]), 0.35);
+    for (size_t i = 0; i < arp.size(); ++i)
+        s.AddNote(bell, 0.07 * static_cast<double>(i), 0.05, Hz(arp[i]), 0.35);
     Voice pad = Lead();
     pad.env = {0.05, 0.3, 0.5, 0.4};
     for (int m : {67, 71, 74, 79}) s.AddNote(pad, 0.42, 0.5, Hz(m), 0.1);
     s.AddNoise(0.42, 0.7, 7000, 7000, 1.0, 0.04, Envelope{0.02, 0.2, 0.5, 0.4}, true);
-    for (int i = 0; i < 6; ++i) s.AddNote(bell, 0.5 + 0.11 * i, 0.03, Hz(std::array<int, 6>{103, 98, 107, 103, 110, 107}[static_cast<size_t>(i)]), 0.1);
+    for (int i = 0; i < 6; ++i)
+        s.AddNote(bell, 0.5 + 0.11 * i, 0.03,
+                  Hz(std::array<int, 6>{103, 98, 107, 103, 110, 107}[static_cast<size_t>(i)]), 0.1);
     s.Normalise(0.9);
 }
 

@@ -56,7 +56,8 @@ void Synth::AddNote(const Voice& v, double start, double hold, double freq, doub
     double phase = 0.0;
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
-        double f = freqEnd > 0 ? freq * std::pow(freqEnd / freq, std::min(1.0, t / std::max(hold, 1e-6))) : freq;
+        double f =
+            freqEnd > 0 ? freq * std::pow(freqEnd / freq, std::min(1.0, t / std::max(hold, 1e-6))) : freq;
         if (v.vibratoDepth > 0) {
             // vibrato fades in so short notes stay clean
             const double depth = v.vibratoDepth * std::min(1.0, t / 0.15);
@@ -76,8 +77,8 @@ void Synth::AddNote(const Voice& v, double start, double hold, double freq, doub
     }
 }
 
-void Synth::AddNoise(double start, double dur, double f0, double f1, double q, double gain, const Envelope& env,
-                     bool highPass) {
+void Synth::AddNoise(double start, double dur, double f0, double f1, double q, double gain,
+                     const Envelope& env, bool highPass) {
     const long first = std::lround(start * rate);
     const double hold = std::max(0.0, dur - env.release);
     const long count = std::lround(dur * rate);

@@ -32,9 +32,11 @@ public:
     int SampleRate() const { return rate; }
     double Seconds() const { return static_cast<double>(buf.size()) / rate; }
 
-    // Adds a note of `hold` seconds (plus its release) starting at `start`; freq glides to `freqEnd` if given.
+    // Adds a note of `hold` seconds (plus its release) starting at `start`; freq glides to `freqEnd` if
+    // given.
     void AddNote(const Voice& v, double start, double hold, double freq, double gain, double freqEnd = 0.0);
-    // Adds filtered noise whose band-pass centre (or high-pass corner) sweeps from f0 to f1 over the duration.
+    // Adds filtered noise whose band-pass centre (or high-pass corner) sweeps from f0 to f1 over the
+    // duration.
     void AddNoise(double start, double dur, double f0, double f1, double q, double gain, const Envelope& env,
                   bool highPass = false);
     // Drums.

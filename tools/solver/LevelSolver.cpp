@@ -59,7 +59,8 @@ std::vector<SolverStroke> LevelSolver::Mutate(const SolverResult& base, uint64_t
     for (size_t i = 0; i < out.size(); ++i) {
         if (!all && i != only) continue;
         SolverStroke& s = out[i];
-        float mx = (s.ax + s.bx) / 2.0f + n01(rng) * 12 * scale, my = (s.ay + s.by) / 2.0f + n01(rng) * 12 * scale;
+        float mx = (s.ax + s.bx) / 2.0f + n01(rng) * 12 * scale,
+              my = (s.ay + s.by) / 2.0f + n01(rng) * 12 * scale;
         float dx = (s.bx - s.ax) / 2.0f, dy = (s.by - s.ay) / 2.0f;
         float t = n01(rng) * 0.08f * scale, c = std::cos(t), sn = std::sin(t);
         float rx = dx * c - dy * sn, ry = dx * sn + dy * c;
@@ -74,7 +75,8 @@ std::vector<SolverStroke> LevelSolver::Mutate(const SolverResult& base, uint64_t
         s.ay = std::clamp(s.ay, 0, 1919);
         s.by = std::clamp(s.by, 0, 1919);
     }
-    std::sort(out.begin(), out.end(), [](const SolverStroke& a, const SolverStroke& b) { return a.frame < b.frame; });
+    std::sort(out.begin(), out.end(),
+              [](const SolverStroke& a, const SolverStroke& b) { return a.frame < b.frame; });
     for (size_t i = 1; i < out.size(); ++i) out[i].frame = std::max(out[i].frame, out[i - 1].frame + 4);
     return out;
 }
@@ -152,9 +154,11 @@ bool LevelSolver::Solve(LevelReport& report) {
     auto elapsed = [&] { return Now() - t0; };
     auto progress = [&](const char* phase) {
         if (options.quiet) return;
-        std::printf("level %d: %s, %d trials, %.1f s, best %s\n", options.level, phase, report.trials, elapsed(),
+        std::printf("level %d: %s, %d trials, %.1f s, best %s\n", options.level, phase, report.trials,
+                    elapsed(),
                     report.best.won ? ("win with " + std::to_string(report.best.slicesSpent) + " cuts, " +
-                                       std::to_string(report.best.stars) + " stars").c_str()
+                                       std::to_string(report.best.stars) + " stars")
+                                          .c_str()
                                     : ("closest " + std::to_string(report.best.minDistance)).c_str());
         std::fflush(stdout);
     };
@@ -175,7 +179,8 @@ bool LevelSolver::Solve(LevelReport& report) {
         report.samples[cuts] = int(results.size());
         report.winShare[cuts] = results.empty() ? 0 : double(wins) / double(results.size());
         progress(("random " + std::to_string(cuts) + "-cut: " + std::to_string(wins) + "/" +
-                  std::to_string(results.size()) + " win").c_str());
+                  std::to_string(results.size()) + " win")
+                     .c_str());
     }
 
     // Search: random sequences up to the budget, then refine the closest misses and the best win
@@ -204,7 +209,9 @@ bool LevelSolver::Solve(LevelReport& report) {
 
     // The stored solution must replay to the same end from the stored strokes alone.
     if (report.best.won) {
-        Job check{0, 0, std::vector<SolverStroke>(report.best.strokes, report.best.strokes + report.best.strokeCount)};
+        Job check{
+            0, 0,
+            std::vector<SolverStroke>(report.best.strokes, report.best.strokes + report.best.strokeCount)};
         SolverResult again = RunBatch(trial, {check})[0];
         if (!again.won || again.stars != report.best.stars) {
             std::printf("level %d: the best win did not replay; dropped\n", options.level);
@@ -233,8 +240,8 @@ bool LevelSolver::Solve(LevelReport& report) {
 
 std::string LevelSolver::SolutionJson(int level, const SolverResult& r) {
     std::string s = "{\"level\": " + std::to_string(level) + ", \"stars\": " + std::to_string(r.stars) +
-                    ", \"cuts\": " + std::to_string(r.slicesSpent) + ", \"winFrame\": " + std::to_string(r.winFrame) +
-                    ",\n \"events\": [\n";
+                    ", \"cuts\": " + std::to_string(r.slicesSpent) +
+                    ", \"winFrame\": " + std::to_string(r.winFrame) + ",\n \"events\": [\n";
     for (int i = 0; i < r.strokeCount; ++i) {
         const SolverStroke& k = r.strokes[i];
         char buf[400];
@@ -242,8 +249,8 @@ std::string LevelSolver::SolutionJson(int level, const SolverResult& r) {
                       "  {\"frame\": %d, \"type\": \"down\", \"x\": %d, \"y\": %d},\n"
                       "  {\"frame\": %d, \"type\": \"move\", \"x\": %d, \"y\": %d},\n"
                       "  {\"frame\": %d, \"type\": \"up\", \"x\": %d, \"y\": %d}%s\n",
-                      k.frame, k.ax, k.ay, k.frame + 1, (k.ax + k.bx) / 2, (k.ay + k.by) / 2, k.frame + 2, k.bx, k.by,
-                      i + 1 < r.strokeCount ? "," : "");
+                      k.frame, k.ax, k.ay, k.frame + 1, (k.ax + k.bx) / 2, (k.ay + k.by) / 2, k.frame + 2,
+                      k.bx, k.by, i + 1 < r.strokeCount ? "," : "");
         s += buf;
     }
     return s + " ]}\n";

@@ -39,7 +39,7 @@ public:
 
 private:
     struct Job {
-        int cuts = 0;             // random draw of that many cuts, or 0: the fixed strokes
+        int cuts = 0;  // random draw of that many cuts, or 0: the fixed strokes
         uint64_t seed = 0;
         std::vector<SolverStroke> strokes;
     };

@@ -57,7 +57,8 @@ SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
             Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
             for (size_t p = 0; p < poly->GetPathCount(); ++p)
                 for (Vec2 v : poly->GetPath(p)) {
-                    engine::Vec3 w = piece->transform.TransformPoint({v.x + poly->offset.x, v.y + poly->offset.y, 0});
+                    engine::Vec3 w =
+                        piece->transform.TransformPoint({v.x + poly->offset.x, v.y + poly->offset.y, 0});
                     lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
                     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
                 }

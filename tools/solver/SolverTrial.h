@@ -21,9 +21,9 @@ struct SolverStroke {
 struct SolverResult {
     bool won = false;
     int32_t stars = 0;
-    int32_t winFrame = -1;      // frame the lead entered the end point
+    int32_t winFrame = -1;  // frame the lead entered the end point
     int32_t slicesSpent = 0;
-    float minDistance = 1e9f;   // closest the lead came to the end point, world units
+    float minDistance = 1e9f;  // closest the lead came to the end point, world units
     int32_t strokeCount = 0;
     SolverStroke strokes[8];
 };

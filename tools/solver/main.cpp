@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         auto value = [&](long long lo, long long hi, long long& out) {
             if (i + 1 >= argc || !ParseInt(argv[i + 1], lo, hi, out)) {
-                std::fprintf(stderr, "plankfall-solve: %s needs a number from %lld to %lld\n", a.c_str(), lo, hi);
+                std::fprintf(stderr, "plankfall-solve: %s needs a number from %lld to %lld\n", a.c_str(), lo,
+                             hi);
                 std::exit(2);
             }
             ++i;
@@ -118,14 +119,16 @@ int main(int argc, char** argv) {
         }
         reports.push_back(rep);
     }
-    std::printf("\nlevel  slices  win%%(1 cut)  win%%(2 cuts)  win%%(3 cuts)  solved  stars  cuts  frames  seconds\n");
+    std::printf(
+        "\nlevel  slices  win%%(1 cut)  win%%(2 cuts)  win%%(3 cuts)  solved  stars  cuts  frames  "
+        "seconds\n");
     int solved = 0;
     double seconds = 0;
     for (const LevelReport& r : reports) {
         std::printf("%5d  %6d  %11.1f  %12.1f  %12.1f  %6s  %5d  %4d  %6d  %7.1f\n", r.level, r.sliceBudget,
                     100 * r.winShare[1], 100 * r.winShare[2], 100 * r.winShare[3], r.solved ? "yes" : "no",
-                    r.best.won ? r.best.stars : 0, r.best.won ? r.best.slicesSpent : 0, r.best.won ? r.best.winFrame : 0,
-                    r.seconds);
+                    r.best.won ? r.best.stars : 0, r.best.won ? r.best.slicesSpent : 0,
+                    r.best.won ? r.best.winFrame : 0, r.seconds);
         solved += r.solved;
         seconds += r.seconds;
     }

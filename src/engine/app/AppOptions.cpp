@@ -1,8 +1,8 @@
 // AppOptions: flag parsing with clear messages for bad values.
 #include "engine/app/AppOptions.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 namespace engine {
@@ -18,7 +18,8 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 }  // namespace
 
 std::string AppOptions::HelpText(const std::string& program) {
-    return "usage: " + program + " [options]\n"
+    return "usage: " + program +
+           " [options]\n"
            "plankfall: swipe to cut the plank, the pieces fall, the lead walks to the end point.\n\n"
            "  --help               show this text\n"
            "  --headless           run without a window (software drawing, no sound device)\n"
@@ -36,7 +37,8 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --log-file FILE      also append the log to FILE\n";
 }
 
-std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string* message, int* exitCode) {
+std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string* message,
+                                            int* exitCode) {
     AppOptions o;
     const std::string program = argc > 0 ? argv[0] : "plankfall";
     auto fail = [&](const std::string& m) -> std::optional<AppOptions> {
@@ -64,7 +66,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         } else if (a == "--expect-win") {
             o.expectWin = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a whole number from 0");
+            if (!value(v) || !ParseInt(v, 0, 100000000, n))
+                return fail("--frames needs a whole number from 0");
             o.frames = n;
         } else if (a == "--seed") {
             if (!value(v) || !ParseInt(v, 0, INT64_MAX, n)) return fail("--seed needs a whole number from 0");
@@ -76,12 +79,13 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             int64_t w = 0, h = 0;
             size_t x = std::string::npos;
             if (value(v)) x = v.find('x');
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) || !ParseInt(v.substr(x + 1), 64, 8192, h))
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
+                !ParseInt(v.substr(x + 1), 64, 8192, h))
                 return fail("--window needs WIDTHxHEIGHT, e.g. 540x960");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
-        } else if (a == "--input" || a == "--record" || a == "--prefs" || a == "--screenshot" || a == "--scene" ||
-                   a == "--log-file") {
+        } else if (a == "--input" || a == "--record" || a == "--prefs" || a == "--screenshot" ||
+                   a == "--scene" || a == "--log-file") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--input") o.inputFile = v;
             if (a == "--record") o.recordFile = v;

@@ -24,7 +24,8 @@ struct AppOptions {
     float frameTime = 1.0f / 60.0f;
 
     // Parses argv. Answers nullopt and fills message: the help text (exitCode 0) or an error (exitCode 2).
-    static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string* message, int* exitCode);
+    static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string* message,
+                                           int* exitCode);
     static std::string HelpText(const std::string& program);
 };
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Input::GetKeyDown(std::string_view key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+bool Input::GetKeyDown(std::string_view key) const {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 void Input::PreUpdate(Scene&) {
     down = up = false;
@@ -18,13 +20,17 @@ void Input::PreUpdate(Scene&) {
                 down = held = true;
                 position = e.position;
                 break;
-            case InputEvent::Type::Move: position = e.position; break;
+            case InputEvent::Type::Move:
+                position = e.position;
+                break;
             case InputEvent::Type::Up:
                 if (held) up = true;
                 held = false;
                 position = e.position;
                 break;
-            case InputEvent::Type::Key: keys.push_back(e.key); break;
+            case InputEvent::Type::Key:
+                keys.push_back(e.key);
+                break;
         }
     }
 }

@@ -42,8 +42,12 @@ public:
     const std::vector<InputEvent>& GetFrameEvents() const { return frameEvents; }
 
     // The camera shows 10.8 x 19.2 world units centred on the origin, y up.
-    static Vec2 CanvasToWorld(Vec2 c) { return {(c.x - kCanvasWidth / 2) / kPixelsPerUnit, (kCanvasHeight / 2 - c.y) / kPixelsPerUnit}; }
-    static Vec2 WorldToCanvas(Vec2 w) { return {w.x * kPixelsPerUnit + kCanvasWidth / 2, kCanvasHeight / 2 - w.y * kPixelsPerUnit}; }
+    static Vec2 CanvasToWorld(Vec2 c) {
+        return {(c.x - kCanvasWidth / 2) / kPixelsPerUnit, (kCanvasHeight / 2 - c.y) / kPixelsPerUnit};
+    }
+    static Vec2 WorldToCanvas(Vec2 w) {
+        return {w.x * kPixelsPerUnit + kCanvasWidth / 2, kCanvasHeight / 2 - w.y * kPixelsPerUnit};
+    }
 
     // Applies what was queued; runs first in every frame.
     void PreUpdate(Scene&) override;

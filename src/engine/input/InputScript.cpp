@@ -22,17 +22,19 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
         std::string at = "events[" + std::to_string(i) + "]";
         if (!e.IsObject()) return fail(at + ": must be an object");
         const JsonValue& fr = e["frame"];
-        if (!fr.IsNumber() || fr.AsNumber() < 0 || fr.AsNumber() != std::floor(fr.AsNumber()) || fr.AsNumber() > 1e9)
+        if (!fr.IsNumber() || fr.AsNumber() < 0 || fr.AsNumber() != std::floor(fr.AsNumber()) ||
+            fr.AsNumber() > 1e9)
             return fail(at + ".frame: must be a whole number from 0");
         const std::string& type = e["type"].AsString();
         ScriptedEvent se;
         se.frame = static_cast<int64_t>(fr.AsNumber());
         if (type == "key") {
-            if (!e["key"].IsString() || e["key"].AsString().empty()) return fail(at + ".key: must be a key name");
+            if (!e["key"].IsString() || e["key"].AsString().empty())
+                return fail(at + ".key: must be a key name");
             se.event.type = InputEvent::Type::Key;
             se.event.key = e["key"].AsString();
         } else if (type == "down" || type == "move" || type == "up") {
-            se.event.type = type == "down" ? InputEvent::Type::Down
+            se.event.type = type == "down"   ? InputEvent::Type::Down
                             : type == "move" ? InputEvent::Type::Move
                                              : InputEvent::Type::Up;
             for (const char* axis : {"x", "y"}) {

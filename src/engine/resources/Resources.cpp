@@ -54,7 +54,8 @@ bool Resources::IsSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == ".." || part == ".") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -95,7 +96,8 @@ std::unique_ptr<GameObject> Resources::BuildObject(const JsonValue& json, const 
     std::unique_ptr<GameObject> obj;
     if (const JsonValue* inc = json.Find("template")) {
         // An object may start as a copy of another template, then override what it names.
-        if (!inc->IsString() || !IsSafePath(inc->AsString())) return fail(place + ".template", "not a resource path");
+        if (!inc->IsString() || !IsSafePath(inc->AsString()))
+            return fail(place + ".template", "not a resource path");
         if (includeDepth > 16) return fail(place + ".template", "templates include each other too deeply");
         ++includeDepth;
         const GameObject* base = LoadTemplate(inc->AsString());
@@ -195,7 +197,8 @@ const GameObject* Resources::LoadTemplate(std::string_view path) {
     return raw;
 }
 
-bool Resources::LoadScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& out, std::string* error) {
+bool Resources::LoadScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& out,
+                          std::string* error) {
     std::string path = "scenes/" + std::string(name);
     std::string file = Resolve(path, {".json"});
     if (file.empty()) {
@@ -224,7 +227,8 @@ bool Resources::LoadScene(std::string_view name, std::vector<std::unique_ptr<Gam
     return true;
 }
 
-std::vector<std::string> Resources::ListFolder(std::string_view folder, const std::vector<std::string>& extensions) const {
+std::vector<std::string> Resources::ListFolder(std::string_view folder,
+                                               const std::vector<std::string>& extensions) const {
     std::set<std::string> names;
     if (!IsSafePath(folder)) return {};
     for (const auto& root : roots) {

@@ -30,13 +30,15 @@ public:
     // A template (JSON object tree), built once and cached. nullptr when missing or malformed.
     const GameObject* LoadTemplate(std::string_view path);
     // Builds a scene file "scenes/NAME" into detached root trees; false (error filled) when it fails.
-    bool LoadScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string* error);
+    bool LoadScene(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots,
+                   std::string* error);
     // Resource paths (no extension) directly inside folder, sorted, across all roots.
-    std::vector<std::string> ListFolder(std::string_view folder, const std::vector<std::string>& extensions) const;
+    std::vector<std::string> ListFolder(std::string_view folder,
+                                        const std::vector<std::string>& extensions) const;
 
     // Builds one object tree from its JSON form. file and the place are used in error messages.
-    std::unique_ptr<GameObject> BuildObject(const JsonValue& json, const std::string& file, const std::string& place,
-                                            std::string* error);
+    std::unique_ptr<GameObject> BuildObject(const JsonValue& json, const std::string& file,
+                                            const std::string& place, std::string* error);
 
     const std::vector<std::string>& GetRoots() const { return roots; }
 

@@ -8,9 +8,13 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return r;
 }
 
-void ComponentRegistry::Register(std::string typeName, Factory factory) { factories[std::move(typeName)] = std::move(factory); }
+void ComponentRegistry::Register(std::string typeName, Factory factory) {
+    factories[std::move(typeName)] = std::move(factory);
+}
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return factories.find(typeName) != factories.end(); }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return factories.find(typeName) != factories.end();
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
     auto it = factories.find(typeName);

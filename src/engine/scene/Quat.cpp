@@ -90,7 +90,8 @@ Quat Quat::FromTo(Vec3 from, Vec3 to) {
     float d = f.Dot(t);
     if (d > 0.999999f) return {};
     if (d < -0.999999f) {
-        // Opposite: turn about the y axis where possible, so a 2D sprite mirrors instead of going upside down.
+        // Opposite: turn about the y axis where possible, so a 2D sprite mirrors instead of going upside
+        // down.
         Vec3 axis = std::fabs(f.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
         axis = (axis - f * f.Dot(axis)).Normalized();
         return AxisAngle(axis, 180);

@@ -228,7 +228,9 @@ void Scene::AddSystem(SceneSystem* s) {
                      [](SceneSystem* a, SceneSystem* b) { return a->GetOrder() < b->GetOrder(); });
 }
 
-void Scene::RemoveSystem(SceneSystem* s) { systems.erase(std::remove(systems.begin(), systems.end(), s), systems.end()); }
+void Scene::RemoveSystem(SceneSystem* s) {
+    systems.erase(std::remove(systems.begin(), systems.end(), s), systems.end());
+}
 
 void Scene::RunStarts() {
     // Starts may create objects whose Start also runs now, before any Update.
@@ -313,7 +315,8 @@ void Scene::FlushDestroyed() {
 }
 
 size_t Scene::GetLiveComponentCount() const {
-    return static_cast<size_t>(std::count_if(registered.begin(), registered.end(), [](Component* c) { return c; }));
+    return static_cast<size_t>(
+        std::count_if(registered.begin(), registered.end(), [](Component* c) { return c; }));
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* obj) {

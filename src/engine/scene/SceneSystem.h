@@ -8,7 +8,8 @@ class Scene;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
-    // Frame order: PreUpdate -> (starts, Update) -> AfterUpdate -> Simulate -> (LateUpdate) -> Render -> EndFrame.
+    // Frame order: PreUpdate -> (starts, Update) -> AfterUpdate -> Simulate -> (LateUpdate) -> Render ->
+    // EndFrame.
     virtual void PreUpdate(Scene&) {}
     virtual void AfterUpdate(Scene&, float /*dt*/) {}  // tweens and timers
     virtual void Simulate(Scene&, float /*dt*/) {}     // fixed physics steps and their callbacks

@@ -17,8 +17,8 @@ TEST(InputTest, PointerStatesFollowTheTable) {
     };
     using T = InputEvent::Type;
     const Row rows[] = {
-        {{}, false, false, false},         {{T::Down}, true, true, false}, {{T::Move}, false, true, false},
-        {{}, false, true, false},          {{T::Up}, false, false, true},  {{T::Down, T::Up}, true, false, true},
+        {{}, false, false, false},      {{T::Down}, true, true, false}, {{T::Move}, false, true, false},
+        {{}, false, true, false},       {{T::Up}, false, false, true},  {{T::Down, T::Up}, true, false, true},
         {{T::Up}, false, false, false},  // an up without a press is no release
     };
     int i = 0;

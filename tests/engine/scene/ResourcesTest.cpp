@@ -41,9 +41,7 @@ protected:
         fs::remove_all(dir);
         fs::remove_all(dir2);
     }
-    void Write(const fs::path& p, const std::string& text) {
-        std::ofstream(p) << text;
-    }
+    void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 };
 
 TEST_F(ResourcesTest, BuildsATemplateTree) {
@@ -75,7 +73,8 @@ TEST_F(ResourcesTest, BrokenFilesAreLoggedWithFileAndPlace) {
     };
     const Case cases[] = {
         {"badjson", "{\"name\": \"a\",\n  \"children\": [ }", "line 2"},
-        {"unknown", R"({"components":[{"type":"NoSuchThing"}]})", "$.components[0]: unknown component type 'NoSuchThing'"},
+        {"unknown", R"({"components":[{"type":"NoSuchThing"}]})",
+         "$.components[0]: unknown component type 'NoSuchThing'"},
         {"notype", R"({"children":[{"components":[{}]}]})", "$.children[0].components[0]"},
         {"badpos", R"({"position":"here"})", "$.position"},
         {"badactive", R"({"active":1})", "$.active"},
@@ -91,7 +90,8 @@ TEST_F(ResourcesTest, BrokenFilesAreLoggedWithFileAndPlace) {
         Log::SetQuiet(false);
         ASSERT_EQ(cap.Lines().size(), 1u) << c.name;
         EXPECT_NE(cap.Lines()[0].text.find(c.expect), std::string::npos) << cap.Lines()[0].text;
-        EXPECT_NE(cap.Lines()[0].text.find(std::string(c.name) + ".json"), std::string::npos) << "names the file";
+        EXPECT_NE(cap.Lines()[0].text.find(std::string(c.name) + ".json"), std::string::npos)
+            << "names the file";
     }
 }
 

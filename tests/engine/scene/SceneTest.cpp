@@ -96,7 +96,8 @@ TEST_F(SceneTest, ObjectMadeDuringUpdateStartsBeforeItsFirstUpdate) {
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
     GameObject* parent = scene.CreateObject("parent");
-    for (int i = 0; i < 3; ++i) scene.CreateObject("kid" + std::to_string(i), parent)->AddComponent<Probe>()->label = "k";
+    for (int i = 0; i < 3; ++i)
+        scene.CreateObject("kid" + std::to_string(i), parent)->AddComponent<Probe>()->label = "k";
     auto* killer = scene.AddRoot(Detached("killer", "x"));
     size_t countSeenAfterDestroy = 0;
     Weak<GameObject> kid0 = parent->GetChild(0);

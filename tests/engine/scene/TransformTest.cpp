@@ -78,10 +78,12 @@ TEST(TransformTest, EulerRoundTrips) {
     struct Case {
         Vec3 euler;
     };
-    for (Case c : {Case{{0, 0, 0}}, Case{{0, 0, 45}}, Case{{0, 180, 0}}, Case{{10, 20, 30}}, Case{{0, 90, 270}}}) {
+    for (Case c :
+         {Case{{0, 0, 0}}, Case{{0, 0, 45}}, Case{{0, 180, 0}}, Case{{10, 20, 30}}, Case{{0, 90, 270}}}) {
         Vec3 back = Quat::Euler(c.euler).ToEuler();
         Quat q1 = Quat::Euler(c.euler), q2 = Quat::Euler(back);
-        EXPECT_NEAR(std::fabs(Quat::Dot(q1, q2)), 1.0f, 1e-4f) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_NEAR(std::fabs(Quat::Dot(q1, q2)), 1.0f, 1e-4f)
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }
 }
 
