@@ -5,7 +5,7 @@ TESTBUILD := build-test
 BENCHBUILD := build-bench
 GEN := -G Ninja
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,10 @@ bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+# Rewrites every C++ file in the project's style (make test fails on unformatted ones).
+format:
+	@bash scripts/cxx-files.sh | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) build-fuzz

@@ -9,7 +9,7 @@ PKGS=(
   librsvg2-bin fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libcgal-dev
-  libclang-rt-14-dev
+  libclang-rt-14-dev clang-format
 )
 # Optional extras (window tests under Xvfb); installed with the rest.
 EXTRA=(xvfb xauth)
