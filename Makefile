@@ -4,6 +4,11 @@ BUILD := build
 TESTBUILD := build-test
 BENCHBUILD := build-bench
 GEN := -G Ninja
+# ccache where present; paths below the parent folder hash alike, so sibling checkouts share hits.
+LAUNCH := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
+export CCACHE_NOHASHDIR ?= 1
+GEN += $(LAUNCH)
 
 .PHONY: deps build run test bench format clean
 

@@ -12,7 +12,7 @@ PKGS=(
   libclang-rt-14-dev clang-format
 )
 # Optional extras (window tests under Xvfb); installed with the rest.
-EXTRA=(xvfb xauth)
+EXTRA=(xvfb xauth xdotool ccache)
 
 missing=()
 for p in "${PKGS[@]}" "${EXTRA[@]}"; do
