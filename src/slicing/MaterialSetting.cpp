@@ -4,7 +4,11 @@
 #include "base/JsonValue.h"
 #include "engine/render/TextureCache.h"
 
-void MaterialSetting::Load(const JsonValue& json) {
+void MaterialSetting::Load(const JsonValue& json, engine::LoadContext& context, const std::string& where) {
+    using engine::Field;
+    context.Nested(json, where,
+                   {Field::Picture("texture"), Field::String("shader"), Field::Color("color"),
+                    Field::Vec2("textureScale"), Field::Vec2("textureOffset")});
     if (!json.IsObject()) return;
     given = true;
     material.reset();

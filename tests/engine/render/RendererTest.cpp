@@ -328,9 +328,12 @@ TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
     ASSERT_NE(c, nullptr);
     JsonValue settings = *ParseJson(
         R"({"sprite":"Tex/red","color":[1,1,1,0.5],"sortingLayerName":"Nope","sortingOrder":7,"flipX":true})");
-    c->Load(settings);
+    LoadContext context;
+    c->Load(settings, context);
     auto* sr = static_cast<SpriteRenderer*>(c.get());
     EXPECT_EQ(sr->GetSortingLayerName(), "Default");
+    ASSERT_EQ(context.Warnings().size(), 1u);
+    EXPECT_NE(context.Warnings()[0].find("sortingLayerName: unknown name 'Nope'"), std::string::npos);
     EXPECT_EQ(sr->GetSortingOrder(), 7);
     EXPECT_TRUE(sr->flipX);
     GameObject* o = scene.CreateObject("from data");
