@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "base/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -340,8 +342,18 @@ TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
     sr = static_cast<SpriteRenderer*>(o->AddComponent(std::move(c)));
     ASSERT_NE(sr->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(sr->GetSprite()->GetWorldSize().x, 1.0f);
-    scene.CreateObject("missing")->AddComponent<SpriteRenderer>()->SetSpritePath("Tex/none");
+    // A missing picture is logged once however often it is asked for; a damaged one with the loader's reason.
+    std::ofstream(assets.root / "Tex/broken.png") << "not a picture";
+    LogCapture log;
+    Log::SetQuiet(true);
+    for (const char* path : {"Tex/none", "Tex/none", "Tex/broken"})
+        scene.CreateObject("missing")->AddComponent<SpriteRenderer>()->SetSpritePath(path);
     scene.Frame(1.0f / 60);
+    scene.Frame(1.0f / 60);
+    Log::SetQuiet(false);
+    EXPECT_EQ(log.Count("no picture 'Tex/none'"), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Count("broken.png' cannot be read: "), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Lines().size(), 2u) << testing::PrintToString(log.Texts());
     EXPECT_EQ(renderer->GetItemCount(), 1u);
     // Half-transparent red over the dark background.
     Color px = At({0, 0});

@@ -45,6 +45,16 @@ protected:
         fs::remove_all(dir2);
     }
     void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+    // Writes Levels/NAME and loads it quietly; answers whether it loaded and the lines logged meanwhile.
+    std::pair<bool, std::vector<std::string>> LoadLogged(Resources& res, const std::string& name,
+                                                         const std::string& text) {
+        Write(dir / "Levels" / (name + ".json"), text);
+        LogCapture cap;
+        Log::SetQuiet(true);
+        const bool loaded = res.LoadTemplate("Levels/" + name) != nullptr;
+        Log::SetQuiet(false);
+        return {loaded, cap.Texts()};
+    }
 };
 
 TEST_F(ResourcesTest, BuildsATemplateTree) {
@@ -86,15 +96,11 @@ TEST_F(ResourcesTest, BrokenFilesAreLoggedWithFileAndPlace) {
     };
     Resources res({dir.string()});
     for (const Case& c : cases) {
-        Write(dir / "Levels" / (std::string(c.name) + ".json"), c.text);
-        LogCapture cap;
-        Log::SetQuiet(true);
-        EXPECT_EQ(res.LoadTemplate(std::string("Levels/") + c.name), nullptr) << c.name;
-        Log::SetQuiet(false);
-        ASSERT_EQ(cap.Lines().size(), 1u) << c.name;
-        EXPECT_NE(cap.Lines()[0].text.find(c.expect), std::string::npos) << cap.Lines()[0].text;
-        EXPECT_NE(cap.Lines()[0].text.find(std::string(c.name) + ".json"), std::string::npos)
-            << "names the file";
+        const auto [loaded, lines] = LoadLogged(res, c.name, c.text);
+        EXPECT_FALSE(loaded) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string(c.name) + ".json"), std::string::npos) << "names the file";
     }
 }
 
@@ -126,29 +132,22 @@ TEST_F(ResourcesTest, ContentFaultsAreWarnedWithFileAndPlace) {
     };
     Resources res({dir.string()});
     for (const Case& c : cases) {
-        Write(dir / "Levels" / (std::string(c.name) + ".json"), c.text);
-        LogCapture cap;
-        Log::SetQuiet(true);
-        EXPECT_NE(res.LoadTemplate(std::string("Levels/") + c.name), nullptr) << c.name;
-        Log::SetQuiet(false);
-        ASSERT_EQ(cap.Lines().size(), 1u) << c.name;
-        EXPECT_NE(cap.Lines()[0].text.find(std::string(c.name) + ".json: " + c.expect), std::string::npos)
-            << cap.Lines()[0].text;
+        const auto [loaded, lines] = LoadLogged(res, c.name, c.text);
+        EXPECT_TRUE(loaded) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(std::string(c.name) + ".json: " + c.expect), std::string::npos) << lines[0];
     }
 
     // Known members, found references and a picture named twice: one line for the missing picture.
-    Write(dir / "Levels/good.json", R"({"name":"a","children":[{"name":"b"},{"components":[
+    const auto [loaded, lines] =
+        LoadLogged(res, "good", R"({"name":"a","children":[{"name":"b"},{"components":[
         {"type":"TestSetting","speed":2,"mode":"Fast","target":"","other":"a/b","picture":"Levels/twice"},
         {"type":"TestSetting","mode":1,"picture":"Levels/twice","enabled":false}]}]})");
-    LogCapture cap;
-    Log::SetQuiet(true);
-    EXPECT_NE(res.LoadTemplate("Levels/good"), nullptr);
-    Log::SetQuiet(false);
-    ASSERT_EQ(cap.Lines().size(), 1u) << cap.Texts().back();
-    EXPECT_NE(
-        cap.Lines()[0].text.find("good.json: $.children[1].components[0].picture: no picture 'Levels/twice'"),
-        std::string::npos)
-        << cap.Lines()[0].text;
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("good.json: $.children[1].components[0].picture: no picture 'Levels/twice'"),
+              std::string::npos)
+        << lines[0];
 }
 
 TEST_F(ResourcesTest, MissingResourceIsSilentAndUnsafePathsAreRefused) {
