@@ -113,16 +113,20 @@ std::string LevelHashes::Compare(int level, const std::vector<HashLine>& stored,
     if (stored.empty()) return at + ": no stored hashes";
     for (size_t i = 0; i < stored.size() && i < now.size(); ++i) {
         const HashLine &s = stored[i], &n = now[i];
-        if (s.frame != n.frame)
-            return at + ": the run ended after frame " + std::to_string(std::min(s.frame, n.frame)) +
-                   (s.frame < n.frame ? " in the stored run, later now" : " now, later in the stored run");
+        if (s.frame != n.frame) {
+            if (now.back().frame != stored.back().frame)
+                return at + ": the run now ends after frame " + std::to_string(now.back().frame) +
+                       ", the stored one after frame " + std::to_string(stored.back().frame);
+            return at + " frame " + std::to_string(std::min(s.frame, n.frame)) +
+                   ": the stored lines skip a frame";
+        }
         if (s.bodies != n.bodies)
             return at + " frame " + std::to_string(s.frame) + ": " + std::to_string(n.bodies) +
                    " bodies, stored " + std::to_string(s.bodies);
         if (s.hash != n.hash) return at + " frame " + std::to_string(s.frame) + ": body poses differ";
     }
     if (stored.size() != now.size())
-        return at + ": " + std::to_string(now.size()) + " hash lines, stored " +
-               std::to_string(stored.size());
+        return at + ": the run now ends after frame " + std::to_string(now.back().frame) +
+               ", the stored one after frame " + std::to_string(stored.back().frame);
     return {};
 }
