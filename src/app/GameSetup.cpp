@@ -20,6 +20,8 @@
 #include "engine/ui/UiComponents.h"
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
+#include "services/DesktopNativeBridge.h"
+#include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
 
 void GameSetup::RegisterComponents() {
@@ -49,6 +51,11 @@ bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsS
     engine::Scene& scene = app.GetScene();
     const engine::AppOptions& o = app.GetOptions();
     if (!store) store = engine::SqlitePrefsStore::OpenDefault(o.prefsPath);
+    // Analytics go beside the store in use (--prefs or the default one); a store in memory
+    // (solver, tests, an unusable file) keeps them in the log.
+    auto* file = dynamic_cast<engine::SqlitePrefsStore*>(store.get());
+    PhonePluginHelper::InstallBridge(std::make_shared<DesktopNativeBridge>(
+        DesktopNativeBridge::AnalyticsFileBeside(file && file->IsPersistent() ? file->GetPath() : "")));
     scene.AddService<engine::PrefsStore>(std::move(store));
     scene.AddService(std::make_unique<engine::TweenSystem>());
     scene.AddService(std::make_unique<engine::PhysicsWorld>());
