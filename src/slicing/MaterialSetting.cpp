@@ -6,10 +6,10 @@
 
 void MaterialSetting::Load(const JsonValue& json, engine::LoadContext& context, const std::string& where) {
     using engine::Field;
+    if (!json.IsObject()) return;  // the owner's declaration of the member reports that
     context.Nested(json, where,
                    {Field::Picture("texture"), Field::String("shader"), Field::Color("color"),
                     Field::Vec2("textureScale"), Field::Vec2("textureOffset")});
-    if (!json.IsObject()) return;
     given = true;
     material.reset();
     texturePath = json["texture"].AsString(texturePath);

@@ -1,6 +1,7 @@
 // Resources: loads by resource path ("Levels/level7", "Audio/BGM") from the asset folders.
-// A missing resource answers empty without a message (callers treat absence as normal); a
-// malformed file is logged with the file and the place where it broke, and also answers empty.
+// A missing template answers empty without a message (callers treat absence as normal; pictures
+// and clips that are asked for and missing are noted once each); a malformed file is logged with
+// the file and the place where it broke, and also answers empty.
 // Faults that do not stop a build (unknown members, wrong kinds, unknown names, pictures, clips or
 // objects a template names that are not there) are warnings "file: $.place: what", logged too.
 #pragma once
