@@ -13,8 +13,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiComponents.h"
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
 #include "services/DesktopNativeBridge.h"
@@ -33,6 +36,15 @@ void GameSetup::RegisterComponents() {
     engine::RegisterEffectComponents();
     RegisterLevelComponents();
     RegisterDemoComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+}
+
+std::vector<std::string> GameSetup::CheckAssets(const std::vector<std::string>& roots) {
+    RegisterComponents();
+    engine::Resources resources(roots);
+    // Input scripts and build settings sit beside the templates but are no object trees.
+    return resources.CheckContent({"solutions", "config"});
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {
