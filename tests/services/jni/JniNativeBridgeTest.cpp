@@ -186,4 +186,27 @@ TEST_F(JniBridgeTest, WithoutTheClassOrAnActivityCallsAreDroppedQuietly) {
     EXPECT_EQ(Drain(), "");
 }
 
+TEST_F(JniBridgeTest, TheActivityPublishesItselfOnCreateAndWithdrawsOnDestroy) {
+    JNIEnv* env = Env();
+    jclass cls = env->FindClass(JniNativeBridge::kPlayerClass);
+    jfieldID current =
+        env->GetStaticFieldID(cls, "currentActivity", "Lcom/plankfall/game/PlankfallActivity;");
+    jobject activity = env->NewObject(cls, env->GetMethodID(cls, "<init>", "()V"));
+    env->CallVoidMethod(activity, env->GetMethodID(cls, "onCreate", "(Landroid/os/Bundle;)V"), nullptr);
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(env->IsSameObject(env->GetStaticObjectField(cls, current), activity));
+
+    // Its own device plugin takes the calls (no vibrator here: it does nothing, and throws nothing).
+    auto fresh = std::make_shared<JniNativeBridge>(Vm());
+    NativeBridge::Handle act = fresh->GetCurrentActivity(fresh->FindPlayerClass());
+    LogCapture log;
+    fresh->Call(act, "OnVibrator", {int32_t{120}, int32_t{-1}});
+    fresh->Call(act, "OnPurchase", {std::string("底部_横幅广告展示")});
+    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(Drain(), "") << "the recorder is not involved";
+
+    env->CallVoidMethod(activity, env->GetMethodID(cls, "onDestroy", "()V"));
+    EXPECT_TRUE(env->IsSameObject(env->GetStaticObjectField(cls, current), nullptr));
+}
+
 }  // namespace
