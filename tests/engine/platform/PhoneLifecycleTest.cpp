@@ -11,12 +11,20 @@
 namespace engine {
 namespace {
 
-TEST(PhoneLifecycle, BackIsAKeyAndQuitEndsTheLoop) {
-    AppOptions o;
-    o.windowWidth = 90;
-    o.windowHeight = 160;
-    App app(o);
-    ASSERT_TRUE(InstallPlatform(app));
+// A small window run, as on the phone (SDL's dummy video driver under ctest).
+class PhoneLifecycle : public ::testing::Test {
+protected:
+    static AppOptions Small() {
+        AppOptions o;
+        o.windowWidth = 90;
+        o.windowHeight = 160;
+        return o;
+    }
+    void SetUp() override { ASSERT_TRUE(InstallPlatform(app)); }
+    App app{Small()};
+};
+
+TEST_F(PhoneLifecycle, BackIsAKeyAndQuitEndsTheLoop) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_AC_BACK;
@@ -29,12 +37,7 @@ TEST(PhoneLifecycle, BackIsAKeyAndQuitEndsTheLoop) {
     EXPECT_FALSE(app.StepFrame());
 }
 
-TEST(PhoneLifecycle, TheFrameAfterAStallStepsAtMostATenthOfASecond) {
-    AppOptions o;
-    o.windowWidth = 90;
-    o.windowHeight = 160;
-    App app(o);
-    ASSERT_TRUE(InstallPlatform(app));
+TEST_F(PhoneLifecycle, TheFrameAfterAStallStepsAtMostATenthOfASecond) {
     ASSERT_TRUE(app.StepFrame());
     SDL_Delay(300);  // as long as the app was in the background
     ASSERT_TRUE(app.StepFrame());
