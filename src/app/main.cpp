@@ -7,8 +7,23 @@
 #include "base/Log.h"
 #include "engine/app/App.h"
 #include "engine/resources/Resources.h"
+#ifdef __ANDROID__
+#include <SDL.h>  // renames main to SDL_main, which SDL's activity calls
+
+#include "engine/platform/PhonePaths.h"
+#include "services/JniNativeBridge.h"
+#include "services/PhonePluginHelper.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __ANDROID__
+    // The store and the unpacked assets live in the app's internal storage.
+    if (const char* files = SDL_AndroidGetInternalStoragePath()) engine::PhonePaths::Prepare(files);
+    // The plugin calls go to the activity over JNI instead of the desktop's analytics file.
+    JavaVM* vm = nullptr;
+    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv())) env->GetJavaVM(&vm);
+    if (vm) PhonePluginHelper::InstallBridge(std::make_shared<JniNativeBridge>(vm));
+#endif
     std::string message;
     int exitCode = 0;
     auto options = engine::AppOptions::Parse(argc, argv, &message, &exitCode);

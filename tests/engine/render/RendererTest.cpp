@@ -361,5 +361,28 @@ TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
     EXPECT_NEAR(px.g, 0.05f, 0.03f);
 }
 
+TEST_F(RenderScene, ASpriteRenderersOwnMaterialTintsItAndACopyStartsWithoutOne) {
+    GameObject* sky = AddSprite("Tex/red", {0, 0}, "Default", 0);
+    auto* sr = sky->GetComponent<SpriteRenderer>();
+    EXPECT_FALSE(sr->HasMaterial());
+    // "_TintColor" counts twice: mid grey leaves the sprite as it is, a quarter alpha half-fades it.
+    struct Case {
+        Color tint;
+        Color expected;
+    } cases[] = {{{0.5f, 0.5f, 0.5f, 0.5f}, kRed},
+                 {{0.5f, 0.5f, 0.5f, 0.25f}, {0.55f, 0.05f, 0.05f, 1}},
+                 {{0.5f, 0.5f, 0.5f, 0}, kBg}};
+    for (const Case& c : cases) {
+        sr->GetMaterial()->SetColor("_TintColor", c.tint);
+        scene.Frame(1.0f / 60);
+        EXPECT_TRUE(Near(At({0, 0}), c.expected)) << "alpha " << c.tint.a << ": got " << Describe(At({0, 0}));
+    }
+    GameObject* copy = scene.Instantiate(*sky);
+    copy->transform.SetPosition({3, 0, 0});
+    EXPECT_FALSE(copy->GetComponent<SpriteRenderer>()->HasMaterial()) << "a copy must not share the material";
+    scene.Frame(1.0f / 60);
+    EXPECT_TRUE(Near(At({3, 0}), kRed));
+}
+
 }  // namespace
 }  // namespace engine
