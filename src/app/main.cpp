@@ -6,6 +6,7 @@
 #include "app/LevelRunner.h"
 #include "base/Log.h"
 #include "engine/app/App.h"
+#include "engine/ui/UiMap.h"
 
 int main(int argc, char** argv) {
     std::string message;
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<LevelRunner> runner;
     if (options->level > 0 || (!options->headless && options->sceneName == "main"))
         runner = std::make_unique<LevelRunner>(app, options->level);
-    int code = app.Run(options->headless ? 1200 : -1);
+    int code = app.Run(options->uiMap ? 1 : options->headless ? 1200 : -1);
+    if (options->uiMap) std::fputs(engine::UiMap::DescribeText(app.GetScene()).c_str(), stdout);
     if (runner && options->level > 0) {
         std::printf("%s\n", runner->ResultLine().c_str());
         if (options->expectWin && !runner->IsWon() && code == 0) code = 1;

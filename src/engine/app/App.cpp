@@ -49,7 +49,14 @@ bool App::StepFrame() {
     static const auto start = Clock::now();
     const int64_t frame = framesRun;
     if (!driver->BeginFrame(*scene, *input)) return false;
-    if (script) script->Feed(*input, frame);
+    if (script) {
+        std::string error;
+        if (!script->Feed(*input, frame, locator, &error)) {
+            Log::Error("input script: " + error);
+            RequestStop(2);
+            return false;
+        }
+    }
     float dt = options.frameTime;
     double now = std::chrono::duration<double>(Clock::now() - start).count();
     if (driver->UsesRealTime()) {
