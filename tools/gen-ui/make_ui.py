@@ -78,7 +78,20 @@ def button(**extra):
     return c
 
 
-def wide_button(name, pos, size, colour, caption, icon=None, caption_size=64, kids=(), active=None):
+def swap(face, lip, grey=None):
+    """Pressed look of a chunky button: the sunk face, its content moved down by the lip. Only
+    buttons that stay disabled for a while get the grey face; the others keep their look while a
+    panel animation locks them for half a second."""
+    c = {'type': 'Button', 'transition': 'SpriteSwap', 'pressedSprite': face + '_pressed',
+         'pressedOffset': [0, -lip]}
+    if grey:
+        c['disabledSprite'] = grey
+    else:
+        c['disabledColor'] = WHITE
+    return c
+
+
+def wide_button(name, pos, size, colour, caption, icon=None, caption_size=64, kids=(), active=None, greyed=False):
     """A wide chunky button: face sprite, optional icon at the left, caption."""
     inner = []
     if icon:
@@ -87,15 +100,19 @@ def wide_button(name, pos, size, colour, caption, icon=None, caption_size=64, ki
         shift = 40 if icon else 0
         inner.append(label('Text', caption, caption_size, (shift, 6), (size[0] - 60 - 2 * shift, caption_size * 1.4)))
     inner.extend(kids)
-    return node(name, pos, size, [sliced(f'Sprites/UI/btn_{colour}', [60, 60, 60, 60], hit=True), button()], inner,
-                active=active)
+    face = f'Sprites/UI/btn_{colour}'
+    return node(name, pos, size, [sliced(face, [60, 60, 60, 60], hit=True),
+                                  swap(face, 12, 'Sprites/UI/btn_grey' if greyed else None)], inner, active=active)
 
 
-def round_button(name, pos, colour, icon, d=150, caption=None, active=None):
+def round_button(name, pos, colour, icon, d=150, caption=None, active=None, greyed=False):
     kids = [node('icon', (0, 5), (96, 96), [image(f'Sprites/UI/icon_{icon}')])]
     if caption:
         kids.append(label('caption', caption, 40, (0, -d / 2 - 34), (260, 56), PLUM))
-    return node(name, pos, (d, d), [image(f'Sprites/UI/btn_round_{colour}', hit=True), button()], kids, active=active)
+    face = f'Sprites/UI/btn_round_{colour}'
+    return node(name, pos, (d, d), [image(face, hit=True),
+                                    swap(face, round(10 * d / 150), 'Sprites/UI/btn_round_grey' if greyed else None)],
+                kids, active=active)
 
 
 def counter(name, pos, icon, value='0', width=300):
@@ -214,7 +231,7 @@ GAP = 24
 
 def level_button(n):
     return node(f'LevelBtn{n}', level_pos(n), (BTN, BTN),
-                [image('Sprites/UI/level_btn', hit=True), button(transition='Scale')], [
+                [image('Sprites/UI/level_btn', hit=True), swap('Sprites/UI/level_btn', 11)], [
         label('Text', str(n), 64, (0, 18), (BTN, 80)),
         node('starContent', (0, -46), (150, 48), [], [
             toggle_star(f'star{j + 1}', ((j - 1) * 46, 0), (44, 44), 'Sprites/UI/star_small_on',
@@ -296,7 +313,7 @@ def play_panel():
         node('sliceCountContent', (0, TOP - 200), (440, 90), [], [
             node(f'slice{i + 1}', ((i - 1.5) * 100, 0), (80, 80), [image('Sprites/UI/slice_icon')]) for i in range(4)
         ]),
-        round_button('tipsBtn', (W / 2 - 110, TOP - 90), 'orange', 'tip', 160),
+        round_button('tipsBtn', (W / 2 - 110, TOP - 90), 'orange', 'tip', 160, greyed=True),
         round_button('resetBtn', (W / 2 - 110, TOP - 90), 'green', 'reset', 160, active=False),
         node('tipHandImg', (W / 2 - 130, TOP - 290), (180, 180), [image('Sprites/UI/hand')], active=False),
     ])
@@ -368,7 +385,7 @@ def lottery_panel():
         ]),
         toggles_row('keyContent', (0, 330), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
         node('boxContent', (0, -50), (780, 760), [], [lottery_box(i) for i in range(9)]),
-        wide_button('getMoreThreeBtn', (0, -530), (560, 170), 'green', '+3', 'video', 64),
+        wide_button('getMoreThreeBtn', (0, -530), (560, 170), 'green', '+3', 'video', 64, greyed=True),
         wide_button('noThanksBtn', (0, -700), (400, 130), 'grey', 'No thanks', None, 48),
     ], active=False)
 
@@ -383,7 +400,7 @@ def reward_box_panel():
         node('reward', (0, 200), (360, 360), [], [
             node('skin', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2')]),
         ], active=False),
-        wide_button('getRewardBtn', (0, -300), (560, 180), 'green', 'TAKE', 'video', 68),
+        wide_button('getRewardBtn', (0, -300), (560, 180), 'green', 'TAKE', 'video', 68, greyed=True),
         wide_button('noThanksBtn', (0, -500), (400, 130), 'grey', 'No thanks', None, 48),
     ], active=False)
 
