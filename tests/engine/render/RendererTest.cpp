@@ -278,7 +278,7 @@ TEST_F(RenderScene, ImmediateModeUsesMatrixMaterialAndClampsUvs) {
 TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
     // White at half alpha over black: a pixel on a shared edge blended twice comes out brighter,
     // a pixel owned by neither edge stays black (a crack).
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_ARGB8888);
     auto white = Texture::MakeSolid(2, 2, 255, 255, 255);
     auto vtx = [](float x, float y) { return SDL_Vertex{{x, y}, {255, 255, 255, 128}, {0.5f, 0.5f}}; };
     struct Shape {
@@ -300,23 +300,45 @@ TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
          {vtx(20, 120), vtx(20, 180), vtx(80, 180), vtx(80, 120)},
          {0, 1, 2, 0, 2, 3},
          3600},
+        // A stretched panel at full-canvas size: corners anywhere between pixels, a long
+        // shallow diagonal, rows far from the left edge (-1: checked for cracks inside).
+        {"off-grid wide quad with a long diagonal",
+         {vtx(37.318f, 240.071f), vtx(1150.693f, 251.827f), vtx(1161.447f, 1030.939f),
+          vtx(41.561f, 1012.183f)},
+         {0, 1, 2, 0, 2, 3},
+         -1},
+    };
+    // Inside the outline by more than a tenth of a pixel.
+    auto inside = [](const std::vector<SDL_Vertex>& v, float x, float y) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            const SDL_FPoint a = v[i].position, b = v[(i + 1) % v.size()].position;
+            float len = std::hypot(b.x - a.x, b.y - a.y);
+            if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0.1f * len) return false;
+        }
+        return true;
     };
     for (const Shape& sh : shapes) {
         SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, 0, 0, 0, 255));
-        SDL_Rect clip{0, 0, 200, 200};
+        SDL_Rect clip{0, 0, 1200, 1200};
         SoftRaster::DrawTriangles(dst, clip, sh.v.data(), sh.idx.data(), static_cast<int>(sh.idx.size()),
                                   white->GetSurface());
-        int covered = 0, wrong = 0;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x) {
+        int covered = 0, wrong = 0, cracks = 0;
+        for (int y = 0; y < 1200; ++y)
+            for (int x = 0; x < 1200; ++x) {
                 uint8_t r, g, b;
                 SDL_GetRGB(static_cast<uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g,
                            &b);
-                if (r == 0) continue;
+                if (r == 0) {
+                    cracks += sh.area < 0 && inside(sh.v, x + 0.5f, y + 0.5f);
+                    continue;
+                }
                 ++covered;
                 wrong += std::abs(r - 128) > 1;
             }
-        EXPECT_EQ(covered, sh.area) << sh.what;
+        if (sh.area >= 0) {
+            EXPECT_EQ(covered, sh.area) << sh.what;
+        }
+        EXPECT_EQ(cracks, 0) << sh.what;
         EXPECT_EQ(wrong, 0) << sh.what;
     }
     SDL_FreeSurface(dst);
