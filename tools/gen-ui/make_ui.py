@@ -213,12 +213,12 @@ def setting_panel():
         ribbon('Settings', (0, cy + 350)),
         round_button('closeBtn', (370, cy + 330), 'red', 'close', 150),
         node('content', (0, cy - 40), (760, 460), [], [
-            node('soundIcon', (-280, 90), (110, 110), [image('Sprites/UI/icon_sound')]),
-            label('soundLabel', 'Sound', 56, (-80, 90), (260, 80), PLUM, 'MiddleLeft'),
-            switch('sound', (230, 90)),
-            node('vibrateIcon', (-280, -110), (110, 110), [image('Sprites/UI/icon_vibrate')]),
-            label('vibrateLabel', 'Vibration', 56, (-80, -110), (300, 80), PLUM, 'MiddleLeft'),
-            switch('vibrate', (230, -110)),
+            node('soundIcon', (-300, 90), (110, 110), [image('Sprites/UI/icon_sound')]),
+            label('soundLabel', 'Sound', 52, (-70, 90), (300, 80), PLUM, 'MiddleLeft'),
+            switch('sound', (240, 90)),
+            node('vibrateIcon', (-300, -110), (110, 110), [image('Sprites/UI/icon_vibrate')]),
+            label('vibrateLabel', 'Vibration', 52, (-70, -110), (300, 80), PLUM, 'MiddleLeft'),
+            switch('vibrate', (240, -110)),
         ]),
     ])
 
@@ -255,14 +255,14 @@ def level_pos(n):
 
 def level_panel():
     cw, ch = level_grid_size()
-    cy = -40
+    cy = -10
     return panel('LevelPanel', [
         backdrop(),
-        card((1000, 1560), (0, cy)),
-        ribbon('Levels', (0, cy + 780)),
-        round_button('homeBtn', (420, cy + 760), 'red', 'home', 150),
+        card((1000, 1500), (0, cy)),
+        ribbon('Levels', (0, cy + 750)),
+        round_button('homeBtn', (420, cy + 730), 'red', 'home', 150),
         counter('allStar', (0, cy + 610), 'Sprites/UI/star_on'),
-        scroll_view((0, cy - 100), (cw + 24, ch + 24), (cw, ch), [level_button(n) for n in range(1, LEVELS + 1)]),
+        scroll_view((0, cy - 30), (cw + 24, ch + 24), (cw, ch), [level_button(n) for n in range(1, LEVELS + 1)]),
     ])
 
 
@@ -283,17 +283,17 @@ def skin_toggle(n):
 
 
 def skin_panel():
-    cy = -40
+    cy = -10
     return panel('SkinPanel', [
         backdrop(),
-        card((1000, 1560), (0, cy)),
-        ribbon('Skins', (0, cy + 780)),
-        round_button('homeBtn', (420, cy + 760), 'red', 'home', 150),
+        card((1000, 1500), (0, cy)),
+        ribbon('Skins', (0, cy + 750)),
+        round_button('homeBtn', (420, cy + 730), 'red', 'home', 150),
         counter('gold', (0, cy + 610), 'Sprites/UI/coin'),
         node('stage', (0, cy + 330), (760, 420), [sliced('Sprites/UI/panel_inset', [50, 50, 50, 50])]),
         node('showSkin', (0, cy + 330), (360, 360), [image('Sprites/SkinPanel/1_2')]),
-        scroll_view((0, cy - 180), (760, 500), (740, 470), [skin_toggle(n) for n in range(1, SKINS + 1)]),
-        wide_button('unlockBtn', (0, cy - 600), (520, 180), 'green', '1000', None, 64, [
+        scroll_view((0, cy - 160), (760, 500), (740, 470), [skin_toggle(n) for n in range(1, SKINS + 1)]),
+        wide_button('unlockBtn', (0, cy - 580), (520, 180), 'green', '1000', None, 64, [
             node('coin', (-150, 6), (90, 90), [image('Sprites/UI/coin')]),
         ]),
     ])
