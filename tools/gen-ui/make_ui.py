@@ -153,14 +153,14 @@ def full_image(name, sprite, hit=True):
     return node(name, (0, 0), (W, H), [image(sprite, hit=hit)])
 
 
-def scroll_view(pos, size, content_size, items):
+def scroll_view(pos, size, content_size, items, content_comps=()):
     return node('Scroll View', pos, size, [
         image(color=[1, 1, 1, 0], hit=True),  # catches drags between the items
         {'type': 'ScrollRect', 'content': 'Viewport/Content', 'viewport': 'Viewport', 'horizontal': False,
          'vertical': True, 'movementType': 'Elastic'},
     ], [
         node('Viewport', (0, 0), size, [{'type': 'RectMask2D'}], [
-            node('Content', (0, (size[1] - content_size[1]) / 2), content_size, [], items),
+            node('Content', (0, (size[1] - content_size[1]) / 2), content_size, list(content_comps), items),
         ]),
     ])
 
@@ -209,10 +209,10 @@ def setting_panel():
     cy = 40
     return panel('SettingPanel', [
         backdrop(),
-        card((860, 700), (0, cy)),
-        ribbon('Settings', (0, cy + 350)),
-        round_button('closeBtn', (370, cy + 330), 'red', 'close', 150),
-        node('content', (0, cy - 40), (760, 460), [], [
+        card((860, 640), (0, cy)),
+        ribbon('Settings', (0, cy + 320)),
+        round_button('closeBtn', (370, cy + 300), 'red', 'close', 150),
+        node('content', (0, cy - 20), (760, 460), [], [
             node('soundIcon', (-300, 90), (110, 110), [image('Sprites/UI/icon_sound')]),
             label('soundLabel', 'Sound', 52, (-70, 90), (300, 80), PLUM, 'MiddleLeft'),
             switch('sound', (240, 90)),
@@ -292,7 +292,8 @@ def skin_panel():
         counter('gold', (0, cy + 610), 'Sprites/UI/coin'),
         node('stage', (0, cy + 330), (760, 420), [sliced('Sprites/UI/panel_inset', [50, 50, 50, 50])]),
         node('showSkin', (0, cy + 330), (360, 360), [image('Sprites/SkinPanel/1_2')]),
-        scroll_view((0, cy - 160), (760, 500), (740, 470), [skin_toggle(n) for n in range(1, SKINS + 1)]),
+        scroll_view((0, cy - 160), (760, 500), (740, 470), [skin_toggle(n) for n in range(1, SKINS + 1)],
+                    [{'type': 'ToggleGroup', 'allowSwitchOff': False}]),
         wide_button('unlockBtn', (0, cy - 580), (520, 180), 'green', '1000', None, 64, [
             node('coin', (-150, 6), (90, 90), [image('Sprites/UI/coin')]),
         ]),
@@ -386,7 +387,7 @@ def lottery_panel():
         toggles_row('keyContent', (0, 330), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
         node('boxContent', (0, -50), (780, 760), [], [lottery_box(i) for i in range(9)]),
         wide_button('getMoreThreeBtn', (0, -530), (560, 170), 'green', '+3', 'video', 64, greyed=True),
-        wide_button('noThanksBtn', (0, -700), (400, 130), 'grey', 'No thanks', None, 48),
+        wide_button('noThanksBtn', (0, -700), (420, 150), 'grey', 'No thanks', None, 48),
     ], active=False)
 
 
@@ -401,7 +402,7 @@ def reward_box_panel():
             node('skin', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2')]),
         ], active=False),
         wide_button('getRewardBtn', (0, -300), (560, 180), 'green', 'TAKE', 'video', 68, greyed=True),
-        wide_button('noThanksBtn', (0, -500), (400, 130), 'grey', 'No thanks', None, 48),
+        wide_button('noThanksBtn', (0, -520), (420, 150), 'grey', 'No thanks', None, 48),
     ], active=False)
 
 

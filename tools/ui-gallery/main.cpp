@@ -1,7 +1,8 @@
 // ui-gallery: plays the main scene headless past its loading screen, then shows each panel in turn
 // over what it covers in the game (pop-ins over the entrance, the HUD over level 1, ...) and saves
-// DIR/<Panel>.png at 1080 x 1920 and DIR/<Panel>_540.png at 540 x 960. Starts from an empty store
-// unless --prefs names one.
+// DIR/<Panel>.png at 1080 x 1920 and DIR/<Panel>_540.png at 540 x 960. Plays a sample of
+// progress part-way through the game (levels, stars, gold, skins, keys, sound off) unless --prefs
+// names a store, so every kind of widget state is seen.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,10 +54,12 @@ int main(int argc, char** argv) {
         if ((a == "--out" || a == "--prefs") && i + 1 < argc) {
             (a == "--out" ? out : prefs) = argv[++i];
         } else {
-            std::fputs(a == "--help" ? "usage: ui-gallery [--out DIR] [--prefs FILE]\n"
-                                       "Saves DIR/<Panel>.png (1080x1920) and DIR/<Panel>_540.png (540x960)\n"
-                                       "for every interface panel.\n"
-                                     : ("ui-gallery: unknown option '" + a + "' (see --help)\n").c_str(),
+            std::fputs(a == "--help"
+                           ? "usage: ui-gallery [--out DIR] [--prefs FILE]\n"
+                             "Plays sample progress (or the store FILE) past the loading screen, then\n"
+                             "saves DIR/<Panel>.png (1080x1920) and DIR/<Panel>_540.png (540x960)\n"
+                             "for every interface panel.\n"
+                           : ("ui-gallery: unknown option '" + a + "' (see --help)\n").c_str(),
                        a == "--help" ? stdout : stderr);
             return a == "--help" ? 0 : 2;
         }
@@ -75,10 +78,20 @@ int main(int argc, char** argv) {
     GameSetup::RegisterComponents();
     engine::App app(o);
     std::unique_ptr<engine::PrefsStore> store;
-    if (prefs.empty())
+    if (prefs.empty()) {
         store = std::make_unique<engine::MemoryPrefsStore>();
-    else
+        store->SetInt("NowLevel", 12);
+        store->SetInt("UnlockedLevel", 12);
+        store->SetString("StarsList", "3,3,2,3,1,2,3,3,2,1,3,0");
+        store->SetString("SkinsList", "1,2,0,1,0,0");
+        store->SetInt("UnlockGold", 1500);
+        store->SetInt("GoldCount", 2350);
+        store->SetInt("NowKeyCount", 2);
+        store->SetInt("NowBgIndex", 2);
+        store->SetInt("isSound", 0);
+    } else {
         store = engine::SqlitePrefsStore::OpenDefault(prefs);
+    }
     if (!GameSetup::InstallServices(app, std::move(store)) || !app.LoadScene()) return 1;
     // Past the loading sequence, so no tween moves a panel any more.
     for (int f = 0; f < 330; ++f) app.StepFrame();
