@@ -18,6 +18,7 @@
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
 #include "services/ServiceComponents.h"
+#include "ui/UiEventComponents.h"
 
 void GameSetup::RegisterComponents() {
     static bool done = false;
@@ -31,6 +32,7 @@ void GameSetup::RegisterComponents() {
     engine::RegisterEffectComponents();
     RegisterLevelComponents();
     RegisterDemoComponents();
+    RegisterUiEventComponents();
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {

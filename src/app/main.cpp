@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "engine/app/App.h"
 #include "engine/ui/UiMap.h"
+#include "ui/UIEvent.h"
 
 int main(int argc, char** argv) {
     std::string message;
@@ -26,13 +27,21 @@ int main(int argc, char** argv) {
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
 
-    // --level N plays that level; the window without it plays the saved level on and on.
+    // --level N plays that level at once; otherwise the game starts on its loading screen and
+    // the menus lead on. There, Escape quits from the entrance panel only.
     std::unique_ptr<LevelRunner> runner;
-    if (options->level > 0 || (!options->headless && options->sceneName == "main"))
+    if (options->level > 0) {
         runner = std::make_unique<LevelRunner>(app, options->level);
+    } else {
+        app.AddFrameObserver([&app](int64_t) {
+            if (!app.GetInput().GetKeyDown("Escape")) return;
+            UIEvent* ui = app.GetScene().FindComponent<UIEvent>();
+            if (ui && ui->IsOnEntrancePanel()) app.RequestStop(0);
+        });
+    }
     int code = app.Run(options->uiMap ? 1 : options->headless ? 1200 : -1);
     if (options->uiMap) std::fputs(engine::UiMap::DescribeText(app.GetScene()).c_str(), stdout);
-    if (runner && options->level > 0) {
+    if (runner) {
         std::printf("%s\n", runner->ResultLine().c_str());
         if (options->expectWin && !runner->IsWon() && code == 0) code = 1;
     }

@@ -120,6 +120,12 @@ bool CleavixController::PointerHeld() const {
 // ---- The step ------------------------------------------------------------------------------------
 
 void CleavixController::LateUpdate() {
+    if (PointerDown())
+        *pressRefused = !SliceGameHooks::IsPlaying() || SliceGameHooks::Of(GetScene()).IsPressOnUi();
+    if (*pressRefused) {
+        *mouseDown = false;
+        return;
+    }
     if (!SliceGameHooks::IsPlaying()) return;
     if (SliceGameHooks::Of(GetScene()).GetSliceCount() <= 0) return;
     Vector2fRef pos = GetMousePosition(GetScene());
