@@ -23,8 +23,8 @@ struct Shot {
     bool level;                      // a level is built under the HUD
 };
 
+// The loading panel is taken while it plays, before these.
 const Shot kShots[] = {
-    {"LoadingPanel", {}, false},
     {"EntrancePanel", {}, false},
     {"SettingPanel", {"EntrancePanel"}, false},
     {"LevelPanel", {"EntrancePanel"}, false},
@@ -93,18 +93,31 @@ int main(int argc, char** argv) {
         store = engine::SqlitePrefsStore::OpenDefault(prefs);
     }
     if (!GameSetup::InstallServices(app, std::move(store)) || !app.LoadScene()) return 1;
-    // Past the loading sequence, so no tween moves a panel any more.
-    for (int f = 0; f < 330; ++f) app.StepFrame();
-
     engine::Scene& scene = app.GetScene();
-    engine::GameObject* canvas = scene.Find("UI_Canvas");
     auto small = engine::Renderer::CreateSoftware(540, 960);
-    if (!canvas || !small) {
+    if (!small) return 1;
+    int failed = 0;
+    auto save = [&](const std::string& name) {
+        std::string big = out + "/" + name + ".png", little = out + "/" + name + "_540.png";
+        small->Render(scene);
+        if (!app.GetDriver().SaveScreenshot(scene, big) || !small->SaveScreenshot(little)) {
+            std::fprintf(stderr, "ui-gallery: cannot write %s\n", big.c_str());
+            ++failed;
+            return;
+        }
+        std::printf("%s\n%s\n", big.c_str(), little.c_str());
+    };
+    // The loading screen half-way through its fill; then past it, so no tween moves a panel.
+    for (int f = 0; f < 120; ++f) app.StepFrame();
+    save("LoadingPanel");
+    for (int f = 120; f < 330; ++f) app.StepFrame();
+
+    engine::GameObject* canvas = scene.Find("UI_Canvas");
+    if (!canvas) {
         std::fputs("ui-gallery: no UI_Canvas in the main scene\n", stderr);
         return 1;
     }
     bool levelBuilt = false;
-    int failed = 0;
     for (const Shot& s : kShots) {
         if (s.level && !levelBuilt) {
             if (LevelManager* lm = LevelManager::GetInstance()) lm->CreateLevel(false);
@@ -112,14 +125,7 @@ int main(int argc, char** argv) {
         }
         ShowOnly(canvas, s);
         app.StepFrame();
-        std::string big = out + "/" + s.panel + ".png", little = out + "/" + s.panel + "_540.png";
-        small->Render(scene);
-        if (!app.GetDriver().SaveScreenshot(scene, big) || !small->SaveScreenshot(little)) {
-            std::fprintf(stderr, "ui-gallery: cannot write %s\n", big.c_str());
-            ++failed;
-            continue;
-        }
-        std::printf("%s\n%s\n", big.c_str(), little.c_str());
+        save(s.panel);
     }
     return failed ? 1 : 0;
 }
