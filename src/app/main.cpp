@@ -1,4 +1,5 @@
 // plankfall: the game executable (window, or headless for tests and replays).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
             if (ui && ui->IsOnEntrancePanel()) app.RequestStop(0);
         });
     }
-    int code = app.Run(options->uiMap ? 1 : options->headless ? 1200 : -1);
+    // The widget map comes after the script's last event (or the first frame) unless --frames says.
+    const int64_t mapAt = std::max<int64_t>(1, app.GetScriptLastFrame() + 1);
+    int code = app.Run(options->uiMap ? mapAt : options->headless ? 1200 : -1);
     if (options->uiMap) std::fputs(engine::UiMap::DescribeText(app.GetScene()).c_str(), stdout);
     if (runner) {
         std::printf("%s\n", runner->ResultLine().c_str());

@@ -46,6 +46,8 @@ public:
     // Runs after every frame (the frame index just finished).
     void AddFrameObserver(std::function<void(int64_t)> f) { observers.push_back(std::move(f)); }
     int64_t GetFramesRun() const { return framesRun; }
+    // Frame of the input script's last event, -1 without a script.
+    int64_t GetScriptLastFrame() const { return script ? script->GetLastFrame() : -1; }
     bool SaveRecording() const;
 
 private:

@@ -34,8 +34,9 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --scene NAME         scene to load from assets/scenes (default: main)\n"
            "  --level N            play level N (1-30) at once\n"
            "  --expect-win         with --headless --level: exit 1 unless the level is won\n"
-           "  --ui-map             after the run (headless; one frame unless --frames) print every button\n"
-           "                       and toggle as JSON: path, canvas-pixel rect, active, interactable\n"
+           "  --ui-map             after the run (headless; to the --input script's end, or one frame,\n"
+           "                       unless --frames) print every button and toggle as JSON: path,\n"
+           "                       canvas-pixel rect, active, interactable\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --log-events         log every event published on the event bus\n"
            "  --log-file FILE      also append the log to FILE\n";

@@ -42,7 +42,7 @@ void Collect(const GameObject* obj, JsonValue& out) {
             Vec2 min, max;
             CanvasBounds(*rt, min, max);
             for (float v : {min.x, min.y, max.x - min.x, max.y - min.y})
-                rect.Push(JsonValue(std::round(v * 10) / 10));
+                rect.Push(JsonValue(std::round(static_cast<double>(v) * 10) / 10));
         }
         w.Set("rect", std::move(rect));
         w.Set("active", obj->GetActiveInHierarchy());
