@@ -110,27 +110,32 @@ void UIEvent::InitKeyContent_Succ(int count) { SetToggles(W().keyContent_Succ, c
 
 void UIEvent::StarAnim(GameObject* star) {
     engine::TweenSystem* tw = engine::TweenSystem::Of(*this);
+    if (!tw) return;
     GameObject* check = Finder{star}.Node("Background/Checkmark");
     engine::Image* img = check ? check->GetComponent<engine::Image>() : nullptr;
-    if (!tw || !check || !img) return;
-    check->transform.SetLocalScale({1.6f, 1.6f, 1.6f});
-    img->SetColor({1, 1, 1, 0});
+    if (check && img) {
+        check->transform.SetLocalScale({1.6f, 1.6f, 1.6f});
+        img->SetColor({1, 1, 1, 0});
+    }
     if (engine::Toggle* t = ToggleOf(star)) t->SetIsOn(true);
-    tw->Sequence()
-        .Append(FadeAlpha(*tw, img, 1, 0.2f))
-        .Append(tw->Scale(check, engine::Vec3{1, 1, 1}, 0.2f))
-        .AppendCallback([this] {
-            PlayEffect("Star");
-            engine::Text* text = W().allStarText_Succ;
-            if (!text) return;
-            // The shown count is the running total: read back and stepped.
-            int shown = 0;
-            const std::string& now = text->GetText();
-            std::from_chars(now.data(), now.data() + now.size(), shown);
-            text->SetText(std::to_string(shown + 1));
-        })
-        .Append(tw->ShakeScale(check, 0.2f, 0.5f, 6, 10, true))
+    engine::SequenceHandle seq = tw->Sequence();
+    // Without its check mark a star still counts, on the same beat.
+    if (check && img)
+        seq.Append(FadeAlpha(*tw, img, 1, 0.2f)).Append(tw->Scale(check, engine::Vec3{1, 1, 1}, 0.2f));
+    else
+        seq.AppendInterval(0.4f);
+    seq.AppendCallback([this] {
+           PlayEffect("Star");
+           engine::Text* text = W().allStarText_Succ;
+           if (!text) return;
+           // The shown count is the running total: read back and stepped.
+           int shown = 0;
+           const std::string& now = text->GetText();
+           std::from_chars(now.data(), now.data() + now.size(), shown);
+           text->SetText(std::to_string(shown + 1));
+       })
         .SetTarget(this);
+    if (check && img) seq.Append(tw->ShakeScale(check, 0.2f, 0.5f, 6, 10, true));
 }
 
 void UIEvent::IsCompleteReward() {
