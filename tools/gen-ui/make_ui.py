@@ -92,13 +92,15 @@ def swap(face, lip, grey=None):
 
 
 def wide_button(name, pos, size, colour, caption, icon=None, caption_size=64, kids=(), active=None, greyed=False):
+    # Captions are white on the coloured faces and plum on the light grey one.
     """A wide chunky button: face sprite, optional icon at the left, caption."""
     inner = []
     if icon:
         inner.append(node('icon', (-size[0] / 2 + 90, 6), (96, 96), [image(f'Sprites/UI/icon_{icon}')]))
     if caption is not None:
         shift = 40 if icon else 0
-        inner.append(label('Text', caption, caption_size, (shift, 6), (size[0] - 60 - 2 * shift, caption_size * 1.4)))
+        inner.append(label('Text', caption, caption_size, (shift, 6), (size[0] - 60 - 2 * shift, caption_size * 1.4),
+                           PLUM if colour == 'grey' else WHITE))
     inner.extend(kids)
     face = f'Sprites/UI/btn_{colour}'
     return node(name, pos, size, [sliced(face, [60, 60, 60, 60], hit=True),
@@ -327,40 +329,45 @@ def toggles_row(name, pos, n, step, size, on, off):
 
 
 def succeed_panel():
+    cy = -10
     return panel('SucceedPanel', [
         full_image('bg', 'Sprites/PlayInterfacePanel/bg1'),
-        node('shade', (0, 0), (W, H), [image('Sprites/UI/shade', hit=True)]),
-        ribbon('Level complete', (0, TOP - 130), 860),
-        round_button('homeBtn', (-W / 2 + 110, TOP - 90), 'blue', 'home', 150),
-        counter('allStar', (-230, TOP - 270), 'Sprites/UI/star_on'),
-        counter('gold', (230, TOP - 270), 'Sprites/UI/coin'),
-        node('level', (0, 470), (400, 100), [], [label('Text', '1', 72, (0, 0), (300, 100))]),
-        node('starContent', (0, 320), (600, 200), [], [
+        backdrop(),
+        card((1000, 1500), (0, cy)),
+        ribbon('Level complete', (0, cy + 750), 860),
+        round_button('homeBtn', (420, cy + 730), 'red', 'home', 150),
+        counter('allStar', (-230, cy + 600), 'Sprites/UI/star_on'),
+        counter('gold', (230, cy + 600), 'Sprites/UI/coin'),
+        node('level', (0, cy + 480), (400, 100), [], [
+            label('caption', 'LEVEL', 48, (-60, 0), (200, 80), PLUM),
+            label('Text', '1', 72, (90, 0), (160, 100), PLUM),
+        ]),
+        node('starContent', (0, cy + 320), (600, 200), [], [
             toggle_star(f'star{i + 1}', ((i - 1) * 190, 30 if i == 1 else 0), (160, 160), 'Sprites/UI/star_on',
                         'Sprites/UI/star_off') for i in range(3)
         ]),
-        node('rewardProgessContent', (0, 120), (600, 90), [], [
+        node('rewardProgessContent', (0, cy + 150), (600, 90), [], [
             toggle_star(f'step{i + 1}', ((i - 2) * 110, 0), (72, 72), 'Sprites/UI/dot_on', 'Sprites/UI/dot_off')
             for i in range(5)
         ]),
-        toggles_row('keyContent', (0, -10), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
-        node('keyIcon', (0, -10), (96, 96), [image('Sprites/UI/key_on')], active=False),
-        node('skinBg', (0, -280), (360, 360), [image('Sprites/SkinPanel/1_3')], [
-            node('skinProgress', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2', imageType='Filled',
+        toggles_row('keyContent', (0, cy + 40), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
+        node('keyIcon', (0, cy + 40), (96, 96), [image('Sprites/UI/key_on')], active=False),
+        node('skinBg', (0, cy - 230), (300, 300), [image('Sprites/SkinPanel/1_3')], [
+            node('skinProgress', (0, 0), (300, 300), [image('Sprites/SkinPanel/1_2', imageType='Filled',
                                                            fillMethod='Vertical', fillOrigin=0, fillAmount=0)]),
-            label('Text', '0%', 56, (0, -200), (240, 70)),
+            label('Text', '0%', 52, (0, -180), (240, 66), PLUM),
         ]),
-        wide_button('nextLevelBtn', (0, -640), (560, 190), 'green', 'NEXT', 'next', 76),
-        wide_button('lotteryBtn', (0, -640), (560, 190), 'orange', 'OPEN', 'chest', 76, active=False),
+        wide_button('nextLevelBtn', (0, cy - 630), (560, 190), 'green', 'NEXT', 'next', 76),
+        wide_button('lotteryBtn', (0, cy - 630), (560, 190), 'orange', 'OPEN', 'chest', 76, active=False),
     ], active=False)
 
 
 def lottery_box(i):
     col, row = i % 3, i // 3
-    return node(f'box{i + 1}', ((col - 1) * 260, 250 - row * 250), (220, 210), [
+    return node(f'box{i + 1}', ((col - 1) * 240, 220 - row * 220), (200, 190), [
         image(hit=True, color=[1, 1, 1, 0]), button(),
     ], [
-        node('box', (0, 0), (220, 210), [image('Sprites/UI/chest_closed')]),
+        node('box', (0, 0), (200, 190), [image('Sprites/UI/chest_closed')]),
         node('goldContent', (0, -80), (200, 60), [], [
             node('coin', (-50, 0), (48, 48), [image('Sprites/UI/coin_small')]),
             label('Text', '?', 40, (20, 0), (110, 56)),
@@ -375,34 +382,38 @@ def lottery_box(i):
 
 
 def lottery_panel():
+    cy = -10
     return panel('LotteryPanel', [
         full_image('bg', 'Sprites/PlayInterfacePanel/bg3'),
-        node('shade', (0, 0), (W, H), [image('Sprites/UI/shade', hit=True)]),
-        counter('gold', (0, TOP - 70), 'Sprites/UI/coin'),
-        node('bestReward', (0, 560), (300, 300), [], [
-            node('rays', (0, 0), (520, 520), [image('Sprites/UI/rays')]),
+        backdrop(),
+        card((1000, 1520), (0, cy)),
+        ribbon('Lucky chests', (0, cy + 760), 800),
+        counter('gold', (0, cy + 620), 'Sprites/UI/coin'),
+        node('bestReward', (0, cy + 450), (240, 240), [], [
+            node('rays', (0, 0), (380, 380), [image('Sprites/UI/rays')]),
             node('gold', (0, 0), (200, 170), [image('Sprites/UI/gold_pile')]),
             node('skin', (0, 0), (220, 220), [image('Sprites/SkinPanel/1_2')], active=False),
         ]),
-        toggles_row('keyContent', (0, 330), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
-        node('boxContent', (0, -50), (780, 760), [], [lottery_box(i) for i in range(9)]),
-        wide_button('getMoreThreeBtn', (0, -530), (560, 170), 'green', '+3', 'video', 64, greyed=True),
-        wide_button('noThanksBtn', (0, -700), (420, 150), 'grey', 'No thanks', None, 48),
+        toggles_row('keyContent', (0, cy + 290), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
+        node('boxContent', (0, cy - 100), (720, 630), [], [lottery_box(i) for i in range(9)]),
+        wide_button('getMoreThreeBtn', (0, cy - 500), (560, 160), 'green', '+3', 'video', 64, greyed=True),
+        wide_button('noThanksBtn', (0, cy - 665), (420, 150), 'grey', 'No thanks', None, 48),
     ], active=False)
 
 
 def reward_box_panel():
     return panel('RewardBoxPanel', [
         full_image('bg', 'Sprites/PlayInterfacePanel/bg1'),
-        node('shade', (0, 0), (W, H), [image('Sprites/UI/shade', hit=True)]),
-        ribbon('New skin!', (0, 640), 760),
-        node('rays', (0, 200), (760, 760), [image('Sprites/UI/rays')]),
-        node('box', (0, 200), (220, 210), [image('Sprites/UI/chest_closed')], scale=1.6),
+        backdrop(),
+        card((900, 1140), (0, 0)),
+        ribbon('New skin!', (0, 570), 760),
+        node('rays', (0, 200), (620, 620), [image('Sprites/UI/rays')]),
+        node('box', (0, 200), (220, 210), [image('Sprites/UI/chest_closed')], scale=1.5),
         node('reward', (0, 200), (360, 360), [], [
             node('skin', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2')]),
         ], active=False),
-        wide_button('getRewardBtn', (0, -300), (560, 180), 'green', 'TAKE', 'video', 68, greyed=True),
-        wide_button('noThanksBtn', (0, -520), (420, 150), 'grey', 'No thanks', None, 48),
+        wide_button('getRewardBtn', (0, -240), (560, 180), 'green', 'TAKE', 'video', 68, greyed=True),
+        wide_button('noThanksBtn', (0, -430), (420, 150), 'grey', 'No thanks', None, 48),
     ], active=False)
 
 
