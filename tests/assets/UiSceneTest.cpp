@@ -177,7 +177,7 @@ TEST_F(UiScene, EveryLookedUpWidgetIsThereWithItsKind) {
           {"result/skin", Kind::Image},
           {"result/gold", Kind::Node},
           {"result/gold/Text", Kind::Text}}},
-        {"SucceedPanel/starContent", 3, Kind::Toggle, {}},
+        {"SucceedPanel/starContent", 3, Kind::Toggle, {{"Background/Checkmark", Kind::Image}}},
         {"SucceedPanel/rewardProgessContent", 5, Kind::Toggle, {}},
         {"SucceedPanel/keyContent", 3, Kind::Toggle, {}},
         {"LotteryPanel/keyContent", 3, Kind::Toggle, {}},

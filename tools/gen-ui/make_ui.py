@@ -132,6 +132,17 @@ def toggle_star(name, pos, size, on_sprite, off_sprite):
                 [node('on', (0, 0), size, [image(on_sprite)])])
 
 
+def stamp_star(name, pos, size):
+    """A level-complete star: the empty slot as "Background", the earned star as its "Checkmark"
+    (the toggle's mark, which the stamp animation scales and fades)."""
+    return node(name, pos, size, [{'type': 'Toggle', 'isOn': False, 'interactable': False, 'transition': 'None',
+                                   'graphic': 'Background/Checkmark'}], [
+        node('Background', (0, 0), size, [image('Sprites/UI/star_off')], [
+            node('Checkmark', (0, 0), size, [image('Sprites/UI/star_on')]),
+        ]),
+    ])
+
+
 def backdrop(title=None):
     """Full-screen dim veil that catches every press behind a pop-in panel."""
     return node('shade', (0, 0), (W, H), [image('Sprites/UI/shade', hit=True)])
@@ -343,8 +354,7 @@ def succeed_panel():
             label('Text', '1', 72, (90, 0), (160, 100), PLUM),
         ]),
         node('starContent', (0, cy + 320), (600, 200), [], [
-            toggle_star(f'star{i + 1}', ((i - 1) * 190, 30 if i == 1 else 0), (160, 160), 'Sprites/UI/star_on',
-                        'Sprites/UI/star_off') for i in range(3)
+            stamp_star(f'star{i + 1}', ((i - 1) * 190, 30 if i == 1 else 0), (160, 160)) for i in range(3)
         ]),
         node('rewardProgessContent', (0, cy + 150), (600, 90), [], [
             toggle_star(f'step{i + 1}', ((i - 2) * 110, 0), (72, 72), 'Sprites/UI/dot_on', 'Sprites/UI/dot_off')
