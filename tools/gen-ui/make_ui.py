@@ -245,9 +245,9 @@ GAP = 24
 def level_button(n):
     return node(f'LevelBtn{n}', level_pos(n), (BTN, BTN),
                 [image('Sprites/UI/level_btn', hit=True), swap('Sprites/UI/level_btn', 11)], [
-        label('Text', str(n), 64, (0, 18), (BTN, 80)),
-        node('starContent', (0, -46), (150, 48), [], [
-            toggle_star(f'star{j + 1}', ((j - 1) * 46, 0), (44, 44), 'Sprites/UI/star_small_on',
+        label('Text', str(n), 60, (0, 24), (BTN, 80)),
+        node('starContent', (0, -36), (140, 40), [], [
+            toggle_star(f'star{j + 1}', ((j - 1) * 44, 0), (40, 40), 'Sprites/UI/star_small_on',
                         'Sprites/UI/star_small_off') for j in range(3)
         ]),
         node('locking', (0, 0), (BTN, BTN), [image('Sprites/UI/level_btn_locked', hit=True)]),
