@@ -107,8 +107,7 @@ private:
 
     float minVertsDistance = 1.0f;
     engine::NotCopied<bool> mouseDown{false};
-    // The press under way went to the interface, or came while play was closed: no stroke until
-    // the next press.
+    // The press under way went to the interface: no stroke until the next press.
     engine::NotCopied<bool> pressRefused{false};
 
     static inline std::vector<PointList> complexEvents;

@@ -5,21 +5,13 @@
 
 #include "app/GameSetup.h"
 #include "core/EventUtil.h"
-#include "core/GameRoot.h"
-#include "core/GameStartup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/LevelManager.h"
-#include "level/SliceCountManager.h"
-#include "progress/BgManager.h"
-#include "progress/GoldManager.h"
-#include "progress/KeyManager.h"
+#include "level/LevelFixture.h"
 #include "progress/LotteryManager.h"
-#include "progress/SkinsManager.h"
-#include "progress/StarsManager.h"
 #include "services/NativeBridge.h"
 #include "services/PhonePluginHelper.h"
 #include "ui/UIEvent.h"
@@ -44,18 +36,9 @@ public:
 
 namespace {
 void ResetGame() {
-    GameRoot::ResetForTests();
-    LevelManager::ResetForTests();
-    SliceCountManager::ResetForTests();
-    GoldManager::ResetForTests();
-    KeyManager::ResetForTests();
-    StarsManager::ResetForTests();
-    SkinsManager::ResetForTests();
-    BgManager::ResetForTests();
+    // The level tests' list of managers, and the lottery, which only the whole game has.
+    LevelFixture::ResetSingletons();
     LotteryManager::ResetForTests();
-    PhonePluginHelper::ResetForTests();
-    GameStartup::ClearForTests();
-    EventUtil::Clear();
 }
 }  // namespace
 
