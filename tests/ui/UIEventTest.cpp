@@ -77,6 +77,8 @@ TEST_F(UIEventTest, SavedProgressIsDrawnAtStartUp) {
         EXPECT_TRUE(Obj(base + "/close")->GetActiveSelf()) << sw;
     }
     EXPECT_EQ(TextOf("UI_Canvas/EntrancePanel/gold/Text"), "1234");
+    EXPECT_EQ(TextOf("UI_Canvas/SucceedPanel/gold/Text"), "1234");
+    EXPECT_NE(TextOf("UI_Canvas/LotteryPanel/gold/Text"), "1234") << "the lottery counts its own up";
     EXPECT_EQ(TextOf("UI_Canvas/EntrancePanel/allStar/Text"), "4");
     EXPECT_EQ(TextOf("UI_Canvas/LevelPanel/allStar/Text"), "4");
     const bool on[] = {false, false, true, false, false, false};
