@@ -70,10 +70,11 @@ void UIEvent::OnDestroy() {
 }
 
 UIEvent::Widgets& UIEvent::W() {
+    // Until the canvas exists there is nothing to find; the next call looks again.
     if (!*found) {
-        *found = true;
         FindWidgets();
-        LoadSprites();
+        *found = widgets->uiCanvas != nullptr;
+        if (*found) LoadSprites();
     }
     return *widgets;
 }
@@ -87,10 +88,7 @@ void UIEvent::FindWidgets() {
     Widgets& w = *widgets;
     engine::Scene* scene = GetScene();
     w.uiCanvas = scene ? scene->Find("UI_Canvas") : nullptr;
-    if (!w.uiCanvas) {
-        Log::Error("界面缺少 UI_Canvas");
-        return;
-    }
+    if (!w.uiCanvas) return;
     Finder f{w.uiCanvas};
     w.loadingPanel = f.Node("LoadingPanel");
     w.entrancePanel = f.Node("EntrancePanel");

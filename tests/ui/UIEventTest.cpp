@@ -121,11 +121,14 @@ TEST_F(UIEventTest, ACodeWithAnEntryAlreadyIsNotSubscribed) {
 }
 
 TEST_F(UIEventTest, NoButtonTakesAPressWhileAPanelMoves) {
-    const int64_t open = kEntranceFrame + 40;
+    const int64_t open = kEntranceFrame + 40, close = open + 60;
     Tap(open, "UI_Canvas/EntrancePanel/eSettingBtn");
     // The skin button is still uncovered while the settings card grows.
     Tap(open + 1, "UI_Canvas/EntrancePanel/eSkinBtn");
     Tap(open + 10, "UI_Canvas/EntrancePanel/eSettingBtn");
+    // The switch of a card on its way out.
+    Tap(close, "UI_Canvas/SettingPanel/closeBtn");
+    Tap(close + 2, "UI_Canvas/SettingPanel/content/sound");
     Boot();
     RunTo(open + 1);
     EXPECT_TRUE(Ui()->IsPanelMoving());
@@ -136,4 +139,8 @@ TEST_F(UIEventTest, NoButtonTakesAPressWhileAPanelMoves) {
     EXPECT_FALSE(Shown("UI_Canvas/SkinPanel"));
     EXPECT_TRUE(Shown("UI_Canvas/SettingPanel"));
     EXPECT_EQ(SoundCount("Btn_OnClick"), 1u);
+    RunTo(close + kPanelFrames + 20);
+    EXPECT_EQ(log.Count("CloseSetBtn按钮被点击"), 1u);
+    EXPECT_EQ(log.Count("Sound按钮被点击"), 0u);
+    EXPECT_FALSE(store->HasKey("isSound"));
 }
