@@ -69,8 +69,14 @@ TEST_F(UIEventTest, SavedProgressIsDrawnAtStartUp) {
         s.SetString("SkinsList", "1,0,2,1,0,0");
         s.SetInt("UnlockedLevel", 3);
         s.SetString("StarsList", "3,1,0");
+        s.SetInt("NowBgIndex", 4);
     });
     RunTo(1);
+    for (const char* bg : {"PlayInterfacePanel/bg", "SucceedPanel/bg", "RewardBoxPanel/bg"}) {
+        const auto& sprite = Obj(std::string("UI_Canvas/") + bg)->GetComponent<engine::Image>()->GetSprite();
+        ASSERT_NE(sprite, nullptr) << bg;
+        EXPECT_EQ(sprite->GetName(), "Sprites/PlayInterfacePanel/bg4") << bg;
+    }
     for (const char* sw : {"sound", "vibrate"}) {
         const std::string base = std::string("UI_Canvas/SettingPanel/content/") + sw;
         EXPECT_FLOAT_EQ(Obj(base + "/toggle")->transform.GetLocalPosition().x, 30) << sw;
