@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
+#include "base/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -342,6 +344,50 @@ TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
         EXPECT_EQ(wrong, 0) << sh.what;
     }
     SDL_FreeSurface(dst);
+}
+
+// A PNG is decoded when first drawn: its size is known at once; a file whose pixels turn out
+// broken draws as nothing, once logged.
+TEST(TextureTest, PngPixelsAreDecodedOnFirstUse) {
+    // Own folder: other build trees run this test at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pf-texture-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 10, 200, 30, 255));
+    const std::string good = (dir / "good.png").string(), cut = (dir / "cut.png").string();
+    ASSERT_EQ(IMG_SavePNG(src, good.c_str()), 0);
+    SDL_FreeSurface(src);
+    {
+        std::string bytes(std::filesystem::file_size(good), '\0');
+        FILE* f = std::fopen(good.c_str(), "rb");
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        f = std::fopen(cut.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, 40, f);  // the header and no pixels
+        std::fclose(f);
+    }
+
+    auto t = Texture::LoadFile(good);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->IsDecoded());
+    EXPECT_EQ(t->GetWidth(), 6);
+    EXPECT_EQ(t->GetHeight(), 4);
+    SDL_Surface* px = t->GetSurface();
+    ASSERT_NE(px, nullptr);
+    EXPECT_TRUE(t->IsDecoded());
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(static_cast<uint32_t*>(px->pixels)[0], px->format, &r, &g, &b, &a);
+    EXPECT_EQ(g, 200);
+
+    LogCapture log;
+    auto broken = Texture::LoadFile(cut);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetSurface(), nullptr);
+    EXPECT_EQ(broken->GetSurface(), nullptr);
+    EXPECT_EQ(log.Count("cannot be decoded"), 1u);
+    EXPECT_EQ(Texture::LoadFile((dir / "absent.png").string()), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
