@@ -63,7 +63,9 @@ cmp -s "$tmp/replay1.out" "$tmp/replay2.out" || fail "two headless replays print
 cmp -s "$tmp/replay1.png" "$tmp/replay2.png" || fail "two headless replays drew different pictures"
 cmp -s "$tmp/window.out" "$tmp/replay1.out" ||
   fail "the replay differs from the window run: $(cat "$tmp/window.out") / $(cat "$tmp/replay1.out")"
-# The window draws with its own backend: equal up to edge rounding (about 50 pixels here).
-"$diff" "$tmp/window.png" "$tmp/replay1.png" --allow 250 >"$tmp/diff.out" ||
+# The window draws with its own backend: equal up to the rounding of scaled sprite edges (about 50
+# pixels over a bare level, about 1,700 once the level-complete panel's sprites cover it), far
+# below a star or a button gone or moved (several thousand).
+"$diff" "$tmp/window.png" "$tmp/replay1.png" --allow 3000 >"$tmp/diff.out" ||
   fail "the replay's last picture differs from the window's: $(cat "$tmp/diff.out")"
 echo "replay-window.sh: $(cat "$tmp/window.out"), replayed alike; pictures: $(cat "$tmp/diff.out")"

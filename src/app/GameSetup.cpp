@@ -23,6 +23,7 @@
 #include "services/DesktopNativeBridge.h"
 #include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
+#include "ui/UiEventComponents.h"
 
 void GameSetup::RegisterComponents() {
     static bool done = false;
@@ -38,6 +39,7 @@ void GameSetup::RegisterComponents() {
     RegisterDemoComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
+    RegisterUiEventComponents();
 }
 
 std::vector<std::string> GameSetup::CheckAssets(const std::vector<std::string>& roots) {

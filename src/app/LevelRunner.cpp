@@ -1,10 +1,11 @@
-// LevelRunner: start-up hand-over to a level, win detection, reset and quit keys.
+// LevelRunner: start-up hand-over to one level, win detection, reset and quit keys.
 #include "app/LevelRunner.h"
 
 #include "core/Config.h"
 #include "core/EventUtil.h"
 #include "core/GameRoot.h"
 #include "level/LevelManager.h"
+#include "ui/UIEvent.h"
 
 LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
     EventUtil::AddListener(Config::SetGameSucceed_Code,
@@ -16,10 +17,7 @@ LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
                                // --frames N runs that many frames, so a replay of a window run
                                // ends on the frame the window ended on.
                                const engine::AppOptions& o = app.GetOptions();
-                               if (level > 0 && o.headless && o.frames < 0) app.RequestStop(0);
-                               // Campaign play: the level manager has already advanced; show the win a
-                               // moment, then go on.
-                               if (level == 0) nextAt = static_cast<int>(app.GetFramesRun()) + 90;
+                               if (o.headless && o.frames < 0) app.RequestStop(0);
                            }));
     app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
 }
@@ -35,28 +33,23 @@ void LevelRunner::OnFrame(int64_t) {
     if (!started) {
         // The first frame ran the start-up table; the level comes right after it.
         started = true;
-        Build(level > 0 ? level : lm->GetNowLevel());
+        if (UIEvent* ui = app.GetScene().FindComponent<UIEvent>()) ui->ShowPlayInterfaceNow();
+        Build();
         return;
-    }
-    if (nextAt >= 0 && app.GetFramesRun() >= nextAt) {
-        nextAt = -1;
-        lm->ClearNowLevelObj();
-        Build(lm->GetNowLevel());
     }
     engine::Input& in = app.GetInput();
     if (in.GetKeyDown("R")) {
-        if (level > 0) lm->SetNowLevel(level);
+        lm->SetNowLevel(level);
         lm->ResetLevel();
         root->SetIsPlaying(true);
         won = false;
-        nextAt = -1;
     }
     if (in.GetKeyDown("Escape")) app.RequestStop(0);
 }
 
-void LevelRunner::Build(int n) {
+void LevelRunner::Build() {
     LevelManager* lm = LevelManager::GetInstance();
-    lm->SetNowLevel(n);
+    lm->SetNowLevel(level);
     lm->CreateLevel(false);
     GameRoot::GetInstance()->SetIsPlaying(true);
     won = false;

@@ -1,8 +1,8 @@
-// LevelRunner: plays levels straight away, before and without the menus: builds a level with the
-// playing flag set, R resets, Escape quits. With a fixed level (--level N) a headless run stops
-// once the level is won (or after exactly --frames N frames, when given) and reports "level N: won, S stars,
-// F frames" or "level N: not won, F frames". Without one (level 0) it plays the saved current level and moves
-// on to the next after each win, so the window is a playable game until the menus exist.
+// LevelRunner: the developer's shortcut that plays one level straight away (--level N). Once
+// start-up has run it drops the loading screen, shows the HUD and builds the level with the
+// playing flag set; R rebuilds it, Escape quits. A headless run stops once the level is won (or
+// after exactly --frames N frames, when given) and reports "level N: won, S stars, F frames" or
+// "level N: not won, F frames".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,10 +22,9 @@ public:
 
 private:
     void OnFrame(int64_t frame);
-    void Build(int n);
+    void Build();
     engine::App& app;
     int level;
-    int nextAt = -1;  // frame at which the next level is built after a win (campaign play)
     bool started = false;
     bool won = false;
     int stars = 0;

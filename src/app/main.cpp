@@ -1,4 +1,5 @@
 // plankfall: the game executable (window, or headless for tests and replays).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -7,6 +8,8 @@
 #include "base/Log.h"
 #include "engine/app/App.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UiMap.h"
+#include "ui/UIEvent.h"
 #ifdef __ANDROID__
 #include <SDL.h>  // renames main to SDL_main, which SDL's activity calls
 
@@ -50,12 +53,23 @@ int main(int argc, char** argv) {
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
 
-    // --level N plays that level; the window without it plays the saved level on and on.
+    // --level N plays that level at once; otherwise the game starts on its loading screen and
+    // the menus lead on. There, Escape quits from the entrance panel only.
     std::unique_ptr<LevelRunner> runner;
-    if (options->level > 0 || (!options->headless && options->sceneName == "main"))
+    if (options->level > 0) {
         runner = std::make_unique<LevelRunner>(app, options->level);
-    int code = app.Run(options->headless ? 1200 : -1);
-    if (runner && options->level > 0) {
+    } else {
+        app.AddFrameObserver([&app](int64_t) {
+            if (!app.GetInput().GetKeyDown("Escape")) return;
+            UIEvent* ui = app.GetScene().FindComponent<UIEvent>();
+            if (ui && ui->IsOnEntrancePanel()) app.RequestStop(0);
+        });
+    }
+    // The widget map comes after the script's last event (or the first frame) unless --frames says.
+    const int64_t mapAt = std::max<int64_t>(1, app.GetScriptLastFrame() + 1);
+    int code = app.Run(options->uiMap ? mapAt : options->headless ? 1200 : -1);
+    if (options->uiMap) std::fputs(engine::UiMap::DescribeText(app.GetScene()).c_str(), stdout);
+    if (runner) {
         std::printf("%s\n", runner->ResultLine().c_str());
         if (options->expectWin && !runner->IsWon() && code == 0) code = 1;
     }

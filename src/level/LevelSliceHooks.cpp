@@ -3,6 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "level/LeadControl.h"
 #include "level/LevelManager.h"
 #include "level/SliceCountManager.h"
@@ -30,6 +31,12 @@ void LevelSliceHooks::SubSliceCount() {
 
 void LevelSliceHooks::ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) {
     if (LevelManager* lm = LevelManager::GetInstance()) lm->ShowScissor(a, b, z);
+}
+
+bool LevelSliceHooks::IsPressOnUi() {
+    engine::Scene* scene = GetScene();
+    engine::EventSystem* events = scene ? scene->GetService<engine::EventSystem>() : nullptr;
+    return events && events->IsPointerCaptured();
 }
 
 void LevelSliceHooks::Awake() {

@@ -13,6 +13,7 @@ public:
     bool StartLeadIfIdle() override;
     void SubSliceCount() override;
     void ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) override;
+    bool IsPressOnUi() override;
 
     void Awake() override;
     void OnDestroy() override;

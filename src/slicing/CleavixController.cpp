@@ -140,6 +140,11 @@ bool CleavixController::PointerHeld() const {
 // ---- The step ------------------------------------------------------------------------------------
 
 void CleavixController::LateUpdate() {
+    if (PointerDown()) *pressRefused = SliceGameHooks::Of(GetScene()).IsPressOnUi();
+    if (*pressRefused) {
+        *mouseDown = false;
+        return;
+    }
     if (!SliceGameHooks::IsPlaying()) return;
     if (SliceGameHooks::Of(GetScene()).GetSliceCount() <= 0) return;
     Vector2fRef pos = GetMousePosition(GetScene());
@@ -168,7 +173,8 @@ void CleavixController::LateUpdate() {
 }
 
 void CleavixController::UpdateLinear(const Vector2fRef& pos) {
-    if (PointerDown()) linearPair.A->Set(*pos);
+    // A press that came while input was ignored left no start: the stroke starts where the pointer is.
+    if (PointerDown() || (PointerHeld() && !mouseDown)) linearPair.A->Set(*pos);
     if (PointerHeld()) {
         linearPair.B->Set(*pos);
         mouseDown = true;

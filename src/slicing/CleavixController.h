@@ -107,6 +107,8 @@ private:
 
     float minVertsDistance = 1.0f;
     engine::NotCopied<bool> mouseDown{false};
+    // The press under way went to the interface: no stroke until the next press.
+    engine::NotCopied<bool> pressRefused{false};
 
     static inline std::vector<PointList> complexEvents;
     static inline std::vector<Pair2f> linearEvents;

@@ -21,6 +21,8 @@ public:
     virtual void SubSliceCount() {}
     // The scissors hint along the stroke that was just charged (LevelManager.ShowScissor(a, b, 0)).
     virtual void ShowScissor(engine::Vec2 /*a*/, engine::Vec2 /*b*/, float /*angle*/) {}
+    // The press of this frame went to a widget of the interface: it is not a stroke.
+    virtual bool IsPressOnUi() { return false; }
 
     // The scene's installed hooks, looked up on every call (installation order is free), or the
     // do-nothing defaults.

@@ -14,6 +14,10 @@
 #include "engine/scene/Scene.h"
 
 class LevelFixture : public ::testing::Test {
+public:
+    // Forgets every manager instance, the start-up table and the bus (the whole-game tests use it too).
+    static void ResetSingletons();
+
 protected:
     std::filesystem::path assets;
     std::unique_ptr<engine::Scene> scene;
@@ -23,7 +27,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    static void ResetSingletons();
 
     // Writes Levels/levelN and Levels/plankN for every level; `level` may replace the default
     // JSON of the level template (the lead stands on plank-tagged ground that carries it right,

@@ -318,6 +318,21 @@ TEST_F(SliceScene, HeldPointerWithAnEmptyFreeHandStrokeStartsItWhereThePointerIs
     EXPECT_TRUE(controller->IsMouseDown());
 }
 
+TEST_F(SliceScene, HeldPointerAfterAnIgnoredPressStartsAStraightStrokeWhereThePointerIs) {
+    controller->sliceType = CleavixController::SliceType::Linear;
+    Pointer(InputEvent::Type::Down, {-4, 0});
+    Pointer(InputEvent::Type::Up, {-4, 0});
+    Frame();  // an earlier stroke left its start at -4
+    root->SetIsPlaying(false);
+    Pointer(InputEvent::Type::Down, {-3, 0});
+    Frame();
+    root->SetIsPlaying(true);
+    Pointer(InputEvent::Type::Move, {1, 0});
+    Frame();
+    EXPECT_NEAR(CleavixController::GetLinearPair().A->GetX(), 1.0f, 1e-4f);
+    EXPECT_TRUE(controller->IsMouseDown());
+}
+
 TEST_F(SliceScene, FreeHandStrokeCutsAcrossAPlank) {
     controller->sliceType = CleavixController::SliceType::Complex;
     Plank("Board", {0, 0});

@@ -52,6 +52,30 @@ def button(w, h, col, dark, r=None, sw=7):
     return s
 
 
+def button_pressed(w, h, col, dark, r=None, sw=7):
+    """The same button held down: the face sits on the lip (shifted down by it), slightly darker, no gloss."""
+    r = r if r is not None else min(h / 2, 48)
+    lip = 12
+    s = rect(sw / 2, sw / 2 + lip, w - sw, h - sw - lip, r, fill=_darken(col, 0.1), stroke=OUT, sw=sw)
+    s += rect(sw + 14, sw + 8 + lip, w - 2 * sw - 28, (h - lip) * 0.3, min(r, (h - lip) * 0.15), fill=P['white'], opacity=0.15)
+    return s
+
+
+def round_button_pressed(d, col, dark, sw=7):
+    lip = 10
+    c = d / 2
+    rr = c - sw / 2 - lip / 2
+    s = circle(c, c + lip / 2, rr, fill=_darken(col, 0.1), stroke=OUT, sw=sw)
+    s += ellipse(c, c + lip / 2 - rr * 0.5, rr * 0.6, rr * 0.25, fill=P['white'], opacity=0.15)
+    return s
+
+
+def _darken(hexc, k):
+    h = hexc.lstrip('#')
+    r, gg, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
+    return '#%02X%02X%02X' % tuple(int(c * (1 - k)) for c in (r, gg, b))
+
+
 def round_button(d, col, dark, sw=7):
     lip = 10
     c = d / 2
@@ -308,6 +332,13 @@ def add_all(sheet):
     for name, col, dark in btns:
         sheet.add(S, f'Sprites/UI/btn_round_{name}', 150, 150, f'round {name} button for an icon',
                   doc(150, 150, round_button(150, col, dark)))
+    for name, col, dark in btns:
+        sheet.add(S, f'Sprites/UI/btn_{name}_pressed', 420, 150,
+                  f'wide {name} button held down: the face sunk onto its lip (content moves down 12 px)',
+                  doc(420, 150, button_pressed(420, 150, col, dark)))
+        sheet.add(S, f'Sprites/UI/btn_round_{name}_pressed', 150, 150,
+                  f'round {name} button held down: the face sunk onto its lip (content moves down 10 px)',
+                  doc(150, 150, round_button_pressed(150, col, dark)))
     for kind, desc in ICONS.items():
         sheet.add(S, f'Sprites/UI/icon_{kind}', 96, 96, f'icon, {desc}', doc(96, 96, icon(kind)))
 
@@ -362,6 +393,8 @@ def add_all(sheet):
     sheet.add(S, 'Sprites/UI/ribbon', 760, 170, 'red title ribbon (panel titles, "Level complete")', doc(760, 170, rib))
     sheet.add(S, 'Sprites/UI/level_btn', 180, 180, 'level button (number drawn on top)',
               doc(180, 180, button(180, 180, P['orange'], P['orangeDark'], r=36)))
+    sheet.add(S, 'Sprites/UI/level_btn_pressed', 180, 180, 'level button held down (content moves down 12 px)',
+              doc(180, 180, button_pressed(180, 180, P['orange'], P['orangeDark'], r=36)))
     sheet.add(S, 'Sprites/UI/level_btn_locked', 180, 180, 'level button, locked look',
               doc(180, 180, button(180, 180, P['grey'], P['greyDark'], r=36) + g(padlock(90, 68, 1.0, P['stone'], P['stoneDark'], 5))))
     slot = lambda col, ring: (rect(5, 5, 210, 210, 36, fill=col, stroke=OUT, sw=7) +

@@ -48,7 +48,14 @@ bool App::LoadScene() {
 bool App::StepFrame() {
     const int64_t frame = framesRun;
     if (!driver->BeginFrame(*scene, *input)) return false;
-    if (script) script->Feed(*input, frame);
+    if (script) {
+        std::string error;
+        if (!script->Feed(*input, frame, locator, &error)) {
+            Log::Error("input script: " + error);
+            RequestStop(2);
+            return false;
+        }
+    }
     float dt = options.frameTime;
     if (driver->UsesRealTime()) {
         // The window steps by the wall clock; the recording keeps each step for the replay.

@@ -26,6 +26,8 @@ public:
     Input& GetInput() { return *input; }
 
     void SetDriver(std::unique_ptr<FrameDriver> d) { driver = std::move(d); }
+    // Places the script's widget targets (installed with the UI).
+    void SetTargetLocator(TargetLocator l) { locator = std::move(l); }
     FrameDriver& GetDriver() { return *driver; }
     // Reads the --input script; false (message logged) when it is broken.
     bool LoadInputScript();
@@ -34,7 +36,8 @@ public:
 
     // One frame with the driver, the script and the recorder.
     bool StepFrame();
-    // Frames until quit, the frame limit or RequestStop; answers the exit status.
+    // Frames until quit, the frame limit or RequestStop; answers the exit status (2 when the
+    // script named a target that was missing or inactive on its frame).
     int Run(int64_t defaultFrames = -1);
     void RequestStop(int exitCode = 0) {
         stopRequested = true;
@@ -43,6 +46,8 @@ public:
     // Runs after every frame (the frame index just finished).
     void AddFrameObserver(std::function<void(int64_t)> f) { observers.push_back(std::move(f)); }
     int64_t GetFramesRun() const { return framesRun; }
+    // Frame of the input script's last event, -1 without a script.
+    int64_t GetScriptLastFrame() const { return script ? script->GetLastFrame() : -1; }
     bool SaveRecording() const;
 
 private:
@@ -52,6 +57,7 @@ private:
     Input* input = nullptr;
     std::unique_ptr<FrameDriver> driver;
     std::optional<InputScript> script;
+    TargetLocator locator;
     InputRecorder recorder;
     std::vector<std::function<void(int64_t)>> observers;
     int64_t framesRun = 0;

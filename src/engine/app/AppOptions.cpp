@@ -24,7 +24,9 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --help               show this text\n"
            "  --headless           run without a window (software drawing, no sound device)\n"
            "  --frames N           stop after N frames\n"
-           "  --input FILE         play scripted pointer and key events (JSON input script)\n"
+           "  --input FILE         play scripted pointer and key events (JSON input script); an event\n"
+           "                       may name a widget as its \"target\"; one missing or inactive on its\n"
+           "                       frame ends the run with exit code 2\n"
            "  --record FILE        save the pointer and key events of this run as an input script\n"
            "  --screenshot FILE    save the last frame as a PNG\n"
            "  --prefs PATH         preference store file (default: the user's data folder)\n"
@@ -32,6 +34,9 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --scene NAME         scene to load from assets/scenes (default: main)\n"
            "  --level N            play level N (1-30) at once\n"
            "  --expect-win         with --headless --level: exit 1 unless the level is won\n"
+           "  --ui-map             after the run (headless; to the --input script's end, or one frame,\n"
+           "                       unless --frames) print every button and toggle as JSON: path,\n"
+           "                       canvas-pixel rect, active, interactable\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --log-events         log every event published on the event bus\n"
            "  --log-file FILE      also append the log to FILE\n"
@@ -64,6 +69,9 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             o.headless = true;
         } else if (a == "--log-events") {
             o.logEvents = true;
+        } else if (a == "--ui-map") {
+            o.uiMap = true;
+            o.headless = true;
         } else if (a == "--expect-win") {
             o.expectWin = true;
         } else if (a == "--check-assets") {

@@ -33,18 +33,27 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
                 return fail(at + ".key: must be a key name");
             se.event.type = InputEvent::Type::Key;
             se.event.key = e["key"].AsString();
-        } else if (type == "down" || type == "move" || type == "up") {
-            se.event.type = type == "down"   ? InputEvent::Type::Down
-                            : type == "move" ? InputEvent::Type::Move
-                                             : InputEvent::Type::Up;
-            for (const char* axis : {"x", "y"}) {
-                const JsonValue& v = e[axis];
-                if (!v.IsNumber() || !std::isfinite(v.AsNumber()) || std::fabs(v.AsNumber()) > 1e6)
-                    return fail(at + "." + axis + ": must be a number (canvas pixels)");
+        } else if (type == "down" || type == "move" || type == "up" || type == "tap") {
+            se.tap = type == "tap";
+            se.event.type = type == "down" || se.tap ? InputEvent::Type::Down
+                            : type == "move"         ? InputEvent::Type::Move
+                                                     : InputEvent::Type::Up;
+            if (const JsonValue* t = e.Find("target")) {
+                if (!t->IsString() || t->AsString().empty())
+                    return fail(at + ".target: must be a widget path");
+                se.target = t->AsString();
+            } else if (se.tap) {
+                return fail(at + ".type: a \"tap\" lands on a widget: it needs a \"target\"");
+            } else {
+                for (const char* axis : {"x", "y"}) {
+                    const JsonValue& v = e[axis];
+                    if (!v.IsNumber() || !std::isfinite(v.AsNumber()) || std::fabs(v.AsNumber()) > 1e6)
+                        return fail(at + "." + axis + ": must be a number (canvas pixels)");
+                }
+                se.event.position = {e["x"].AsFloat(), e["y"].AsFloat()};
             }
-            se.event.position = {e["x"].AsFloat(), e["y"].AsFloat()};
         } else {
-            return fail(at + ".type: must be \"down\", \"move\", \"up\" or \"key\"");
+            return fail(at + ".type: must be \"down\", \"move\", \"up\", \"tap\" or \"key\"");
         }
         s.events.push_back(std::move(se));
     }
@@ -95,12 +104,17 @@ JsonValue InputScript::ToJson() const {
                 e.Set("key", se.event.key);
                 break;
             default:
-                e.Set("type", se.event.type == InputEvent::Type::Down ? "down"
-                              : se.event.type == InputEvent::Type::Up ? "up"
-                                                                      : "move");
-                // Exact values: a replay must see the very floats the recorded run saw.
-                e.Set("x", JsonValue(se.event.position.x));
-                e.Set("y", JsonValue(se.event.position.y));
+                e.Set("type", se.tap                                    ? "tap"
+                              : se.event.type == InputEvent::Type::Down ? "down"
+                              : se.event.type == InputEvent::Type::Up   ? "up"
+                                                                        : "move");
+                if (!se.target.empty()) {
+                    e.Set("target", se.target);
+                } else {
+                    // Exact values: a replay must see the very floats the recorded run saw.
+                    e.Set("x", JsonValue(se.event.position.x));
+                    e.Set("y", JsonValue(se.event.position.y));
+                }
         }
         arr.Push(std::move(e));
     }
@@ -113,9 +127,23 @@ JsonValue InputScript::ToJson() const {
     return root;
 }
 
-void InputScript::Feed(Input& input, int64_t frame) {
+bool InputScript::Feed(Input& input, int64_t frame, const TargetLocator& locate, std::string* error) {
     while (cursor < events.size() && events[cursor].frame < frame) ++cursor;  // skipped frames are dropped
-    while (cursor < events.size() && events[cursor].frame == frame) input.Queue(events[cursor++].event);
+    for (; cursor < events.size() && events[cursor].frame == frame; ++cursor) {
+        const ScriptedEvent& se = events[cursor];
+        InputEvent e = se.event;
+        if (!se.target.empty()) {
+            std::string why = "no widget lookup in this run";
+            if (!locate || !locate(se.target, e.position, &why)) {
+                if (error) *error = "frame " + std::to_string(frame) + ": target '" + se.target + "': " + why;
+                ++cursor;
+                return false;
+            }
+        }
+        input.Queue(e);
+        if (se.tap) input.Queue({InputEvent::Type::Up, e.position, {}});
+    }
+    return true;
 }
 
 }  // namespace engine

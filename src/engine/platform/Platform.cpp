@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiMap.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ bool InstallPlatform(App& app) {
     const AppOptions& o = app.GetOptions();
     TextureCache::Of(scene);
     InstallEventSystem(scene);
+    app.SetTargetLocator([&scene](const std::string& target, Vec2& canvas, std::string* error) {
+        return UiMap::Locate(scene, target, canvas, error);
+    });
     if (!o.headless) {
         if (auto driver = WindowDriver::Open("plankfall", o.windowWidth, o.windowHeight)) {
             if (auto r = Renderer::CreateForWindow(driver->GetWindow())) {

@@ -1,5 +1,7 @@
 // SoftRaster: edge-function rasterisation with a top-left rule, so triangles sharing an edge
-// cover each pixel once (no double blending along the seams of a mesh).
+// cover each pixel once (no double blending along the seams of a mesh, and no pixel missed).
+// Corners snap to 1/16 px and edge values are doubles: on that grid every edge value is exact,
+// so the two triangles of a shared edge see exactly opposite values.
 #include "engine/render/SoftRaster.h"
 
 #include <SDL.h>
@@ -15,9 +17,11 @@ struct P {
     float x, y, u, v, r, g, b, a;
 };
 
-inline float Edge(const P& a, const P& b, float x, float y) {
-    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+inline double Edge(const P& a, const P& b, double x, double y) {
+    return (double(b.x) - a.x) * (y - a.y) - (double(b.y) - a.y) * (x - a.x);
 }
+
+inline float Snap(float v) { return std::round(v * 16) / 16; }
 
 // With the winding made positive, an edge owns the pixels exactly on it when it is a top or a
 // left edge.
@@ -27,8 +31,8 @@ inline bool OwnsEdge(const P& a, const P& b) {
 }
 
 void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SDL_Surface* tex) {
-    float area = Edge(p0, p1, p2.x, p2.y);
-    if (std::fabs(area) < 1e-8f) return;
+    double area = Edge(p0, p1, p2.x, p2.y);
+    if (area == 0) return;
     if (area < 0) {
         std::swap(p1, p2);
         area = -area;
@@ -39,9 +43,9 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const int y1 = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
     if (x0 > x1 || y0 > y1) return;
     const bool own0 = OwnsEdge(p1, p2), own1 = OwnsEdge(p2, p0), own2 = OwnsEdge(p0, p1);
-    const float inv = 1.0f / area;
+    const float inv = static_cast<float>(1.0 / area);
     // Edge values change linearly: steps per pixel in x and y.
-    const float dx0 = -(p2.y - p1.y), dx1 = -(p0.y - p2.y), dx2 = -(p1.y - p0.y);
+    const double dx0 = -(double(p2.y) - p1.y), dx1 = -(double(p0.y) - p2.y), dx2 = -(double(p1.y) - p0.y);
     const bool flat = p0.r == p1.r && p1.r == p2.r && p0.g == p1.g && p1.g == p2.g && p0.b == p1.b &&
                       p1.b == p2.b && p0.a == p1.a && p1.a == p2.a;
     // Vertex colour as 0..256 multipliers (256 = unchanged).
@@ -52,15 +56,15 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const int dpitch = dst->pitch / 4;
     uint32_t* dpx = static_cast<uint32_t*>(dst->pixels);
     for (int y = y0; y <= y1; ++y) {
-        const float cy = y + 0.5f, cx = x0 + 0.5f;
-        float w0 = Edge(p1, p2, cx, cy), w1 = Edge(p2, p0, cx, cy), w2 = Edge(p0, p1, cx, cy);
+        const double cy = y + 0.5, cx = x0 + 0.5;
+        double w0 = Edge(p1, p2, cx, cy), w1 = Edge(p2, p0, cx, cy), w2 = Edge(p0, p1, cx, cy);
         // The row's span from the three edges (a pixel of margin; the exact test is per pixel).
-        float lo = 0, hi = static_cast<float>(x1 - x0);
-        const float ws[3] = {w0, w1, w2}, ds[3] = {dx0, dx1, dx2};
+        double lo = 0, hi = static_cast<double>(x1 - x0);
+        const double ws[3] = {w0, w1, w2}, ds[3] = {dx0, dx1, dx2};
         for (int e = 0; e < 3; ++e) {
-            if (ds[e] > 1e-12f)
+            if (ds[e] > 0)
                 lo = std::max(lo, -ws[e] / ds[e] - 1);
-            else if (ds[e] < -1e-12f)
+            else if (ds[e] < 0)
                 hi = std::min(hi, -ws[e] / ds[e] + 1);
             else if (ws[e] < 0)
                 hi = -1;
@@ -72,8 +76,8 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
         w2 += dx2 * (sx - x0);
         uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
         // Attributes are linear along the row: start values and per-pixel steps.
-        float l0 = w0 * inv, l1 = w1 * inv;
-        const float dl0 = dx0 * inv, dl1 = dx1 * inv;
+        float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
+        const float dl0 = static_cast<float>(dx0) * inv, dl1 = static_cast<float>(dx1) * inv;
         for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2, l0 += dl0, l1 += dl1) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
@@ -129,7 +133,7 @@ void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const 
         P p[3];
         for (int k = 0; k < 3; ++k) {
             const SDL_Vertex& s = v[idx[i + k]];
-            p[k] = {s.position.x,       s.position.y,       s.tex_coord.x,      s.tex_coord.y,
+            p[k] = {Snap(s.position.x), Snap(s.position.y), s.tex_coord.x,      s.tex_coord.y,
                     s.color.r / 255.0f, s.color.g / 255.0f, s.color.b / 255.0f, s.color.a / 255.0f};
         }
         Triangle(target, c, p[0], p[1], p[2], texture);

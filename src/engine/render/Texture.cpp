@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "base/Log.h"
@@ -17,22 +18,70 @@ std::set<Texture*>& LiveTextures() {
     static std::set<Texture*> live;
     return live;
 }
+
+// Width and height from a PNG's header (signature, then the IHDR chunk); false when it is none.
+bool ReadPngSize(const std::string& file, int& w, int& h) {
+    unsigned char head[24];
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    const bool full = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!full || !std::equal(sig, sig + 8, head) || std::string(head + 12, head + 16) != "IHDR") return false;
+    auto be32 = [&](int at) {
+        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
+               uint32_t(head[at + 3]);
+    };
+    const uint32_t bw = be32(16), bh = be32(20);
+    if (bw == 0 || bh == 0 || bw > 16384 || bh > 16384) return false;
+    w = static_cast<int>(bw);
+    h = static_cast<int>(bh);
+    return true;
+}
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
-    if (s) {
-        if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
-            surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(s);
-        } else {
-            surface = s;
-        }
-    }
+    Adopt(s);
     if (surface) {
         width = surface->w;
         height = surface->h;
     }
     LiveTextures().insert(this);
+}
+
+Texture::Texture(std::string file, int w, int h, std::string n)
+    : pendingFile(std::move(file)), name(std::move(n)), width(w), height(h) {
+    LiveTextures().insert(this);
+}
+
+void Texture::Adopt(SDL_Surface* s) const {
+    if (!s) return;
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+    } else {
+        surface = s;
+    }
+}
+
+void Texture::Decode() const {
+    if (pendingFile.empty()) return;
+    std::string file;
+    file.swap(pendingFile);
+    SDL_Surface* s = IMG_Load(file.c_str());
+    Adopt(s);
+    // The size promised by the header stands; a picture that is not that size draws as empty.
+    if (!surface || surface->w != width || surface->h != height) {
+        Log::Error("picture " + file + " cannot be decoded");
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+SDL_Surface* Texture::GetSurface() const {
+    Decode();
+    return surface;
 }
 
 Texture::~Texture() {
@@ -44,6 +93,8 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string n) {
+    if (int w = 0, h = 0; ReadPngSize(file, w, h))
+        return std::shared_ptr<Texture>(new Texture(file, w, h, n.empty() ? file : std::move(n)));
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) {
         Log::Error("picture '" + file + "' cannot be read: " + IMG_GetError());
@@ -65,7 +116,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
-    if (!surface || !r) return nullptr;
+    if (!GetSurface() || !r) return nullptr;
     auto it = copies.find(r);
     if (it != copies.end()) return it->second;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
@@ -79,7 +130,7 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
 
 SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
     constexpr size_t kSizesKept = 4;
-    if (!surface || !r || w <= 0 || h <= 0) return nullptr;
+    if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].width == w && list[i].height == h) {

@@ -1,5 +1,7 @@
 // Texture: a picture in memory (an SDL surface) and the GPU copies made of it per SDL renderer.
 // The surface stays, so any renderer (window or software screenshot) can draw the same texture.
+// A PNG file is decoded when its pixels are first needed: loaded pictures that are never drawn
+// (the backgrounds not in use, the skins not shown) cost only their size.
 #pragma once
 #include <map>
 #include <memory>
@@ -20,7 +22,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read.
+    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read. A PNG whose
+    // header reads well is decoded later, on first use; if that fails it draws as empty.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string name = {});
     // width x height of one colour (RGBA bytes).
     static std::shared_ptr<Texture> MakeSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b,
@@ -31,7 +34,9 @@ public:
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
     const std::string& GetName() const { return name; }
-    SDL_Surface* GetSurface() const { return surface; }
+    SDL_Surface* GetSurface() const;
+    // True once the pixels are in memory.
+    bool IsDecoded() const { return pendingFile.empty(); }
     // Linear (true, default) or nearest filtering when scaled.
     void SetSmooth(bool on) { smooth = on; }
 
@@ -44,7 +49,12 @@ public:
     static void ForgetRenderer(SDL_Renderer* r);
 
 private:
-    SDL_Surface* surface = nullptr;
+    Texture(std::string file, int width, int height, std::string name);
+    void Adopt(SDL_Surface* s) const;
+    void Decode() const;
+
+    mutable SDL_Surface* surface = nullptr;
+    mutable std::string pendingFile;  // PNG still to decode
     std::string name;
     int width = 0, height = 0;
     bool smooth = true;

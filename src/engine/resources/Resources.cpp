@@ -45,16 +45,23 @@ constexpr std::string_view kObjectKeys[] = {"template", "name",  "tag",        "
 
 // The scene's lookup over detached trees: a name anywhere, or a path from a root.
 const GameObject* FindIn(const std::vector<const GameObject*>& trees, std::string_view path) {
-    const size_t slash = path.find('/');
-    for (const GameObject* t : trees) {
-        if (slash != std::string_view::npos) {
-            if (t->GetName() == path.substr(0, slash))
-                if (const GameObject* g = t->Find(path.substr(slash + 1))) return g;
-        } else if (t->GetName() == path) {
-            return t;
-        } else if (const GameObject* g = t->FindDescendant(path)) {
-            return g;
+    if (path.find('/') == std::string_view::npos) {
+        for (const GameObject* t : trees) {
+            if (t->GetName() == path) return t;
+            if (const GameObject* g = t->FindDescendant(path)) return g;
         }
+        return nullptr;
+    }
+    // A template is placed under objects of the scene that includes it, so a full scene path may
+    // start above the file: it resolves when it passes through one of the file's roots.
+    for (size_t start = 0; start < path.size();) {
+        const size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) break;
+        const std::string_view head = path.substr(start, slash - start);
+        for (const GameObject* t : trees)
+            if (t->GetName() == head)
+                if (const GameObject* g = t->Find(path.substr(slash + 1))) return g;
+        start = slash + 1;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include "base/Log.h"
 #include "engine/render/MeshFilter.h"
@@ -280,7 +281,7 @@ TEST_F(RenderScene, ImmediateModeUsesMatrixMaterialAndClampsUvs) {
 TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
     // White at half alpha over black: a pixel on a shared edge blended twice comes out brighter,
     // a pixel owned by neither edge stays black (a crack).
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_ARGB8888);
     auto white = Texture::MakeSolid(2, 2, 255, 255, 255);
     auto vtx = [](float x, float y) { return SDL_Vertex{{x, y}, {255, 255, 255, 128}, {0.5f, 0.5f}}; };
     struct Shape {
@@ -302,26 +303,92 @@ TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
          {vtx(20, 120), vtx(20, 180), vtx(80, 180), vtx(80, 120)},
          {0, 1, 2, 0, 2, 3},
          3600},
+        // A stretched panel at full-canvas size: corners anywhere between pixels, a long
+        // shallow diagonal, rows far from the left edge (-1: checked for cracks inside).
+        {"off-grid wide quad with a long diagonal",
+         {vtx(37.318f, 240.071f), vtx(1150.693f, 251.827f), vtx(1161.447f, 1030.939f),
+          vtx(41.561f, 1012.183f)},
+         {0, 1, 2, 0, 2, 3},
+         -1},
+    };
+    // Inside the outline by more than a tenth of a pixel.
+    auto inside = [](const std::vector<SDL_Vertex>& v, float x, float y) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            const SDL_FPoint a = v[i].position, b = v[(i + 1) % v.size()].position;
+            float len = std::hypot(b.x - a.x, b.y - a.y);
+            if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0.1f * len) return false;
+        }
+        return true;
     };
     for (const Shape& sh : shapes) {
         SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, 0, 0, 0, 255));
-        SDL_Rect clip{0, 0, 200, 200};
+        SDL_Rect clip{0, 0, 1200, 1200};
         SoftRaster::DrawTriangles(dst, clip, sh.v.data(), sh.idx.data(), static_cast<int>(sh.idx.size()),
                                   white->GetSurface());
-        int covered = 0, wrong = 0;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x) {
+        int covered = 0, wrong = 0, cracks = 0;
+        for (int y = 0; y < 1200; ++y)
+            for (int x = 0; x < 1200; ++x) {
                 uint8_t r, g, b;
                 SDL_GetRGB(static_cast<uint32_t*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g,
                            &b);
-                if (r == 0) continue;
+                if (r == 0) {
+                    cracks += sh.area < 0 && inside(sh.v, x + 0.5f, y + 0.5f);
+                    continue;
+                }
                 ++covered;
                 wrong += std::abs(r - 128) > 1;
             }
-        EXPECT_EQ(covered, sh.area) << sh.what;
+        if (sh.area >= 0) {
+            EXPECT_EQ(covered, sh.area) << sh.what;
+        }
+        EXPECT_EQ(cracks, 0) << sh.what;
         EXPECT_EQ(wrong, 0) << sh.what;
     }
     SDL_FreeSurface(dst);
+}
+
+// A PNG is decoded when first drawn: its size is known at once; a file whose pixels turn out
+// broken draws as nothing, once logged.
+TEST(TextureTest, PngPixelsAreDecodedOnFirstUse) {
+    // Own folder: other build trees run this test at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pf-texture-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 10, 200, 30, 255));
+    const std::string good = (dir / "good.png").string(), cut = (dir / "cut.png").string();
+    ASSERT_EQ(IMG_SavePNG(src, good.c_str()), 0);
+    SDL_FreeSurface(src);
+    {
+        std::string bytes(std::filesystem::file_size(good), '\0');
+        FILE* f = std::fopen(good.c_str(), "rb");
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        f = std::fopen(cut.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, 40, f);  // the header and no pixels
+        std::fclose(f);
+    }
+
+    auto t = Texture::LoadFile(good);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->IsDecoded());
+    EXPECT_EQ(t->GetWidth(), 6);
+    EXPECT_EQ(t->GetHeight(), 4);
+    SDL_Surface* px = t->GetSurface();
+    ASSERT_NE(px, nullptr);
+    EXPECT_TRUE(t->IsDecoded());
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(static_cast<uint32_t*>(px->pixels)[0], px->format, &r, &g, &b, &a);
+    EXPECT_EQ(g, 200);
+
+    LogCapture log;
+    auto broken = Texture::LoadFile(cut);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetSurface(), nullptr);
+    EXPECT_EQ(broken->GetSurface(), nullptr);
+    EXPECT_EQ(log.Count("cannot be decoded"), 1u);
+    EXPECT_EQ(Texture::LoadFile((dir / "absent.png").string()), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {

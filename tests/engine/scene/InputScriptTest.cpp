@@ -102,6 +102,8 @@ TEST(InputScriptTest, BadFieldsNameThePlace) {
         {R"({"events":[],"frameTimes":[0.016,0]})", "frameTimes[1]"},
         {R"({"events":[],"frameTimes":[0.016,"x"]})", "frameTimes[1]"},
         {R"({"events":[],"frameTimes":[5]})", "frameTimes[0]"},
+        {R"({"events":[{"frame":1,"type":"up","target":7}]})", "events[0].target"},
+        {R"({"events":[{"frame":1,"type":"tap","target":""}]})", "events[0].target"},
     };
     for (const Case& c : cases) {
         auto json = ParseJson(c.text);
@@ -161,6 +163,57 @@ TEST(InputScriptTest, HeadlessReplayStepsByTheRecordedFrameTimes) {
     EXPECT_EQ(again->events[0].frame, 1);
     EXPECT_EQ(again->events[0].event.position, (Vec2{433.3333435f, 1040.125f}));
     fs::remove_all(dir);
+}
+
+// A target is placed when its frame comes, through the locator; a tap is a press and a release.
+TEST(InputScriptTest, TargetsArePlacedOnTheirFrame) {
+    auto json = ParseJson(R"({"events":[
+        {"frame": 1, "type": "tap", "target": "UI/a"},
+        {"frame": 2, "type": "down", "target": "UI/b"},
+        {"frame": 3, "type": "up", "x": 5, "y": 6},
+        {"frame": 4, "type": "move", "target": "UI/gone"}]})");
+    ASSERT_TRUE(json);
+    std::string err;
+    auto s = InputScript::Parse(*json, &err);
+    ASSERT_TRUE(s) << err;
+    auto round = InputScript::Parse(s->ToJson(), &err);
+    ASSERT_TRUE(round) << err;
+    ASSERT_EQ(round->events.size(), 4u);
+    EXPECT_TRUE(round->events[0].tap);
+    EXPECT_EQ(round->events[1].target, "UI/b");
+
+    std::vector<std::string> asked;
+    TargetLocator locate = [&](const std::string& t, Vec2& at, std::string* why) {
+        asked.push_back(t);
+        if (t == "UI/gone") {
+            *why = "inactive";
+            return false;
+        }
+        at = t == "UI/a" ? Vec2{10, 20} : Vec2{30, 40};
+        return true;
+    };
+    Scene scene;
+    Input& in = *scene.AddService(std::make_unique<Input>());
+    EXPECT_TRUE(s->Feed(in, 0, locate, &err));
+    EXPECT_TRUE(asked.empty()) << "a target is placed on its own frame, not before";
+    scene.Frame(1 / 60.f);
+    EXPECT_TRUE(s->Feed(in, 1, locate, &err));
+    scene.Frame(1 / 60.f);
+    EXPECT_TRUE(in.GetPointerDown() && in.GetPointerUp());
+    EXPECT_EQ(in.GetPointerCanvas(), (Vec2{10, 20}));
+    EXPECT_TRUE(s->Feed(in, 2, locate, &err));
+    scene.Frame(1 / 60.f);
+    EXPECT_TRUE(in.GetPointer());
+    EXPECT_EQ(in.GetPointerCanvas(), (Vec2{30, 40}));
+    EXPECT_TRUE(s->Feed(in, 3, locate, &err));
+    EXPECT_FALSE(s->Feed(in, 4, locate, &err));
+    EXPECT_NE(err.find("frame 4"), std::string::npos) << err;
+    EXPECT_NE(err.find("'UI/gone': inactive"), std::string::npos) << err;
+
+    // Without a locator (a run without UI) a target cannot be placed.
+    auto again = InputScript::Parse(*json, &err);
+    EXPECT_FALSE(again->Feed(in, 1, {}, &err));
+    EXPECT_NE(err.find("UI/a"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // EventSystem: clicks reach the top-most widget, pass through click-through pictures, skip
 // non-interactable buttons, and need release over the pressed widget.
+#include "base/JsonValue.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFixture.h"
 
@@ -107,6 +110,41 @@ TEST_F(Clicks, ScaleTransitionShrinksWhilePressedAndRestores) {
     Up({-50, 0});
     EXPECT_FLOAT_EQ(a->GetTransform().GetLocalScale().x, 2.0f);
     EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
+// The pressed face and the sunk content while held; back on release, keeping a face the game set
+// meanwhile; the disabled face while not interactable.
+TEST_F(Clicks, SpriteSwapShowsThePressedFaceAndSinksTheContent) {
+    RegisterUiComponents();
+    TextureCache& tc = TextureCache::Of(scene);
+    for (const char* p : {"up", "down", "grey", "new"}) tc.Put(p, Texture::MakeSolid(4, 4, 1, 2, 3));
+    auto json = ParseJson(R"({"type":"Button","transition":"SpriteSwap","pressedSprite":"down",
+                              "disabledSprite":"grey","pressedOffset":[0,-12]})");
+    Image* img = MakeImage("S", nullptr, {-300, -300}, {200, 200});
+    img->SetSprite(tc.LoadSprite("up"));
+    GameObject* label = Node("label", img->GetGameObject(), {0, 6}, {100, 50});
+    auto b = ComponentRegistry::Instance().Create("Button");
+    LoadContext ctx;
+    b->Load(*json, ctx);
+    auto* btn = static_cast<Button*>(img->GetGameObject()->AddComponent(std::move(b)));
+
+    Down({-300, -300});
+    EXPECT_EQ(img->GetSprite(), tc.LoadSprite("down"));
+    EXPECT_FLOAT_EQ(label->transform.GetLocalPosition().y, -6);
+    Up({-300, -300});
+    EXPECT_EQ(img->GetSprite(), tc.LoadSprite("up"));
+    EXPECT_FLOAT_EQ(label->transform.GetLocalPosition().y, 6);
+
+    Down({-300, -300});
+    img->SetSprite(tc.LoadSprite("new"));
+    Up({-300, -300});
+    EXPECT_EQ(img->GetSprite(), tc.LoadSprite("new")) << "a face set while pressed is kept";
+
+    btn->SetInteractable(false);
+    EXPECT_EQ(img->GetSprite(), tc.LoadSprite("grey"));
+    EXPECT_EQ(img->GetStateTint(), Color::White());
+    btn->SetInteractable(true);
+    EXPECT_EQ(img->GetSprite(), tc.LoadSprite("new"));
 }
 
 TEST_F(Clicks, ListenersAddedFromDataCopiesStartEmpty) {

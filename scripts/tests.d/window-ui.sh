@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb, driven by real X pointer events (xdotool): the loading
+# panel, the entrance panel's start button, then a cut across level 1's plank. Widget places come
+# from --ui-map. Skips (exit 0, with the reason) where Xvfb or xdotool is missing. $1 is the build dir.
+set -euo pipefail
+dir="${1:?build dir}"
+bin="$dir/bin/plankfall"
+say() { echo "window-ui.sh: $*"; }
+fail() { say "$*" >&2; [ -f "${tmp:-}/log" ] && tail -n 30 "$tmp/log" >&2; exit 1; }
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { say "skipped: $tool is not installed"; exit 0; }
+done
+[ -x "$bin" ] || fail "$bin not built"
+
+tmp=$(mktemp -d)
+xvfb="" game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+# Where the start button is, in canvas px (the layout does not move while loading).
+map=$(SDL_VIDEODRIVER=dummy "$bin" --ui-map --prefs "$tmp/map.db" 2>/dev/null)
+centre() {
+  python3 -c 'import json,sys
+for w in json.loads(sys.stdin.read()):
+    if w["path"] == sys.argv[1]:
+        x, y, wd, ht = w["rect"]; print(round(x + wd / 2), round(y + ht / 2)); break
+else: sys.exit(1)' "$1" <<<"$map"
+}
+read -r sx sy < <(centre "UI_Canvas/EntrancePanel/startBtn") || fail "no start button in --ui-map"
+
+# Windowed runs leak inside the X and GL libraries; those are not ours.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  "$bin" --window 540x960 --prefs "$tmp/prefs.db" --log-events --log-file "$tmp/log" >/dev/null 2>&1 &
+game=$!
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name plankfall 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+# Canvas px to screen px: the 1080 x 1920 canvas letterboxed into the window.
+to_screen() {
+  python3 -c 'import sys
+cx, cy, X, Y, W, H = map(float, sys.argv[1:])
+s = min(W / 1080, H / 1920); ox = (W - 1080 * s) / 2; oy = (H - 1920 * s) / 2
+print(round(X + ox + cx * s), round(Y + oy + cy * s))' "$1" "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+logged() { grep -q -- "$1" "$tmp/log" 2>/dev/null; }
+
+for _ in $(seq 100); do logged "event INIT_UI" && break; sleep 0.1; done
+logged "event INIT_UI" || fail "the game did not start"
+# While the loading panel is up a press on the start button's place does nothing; the entrance
+# panel shows after the 4 s fill. Press until the button answers (a slow machine gets longer).
+read -r px py < <(to_screen "$sx" "$sy")
+xdotool mousemove "$px" "$py" click 1
+sleep 1
+logged "StartGame按钮被点击" && fail "the start button answered through the loading panel"
+for _ in $(seq 20); do
+  sleep 0.5
+  xdotool mousemove "$px" "$py" click 1
+  sleep 0.2
+  logged "StartGame按钮被点击" && break
+done
+logged "StartGame按钮被点击" || fail "the entrance panel's start button never answered"
+logged "event SET_LEVEL_TEXT \[1\]" || fail "start did not build level 1"
+
+# Slicing opens 0.5 s after the press. Then level 1's stored winning stroke, in steps.
+sleep 1
+read -r ax ay < <(to_screen 434 1040)
+read -r bx by < <(to_screen 649 797)
+xdotool mousemove "$ax" "$ay" mousedown 1
+for i in 1 2 3 4 5 6; do
+  xdotool mousemove $((ax + (bx - ax) * i / 6)) $((ay + (by - ay) * i / 6))
+  sleep 0.03
+done
+xdotool mouseup 1
+for _ in $(seq 30); do logged "event SET_TIPSBTN_HIDE" && break; sleep 0.1; done
+logged "event SET_TIPSBTN_HIDE" || fail "the stroke did not cut the plank"
+
+# The window closes cleanly.
+kill -TERM "$game"
+code=0
+wait "$game" || code=$?
+game=""
+[ "$code" -eq 0 ] || fail "the game exited with $code on SIGTERM"
+say "loading, entrance, start and a cut on level 1 in a real window"

@@ -1,0 +1,4 @@
+// UiEventComponents: type names of the interface's components.
+#pragma once
+
+void RegisterUiEventComponents();
