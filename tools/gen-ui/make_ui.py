@@ -362,10 +362,11 @@ def succeed_panel():
         ]),
         toggles_row('keyContent', (0, cy + 40), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
         node('keyIcon', (0, cy + 40), (96, 96), [image('Sprites/UI/key_on')], active=False),
-        node('skinBg', (0, cy - 230), (300, 300), [image('Sprites/SkinPanel/1_3')], [
-            node('skinProgress', (0, 0), (300, 300), [image('Sprites/SkinPanel/1_2', imageType='Filled',
+        # The skin art's own size (the controller applies it): the percentage sits under it.
+        node('skinBg', (0, cy - 230), (360, 360), [image('Sprites/SkinPanel/1_3')], [
+            node('skinProgress', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2', imageType='Filled',
                                                            fillMethod='Vertical', fillOrigin=0, fillAmount=0)]),
-            label('Text', '0%', 52, (0, -180), (240, 66), PLUM),
+            label('Text', '0%', 52, (0, -214), (240, 66), PLUM),
         ]),
         wide_button('nextLevelBtn', (0, cy - 630), (560, 190), 'green', 'NEXT', 'next', 76),
         wide_button('lotteryBtn', (0, cy - 630), (560, 190), 'orange', 'OPEN', 'chest', 76, active=False),
