@@ -4,7 +4,9 @@
 // and pressable at phone size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiMap.h"
 
 namespace {
 
@@ -265,6 +268,39 @@ TEST_F(UiScene, ReadableAndPressableAtPhoneSize) {
             EXPECT_GE(size.y * o->transform.GetLocalScale().y, 144) << path;
         }
     });
+}
+
+TEST_F(UiScene, PressableWidgetsOfAPanelKeepTheirDistance) {
+    // At least 24 px between any two pressable widgets of one panel, except the pairs that share
+    // one place and are never shown together.
+    const std::set<std::pair<std::string, std::string>> shared = {
+        {"UI_Canvas/PlayInterfacePanel/tipsBtn", "UI_Canvas/PlayInterfacePanel/resetBtn"},
+        {"UI_Canvas/SucceedPanel/nextLevelBtn", "UI_Canvas/SucceedPanel/lotteryBtn"},
+    };
+    engine::Scene scene;
+    scene.AddService(std::make_unique<engine::Resources>(engine::Resources::DefaultRoots()));
+    for (auto& r : roots)
+        if (r.get() == canvas) scene.AddRoot(std::move(r));
+    JsonValue all = engine::UiMap::Describe(scene);
+    auto panelOf = [](const std::string& p) {
+        return p.substr(0, p.find('/', std::string("UI_Canvas/").size()));
+    };
+    int pairs = 0;
+    for (size_t i = 0; i < all.Size(); ++i)
+        for (size_t j = i + 1; j < all.Size(); ++j) {
+            const std::string a = all[i]["path"].AsString(), b = all[j]["path"].AsString();
+            if (panelOf(a) != panelOf(b) || shared.count({a, b})) continue;
+            // Display-only toggles (stars, keys, steps) are not pressed.
+            if (!all[i]["interactable"].AsBool() || !all[j]["interactable"].AsBool()) continue;
+            const JsonValue &ra = all[i]["rect"], &rb = all[j]["rect"];
+            const double gapX = std::max(rb[0].AsNumber() - (ra[0].AsNumber() + ra[2].AsNumber()),
+                                         ra[0].AsNumber() - (rb[0].AsNumber() + rb[2].AsNumber()));
+            const double gapY = std::max(rb[1].AsNumber() - (ra[1].AsNumber() + ra[3].AsNumber()),
+                                         ra[1].AsNumber() - (rb[1].AsNumber() + rb[3].AsNumber()));
+            EXPECT_GE(std::max(gapX, gapY), 24 - 0.5) << a << " and " << b;
+            ++pairs;
+        }
+    EXPECT_GT(pairs, 400);  // the level grid alone has 435
 }
 
 TEST_F(UiScene, EveryPictureItNamesAndTheSwapPicturesExist) {

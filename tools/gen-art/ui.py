@@ -427,7 +427,9 @@ def add_all(sheet):
     sheet.add(S, 'Sprites/UI/black', 64, 64, 'plain black (full-screen flash, stretched)', doc(64, 64, rect(0, 0, 64, 64, fill='#000000')))
     sheet.add(S, 'Sprites/UI/white', 64, 64, 'plain white (tintable fill, stretched)', doc(64, 64, rect(0, 0, 64, 64, fill='#FFFFFF')))
     sheet.add(S, 'Sprites/UI/shade', 64, 64, 'translucent dark veil behind a popped-in panel', doc(64, 64, rect(0, 0, 64, 64, fill=OUT, opacity=0.6)))
-    sheet.add(S, 'Sprites/UI/splash', 1080, 1920, 'loading-screen backdrop: warm sunburst', doc(1080, 1920, splash()))
+    # A soft gradient: half the screen's pixels look the same stretched, at a quarter of the memory.
+    sheet.add(S, 'Sprites/UI/splash', 540, 960, 'loading-screen backdrop: warm sunburst (stretched to the full screen)',
+              doc(540, 960, g(splash(), transform='scale(0.5)')))
     sheet.add(S, 'Sprites/UI/logo', 900, 420, 'game title "plankfall" on a cut plank', doc(900, 420, logo()))
     sheet.add(S, 'Sprites/UI/loading_bg', 840, 110, 'frame around the loading bar',
               doc(840, 110, rect(5, 5, 830, 100, 50, fill=P['cream'], stroke=OUT, sw=8) + rect(20, 24, 800, 62, 31, fill=P['night'])))

@@ -362,10 +362,11 @@ def succeed_panel():
         ]),
         toggles_row('keyContent', (0, cy + 40), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
         node('keyIcon', (0, cy + 40), (96, 96), [image('Sprites/UI/key_on')], active=False),
-        node('skinBg', (0, cy - 230), (300, 300), [image('Sprites/SkinPanel/1_3')], [
-            node('skinProgress', (0, 0), (300, 300), [image('Sprites/SkinPanel/1_2', imageType='Filled',
+        # The skin art's own size (the controller applies it): the percentage sits under it.
+        node('skinBg', (0, cy - 230), (360, 360), [image('Sprites/SkinPanel/1_3')], [
+            node('skinProgress', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2', imageType='Filled',
                                                            fillMethod='Vertical', fillOrigin=0, fillAmount=0)]),
-            label('Text', '0%', 52, (0, -180), (240, 66), PLUM),
+            label('Text', '0%', 52, (0, -214), (240, 66), PLUM),
         ]),
         wide_button('nextLevelBtn', (0, cy - 630), (560, 190), 'green', 'NEXT', 'next', 76),
         wide_button('lotteryBtn', (0, cy - 630), (560, 190), 'orange', 'OPEN', 'chest', 76, active=False),
@@ -374,7 +375,7 @@ def succeed_panel():
 
 def lottery_box(i):
     col, row = i % 3, i // 3
-    return node(f'box{i + 1}', ((col - 1) * 240, 220 - row * 220), (200, 190), [
+    return node(f'box{i + 1}', ((col - 1) * 240, 214 - row * 214), (200, 190), [
         image(hit=True, color=[1, 1, 1, 0]), button(),
     ], [
         node('box', (0, 0), (200, 190), [image('Sprites/UI/chest_closed')]),
@@ -399,15 +400,15 @@ def lottery_panel():
         card((1000, 1520), (0, cy)),
         ribbon('Lucky chests', (0, cy + 760), 800),
         counter('gold', (0, cy + 620), 'Sprites/UI/coin'),
-        node('bestReward', (0, cy + 450), (240, 240), [], [
+        node('bestReward', (0, cy + 465), (240, 240), [], [
             node('rays', (0, 0), (380, 380), [image('Sprites/UI/rays')]),
             node('gold', (0, 0), (200, 170), [image('Sprites/UI/gold_pile')]),
             node('skin', (0, 0), (220, 220), [image('Sprites/SkinPanel/1_2')], active=False),
         ]),
-        toggles_row('keyContent', (0, cy + 290), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
-        node('boxContent', (0, cy - 100), (720, 630), [], [lottery_box(i) for i in range(9)]),
-        wide_button('getMoreThreeBtn', (0, cy - 500), (560, 160), 'green', '+3', 'video', 64, greyed=True),
-        wide_button('noThanksBtn', (0, cy - 665), (420, 150), 'grey', 'No thanks', None, 48),
+        toggles_row('keyContent', (0, cy + 310), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
+        node('boxContent', (0, cy - 70), (720, 620), [], [lottery_box(i) for i in range(9)]),
+        wide_button('getMoreThreeBtn', (0, cy - 480), (560, 150), 'green', '+3', 'video', 64, greyed=True),
+        wide_button('noThanksBtn', (0, cy - 660), (420, 150), 'grey', 'No thanks', None, 48),
     ], active=False)
 
 

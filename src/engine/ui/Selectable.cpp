@@ -75,7 +75,8 @@ void Selectable::ApplyLook() {
 void Selectable::ApplySpriteSwap(bool down, bool disabled) {
     auto* img = dynamic_cast<Image*>(*target);
     const Face want = disabled ? Face::Disabled : down ? Face::Pressed : Face::Normal;
-    if (img && want != *face) {
+    // Until the image has its own face (it wakes after this widget) there is nothing to swap back to.
+    if (img && want != *face && (*face != Face::Normal || img->GetSprite())) {
         const std::shared_ptr<Sprite>& shown = *face == Face::Pressed ? *pressedSprite : *disabledSprite;
         if (*face == Face::Normal)
             *normalSprite = img->GetSprite();
