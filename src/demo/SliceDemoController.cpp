@@ -24,7 +24,7 @@ void SliceDemoController::Start() { KeepPlaying(); }
 void SliceDemoController::Update() {
     KeepPlaying();
     const engine::Input* input = GetScene() ? GetScene()->GetService<engine::Input>() : nullptr;
-    CleavixController* controller = CleavixController::instance;
+    CleavixController* controller = CleavixController::Of(GetScene());
     if (!input || !controller) return;
     for (int mode = 0; mode < 6; ++mode) {
         if (!input->GetKeyDown(std::to_string(mode + 1))) continue;

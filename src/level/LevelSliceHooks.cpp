@@ -1,11 +1,19 @@
 // LevelSliceHooks: slice budget, lead start and scissors hint for the slicing kit.
 #include "level/LevelSliceHooks.h"
 
+#include "core/Config.h"
+#include "core/EventUtil.h"
+#include "core/GameRoot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "level/LeadControl.h"
 #include "level/LevelManager.h"
 #include "level/SliceCountManager.h"
+
+bool LevelSliceHooks::IsPlaying() {
+    GameRoot* root = GameRoot::GetInstance();
+    return root && root->GetIsPlaying();
+}
 
 int LevelSliceHooks::GetSliceCount() {
     // No budget manager, no level in play: nothing may be cut.
@@ -23,6 +31,8 @@ bool LevelSliceHooks::StartLeadIfIdle() {
     control->StartFailTimer();
     return true;
 }
+
+void LevelSliceHooks::HideTipsButton() { EventUtil::DispatchEvent(Config::SetTipsBtnHide_Code); }
 
 void LevelSliceHooks::SubSliceCount() {
     if (SliceCountManager* slices = SliceCountManager::GetInstance()) slices->SubSliceCount();
