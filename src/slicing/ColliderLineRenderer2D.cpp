@@ -19,12 +19,7 @@ void ColliderLineRenderer2D::Start() {
 
 void ColliderLineRenderer2D::OnRender(engine::Renderer& renderer) {
     if (!*poly || (*poly)->Points().empty()) return;
-    Max2D& pen = Max2D::Of(*GetScene());
-    pen.SetTarget(&renderer);
-    pen.SetLineWidth(lineWidth);
-    pen.SetColor(color);
-    pen.SetSmooth(smooth);
-    pen.SetBorder(false);
+    Max2D& pen = Max2D::Pen(*GetScene(), renderer, lineWidth, color, smooth);
     const engine::Transform& t = GetGameObject()->transform;
     pen.DrawPolygon(*ColliderPolygons::ToWorldSpace(**poly, t), t.GetPosition().z + lineOffset);
 }

@@ -22,12 +22,7 @@ void JointRenderer2D::Start() {
 void JointRenderer2D::OnRender(Renderer& renderer) {
     AnchoredJoint2D* j = joint->Get();
     if (!j || !j->GetConnectedBody()) return;
-    Max2D& pen = Max2D::Of(*GetScene());
-    pen.SetTarget(&renderer);
-    pen.SetLineWidth(lineWidth);
-    pen.SetColor(color);
-    pen.SetSmooth(smooth);
-    pen.SetBorder(false);
+    Max2D& pen = Max2D::Pen(*GetScene(), renderer, lineWidth, color, smooth);
     const Transform& t = GetGameObject()->transform;
     const Vec3 from = t.TransformPoint({0, 0, 0});
     const Vec3 to =

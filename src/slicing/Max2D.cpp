@@ -33,6 +33,16 @@ Max2D& Max2D::Of(Scene& scene) {
     return *scene.AddService(std::make_unique<Max2D>(&scene));
 }
 
+Max2D& Max2D::Pen(Scene& scene, Renderer& renderer, float width, Color color, bool smooth) {
+    Max2D& pen = Of(scene);
+    pen.SetTarget(&renderer);
+    pen.SetLineWidth(width);
+    pen.SetColor(color);
+    pen.SetSmooth(smooth);
+    pen.SetBorder(false);
+    return pen;
+}
+
 void Max2D::Check() {
     if (!LineMaterial() || !LineEndMaterial()) {
         LineMaterial() = std::make_shared<Material>("Legacy Shaders/Transparent/VertexLit");

@@ -21,6 +21,9 @@ class Max2D {
 public:
     // The scene's drawer, made on first use.
     static Max2D& Of(engine::Scene& scene);
+    // The scene's drawer aimed at renderer with a borderless pen of that width, colour and smoothness.
+    static Max2D& Pen(engine::Scene& scene, engine::Renderer& renderer, float lineWidth, engine::Color color,
+                      bool smooth);
     explicit Max2D(engine::Scene* scene);
 
     // The materials, made by Check: "Textures/LineTexture", "Textures/LineEndTexture" (one half), plain
