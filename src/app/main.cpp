@@ -6,6 +6,7 @@
 #include "app/LevelRunner.h"
 #include "base/Log.h"
 #include "engine/app/App.h"
+#include "engine/resources/Resources.h"
 
 int main(int argc, char** argv) {
     std::string message;
@@ -20,6 +21,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     GameSetup::RegisterComponents();
+    if (options->checkAssets) {
+        const auto faults = GameSetup::CheckAssets(engine::Resources::DefaultRoots());
+        for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+        if (faults.empty())
+            std::printf("plankfall: assets clean (every scene and template loaded without a warning)\n");
+        else
+            std::printf("plankfall: %zu content fault(s) in the assets\n", faults.size());
+        return faults.empty() ? 0 : 1;
+    }
     engine::App app(*options);
     if (!GameSetup::InstallServices(app)) return 1;
     if (!app.LoadInputScript()) return 2;

@@ -38,7 +38,7 @@ private:
 };
 
 template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::initializer_list<const char*> names) {
+E ReadEnum(const JsonValue& v, E fallback, std::span<const char* const> names) {
     if (v.IsNumber()) {
         int i = v.AsInt();
         return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
@@ -62,14 +62,19 @@ Slice2D WithPieces(Cleavix& c, Slice2D result) {
 
 Cleavix::~Cleavix() { Unregister(); }
 
-void Cleavix::Load(const JsonValue& s) {
-    textureType = ReadEnum(s["textureType"], textureType, {"Sprite", "Mesh", "None"});
-    slicingLayer = ReadEnum(s["slicingLayer"], slicingLayer,
-                            {"Layer1", "Layer2", "Layer3", "Layer4", "Layer5", "Layer6", "Layer7", "Layer8"});
+void Cleavix::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kTextureTypes[] = {"Sprite", "Mesh", "None"};
+    static constexpr const char* kLayers[] = {"Layer1", "Layer2", "Layer3", "Layer4",
+                                              "Layer5", "Layer6", "Layer7", "Layer8"};
+    context.Fields(s, {Field::Enum("textureType", kTextureTypes), Field::Enum("slicingLayer", kLayers),
+                       Field::Bool("slicingLimit"), Field::Number("sliceCounter"), Field::Number("maxSlices"),
+                       Field::Object("material")});
+    textureType = ReadEnum(s["textureType"], textureType, kTextureTypes);
+    slicingLayer = ReadEnum(s["slicingLayer"], slicingLayer, kLayers);
     slicingLimit = s["slicingLimit"].AsBool(slicingLimit);
     sliceCounter = s["sliceCounter"].AsInt(sliceCounter);
     maxSlices = s["maxSlices"].AsInt(maxSlices);
-    if (s.Has("material")) material.Load(s["material"]);
+    if (s.Has("material")) material.Load(s["material"], context, "material");
 }
 
 void Cleavix::ResetClassSettings() {

@@ -12,7 +12,9 @@
 
 using namespace engine;
 
-void CleavixAnchor::Load(const JsonValue& s) {
+void CleavixAnchor::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kAnchorTypes[] = {"AttachRigidbody", "CancelSlice"};
+    context.Fields(s, {Field::SceneObject("anchorCollider"), Field::Enum("anchorType", kAnchorTypes)});
     anchorPath = s["anchorCollider"].AsString(anchorPath);
     const JsonValue& t = s["anchorType"];
     if (t.IsNumber()) anchorType = t.AsInt() == 1 ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;

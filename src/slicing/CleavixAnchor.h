@@ -24,7 +24,7 @@ public:
     engine::Weak<engine::Collider2D> anchorCollider;
     AnchorType anchorType = AnchorType::AttachRigidbody;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
     void OnDestroy() override;
 

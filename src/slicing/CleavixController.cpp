@@ -28,7 +28,7 @@ const std::array<Color, 5> CleavixController::slicerColors = {Color::Black(), Co
 namespace {
 
 template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::initializer_list<const char*> names) {
+E ReadEnum(const JsonValue& v, E fallback, std::span<const char* const> names) {
     if (v.IsNumber()) {
         int i = v.AsInt();
         return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
@@ -55,20 +55,40 @@ CleavixController* CleavixController::Of(const Scene* scene) {
     return registry ? registry->controller : nullptr;
 }
 
-void CleavixController::Load(const JsonValue& s) {
+void CleavixController::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kSliceTypes[] = {"Linear",  "Complex", "Point",
+                                                  "Polygon", "Explode", "Create"};
+    static constexpr const char* kPolygonTypes[] = {"Rectangle", "Circle", "Pentagon", "Hexagon"};
+    static constexpr const char* kCreateTypes[] = {"Slice", "PolygonType"};
+    static constexpr const char* kComplexTypes[] = {"Regular", "SliceHole", "FillSlicedHole"};
+    static constexpr const char* kRotations[] = {"Random", "Vertical", "Horizontal"};
+    context.Fields(s, {Field::Bool("addForce"),
+                       Field::Number("addForceAmount"),
+                       Field::Enum("sliceType", kSliceTypes),
+                       Field::Number("sliceLayer"),
+                       Field::Enum("polygonType", kPolygonTypes),
+                       Field::Number("polygonSize"),
+                       Field::Bool("polygonDestroy"),
+                       Field::Number("minVertsDistance"),
+                       Field::Object("material"),
+                       Field::Enum("createType", kCreateTypes),
+                       Field::Enum("complexSliceType", kComplexTypes),
+                       Field::Bool("drawSlicer"),
+                       Field::Number("lineWidth"),
+                       Field::Number("zPosition"),
+                       {"slicerColor", Field::kNumber | Field::kString | Field::kArray},
+                       Field::Enum("sliceRotation", kRotations)});
     addForce = s["addForce"].AsBool(addForce);
     addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
-    sliceType =
-        ReadEnum(s["sliceType"], sliceType, {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"});
+    sliceType = ReadEnum(s["sliceType"], sliceType, kSliceTypes);
     if (s["sliceLayer"].IsNumber()) SetLayerType(s["sliceLayer"].AsInt());
-    polygonType = ReadEnum(s["polygonType"], polygonType, {"Rectangle", "Circle", "Pentagon", "Hexagon"});
+    polygonType = ReadEnum(s["polygonType"], polygonType, kPolygonTypes);
     polygonSize = s["polygonSize"].AsFloat(polygonSize);
     polygonDestroy = s["polygonDestroy"].AsBool(polygonDestroy);
     minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
-    if (s.Has("material")) material.Load(s["material"]);
-    createType = ReadEnum(s["createType"], createType, {"Slice", "PolygonType"});
-    complexSliceType =
-        ReadEnum(s["complexSliceType"], complexSliceType, {"Regular", "SliceHole", "FillSlicedHole"});
+    if (s.Has("material")) material.Load(s["material"], context, "material");
+    createType = ReadEnum(s["createType"], createType, kCreateTypes);
+    complexSliceType = ReadEnum(s["complexSliceType"], complexSliceType, kComplexTypes);
     drawSlicer = s["drawSlicer"].AsBool(drawSlicer);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     zPosition = s["zPosition"].AsFloat(zPosition);
@@ -76,7 +96,7 @@ void CleavixController::Load(const JsonValue& s) {
         SetSlicerColor(s["slicerColor"].AsInt());
     else if (s.Has("slicerColor"))
         slicerColor = Color::FromJson(s["slicerColor"], slicerColor);
-    sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, {"Random", "Vertical", "Horizontal"});
+    sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, kRotations);
 }
 
 void CleavixController::Awake() {

@@ -7,8 +7,10 @@
 
 namespace engine {
 
-void CapsuleCollider2D::Load(const JsonValue& s) {
-    Collider2D::Load(s);
+void CapsuleCollider2D::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kDirections[] = {"Vertical", "Horizontal"};
+    Collider2D::Load(s, context);
+    context.Fields(s, {Field::Vec2("size"), Field::Enum("direction", kDirections)});
     physics_json::ReadVec2(s, "size", size);
     const JsonValue& d = s["direction"];
     if (d.IsString()) {

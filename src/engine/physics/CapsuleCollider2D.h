@@ -15,7 +15,7 @@ public:
     Vec2 size{0.5f, 1};
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;

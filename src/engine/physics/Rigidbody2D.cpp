@@ -31,7 +31,11 @@ Rigidbody2D::~Rigidbody2D() {
     if (PhysicsWorld* w = world->Get()) w->RemoveBody(this);
 }
 
-void Rigidbody2D::Load(const JsonValue& s) {
+void Rigidbody2D::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kBodyTypes[] = {"Dynamic", "Kinematic", "Static"};
+    context.Fields(s, {Field::Enum("bodyType", kBodyTypes), Field::Number("mass"), Field::Bool("useAutoMass"),
+                       Field::Number("gravityScale"), Field::Number("linearDrag"),
+                       Field::Number("angularDrag"), Field::Bool("freezeRotation")});
     const JsonValue& t = s["bodyType"];
     if (t.IsString()) {
         if (t.AsString() == "Dynamic") bodyType = RigidbodyType2D::Dynamic;

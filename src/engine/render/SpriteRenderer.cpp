@@ -38,7 +38,10 @@ bool SpriteRenderer::GetWorldCorners(Vec2 (&out)[4]) const {
     return true;
 }
 
-void SpriteRenderer::Load(const JsonValue& s) {
+void SpriteRenderer::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(
+        s, {Field::Picture("sprite"), Field::Color("color"), Field::Bool("flipX"), Field::Bool("flipY")});
+    context.Fields(s, SortingLayers::kFields);
     if (s["sprite"].IsString()) spritePath = s["sprite"].AsString();
     color = Color::FromJson(s["color"], color);
     flipX = s["flipX"].AsBool(flipX);

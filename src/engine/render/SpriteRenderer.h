@@ -37,7 +37,7 @@ public:
     // World-space corners of the drawn sprite (bottom-left, bottom-right, top-right, top-left).
     bool GetWorldCorners(Vec2 (&out)[4]) const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnRender(Renderer& renderer) override;
 
