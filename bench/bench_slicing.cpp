@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/Log.h"
-#include "core/GameRoot.h"
+#include "base/ProcessState.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -48,14 +48,12 @@ std::vector<std::vector<Vec2>> PlankPaths() {
 struct SwipeScene {
     Scene scene;
     Input* input = nullptr;
-    GameRoot* root = nullptr;
 
     SwipeScene(const std::shared_ptr<Texture>& texture) {
         input = scene.AddService(std::make_unique<Input>());
         scene.AddService(std::make_unique<PhysicsWorld>());
-        GameRoot::ResetForTests();
-        root = scene.CreateObject("GameRoot")->AddComponent<GameRoot>();
-        root->SetIsPlaying(true);
+        // No game side: strokes always count.
+        ProcessState::Reset();
         auto* controller = scene.CreateObject("Controller")->AddComponent<CleavixController>();
         controller->sliceType = CleavixController::SliceType::Linear;
 
@@ -76,7 +74,6 @@ struct SwipeScene {
         scene.Frame(kFrame);
         input->QueuePointer(InputEvent::Type::Up, Input::WorldToCanvas({1.2f, -2}));
     }
-    ~SwipeScene() { GameRoot::ResetForTests(); }
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -88,7 +85,6 @@ void BM_SwipeReleaseFrame(benchmark::State& state) {
     auto texture = Texture::MakeSolid(512, 64, 200, 150, 90);
     const bool withNextFrame = state.range(0) != 0;
     for (auto _ : state) {
-        CleavixController::ResetStrokes();
         SwipeScene s(texture);
         const size_t before = s.scene.FindAllWithTag("plank").size();
         auto t0 = Clock::now();

@@ -6,9 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "base/Log.h"
-#include "core/EventUtil.h"
-#include "core/GameRoot.h"
-#include "core/GameStartup.h"
+#include "base/ProcessState.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/render/Renderer.h"
 
@@ -18,9 +16,7 @@ void BM_StartToFirstDrawnFrame(benchmark::State& state) {
     Log::SetQuiet(true);
     GameSetup::RegisterComponents();
     for (auto _ : state) {
-        EventUtil::Clear();
-        GameStartup::ClearForTests();
-        GameRoot::ResetForTests();
+        ProcessState::Reset();
         engine::AppOptions options;
         options.headless = true;
         engine::App app(options);

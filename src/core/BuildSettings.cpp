@@ -6,11 +6,14 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "engine/resources/Resources.h"
 
 namespace {
 std::optional<BuildSettings>& Cached() {
     static std::optional<BuildSettings> s;
+    [[maybe_unused]] static const bool resettable =
+        (ProcessState::Register(&BuildSettings::ResetForTests), true);
     return s;
 }
 void Override(std::string& field, const char* env) {

@@ -2,9 +2,11 @@
 #include "core/EventUtil.h"
 
 #include "base/Log.h"
+#include "base/ProcessState.h"
 
 EventDispatcher& EventUtil::GetDispatcher() {
     static EventDispatcher dispatcher;
+    [[maybe_unused]] static const bool resettable = (ProcessState::Register(&EventUtil::Clear), true);
     return dispatcher;
 }
 

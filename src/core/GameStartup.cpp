@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "base/ProcessState.h"
+
 namespace {
 std::vector<GameStartup::Entry>& Table() {
     static std::vector<GameStartup::Entry> t;
+    [[maybe_unused]] static const bool resettable =
+        (ProcessState::Register(&GameStartup::ClearForTests), true);
     return t;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // The component calls RegisterInstance() when it is created (Awake) and, for the guarded form,
 // MarkQuitting() when it is destroyed (OnDestroy). The getter never creates or searches.
 #pragma once
+#include "base/ProcessState.h"
 
 // Getter answers nullptr once any instance of T was destroyed: the flag is never cleared, so late
 // callers during teardown get nothing. A second instance replaces the registered one.
@@ -32,10 +33,12 @@ protected:
     }
 
     void RegisterInstance() {
+        ProcessState::Register(&GuardedSingleton::ResetForTests);
         _instance = static_cast<T*>(this);
         registered = this;
     }
     void MarkQuitting() {
+        ProcessState::Register(&GuardedSingleton::ResetForTests);
         _applicationIsQuitting = true;
         if (registered == this) {
             _instance = nullptr;
@@ -70,6 +73,7 @@ protected:
     ~PlainSingleton() { UnregisterInstance(); }
 
     void RegisterInstance() {
+        ProcessState::Register(&PlainSingleton::ResetForTests);
         _instance = static_cast<T*>(this);
         registered = this;
     }

@@ -23,7 +23,7 @@ void KeepPlaying() {
 
 std::string SliceDemoController::KeyHelpText() const {
     std::string text = "1-6  slice mode: Linear, Complex, Point, Polygon, Explode, Create\nN  day / night";
-    if (const CleavixController* c = CleavixController::instance) {
+    if (const CleavixController* c = CleavixController::Of(GetScene())) {
         int mode = static_cast<int>(c->sliceType);
         if (mode >= 0 && mode < 6) text += std::string("\nmode: ") + kModeNames[mode];
     }
@@ -50,7 +50,7 @@ void SliceDemoController::Update() {
     KeepPlaying();
     const engine::Input* input = GetScene() ? GetScene()->GetService<engine::Input>() : nullptr;
     if (!input) return;
-    if (CleavixController* controller = CleavixController::instance) {
+    if (CleavixController* controller = CleavixController::Of(GetScene())) {
         for (int mode = 0; mode < 6; ++mode) {
             if (!input->GetKeyDown(std::to_string(mode + 1))) continue;
             controller->SetSliceType(mode);

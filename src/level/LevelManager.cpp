@@ -18,6 +18,7 @@
 #include "progress/StarsManager.h"
 #include "services/AudioManager.h"
 #include "services/PhonePluginHelper.h"
+#include "slicing/CleavixController.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -78,6 +79,8 @@ void LevelManager::InitRewardProgress() {
 void LevelManager::CreateLevel(bool isReset) {
     ResolveParents();
     engine::Scene* scene = GetScene();
+    // A stroke held from the last level must not cut into this one.
+    if (CleavixController* controller = CleavixController::Of(scene)) controller->CancelStroke();
     if (auto* slices = SliceCountManager::GetInstance()) slices->InitSliceCount();
     if (rewardProgress == 0) {
         if (auto* bg = BgManager::GetInstance()) bg->RandomBgIndex();

@@ -1,12 +1,19 @@
 // LevelSliceHooks: slice budget, lead start and scissors hint for the slicing kit.
 #include "level/LevelSliceHooks.h"
 
+#include "core/Config.h"
+#include "core/EventUtil.h"
+#include "core/GameRoot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/EventSystem.h"
 #include "level/LeadControl.h"
 #include "level/LevelManager.h"
 #include "level/SliceCountManager.h"
+
+bool LevelSliceHooks::IsPlaying() {
+    GameRoot* root = GameRoot::GetInstance();
+    return root && root->GetIsPlaying();
+}
 
 int LevelSliceHooks::GetSliceCount() {
     // No budget manager, no level in play: nothing may be cut.
@@ -25,18 +32,14 @@ bool LevelSliceHooks::StartLeadIfIdle() {
     return true;
 }
 
+void LevelSliceHooks::HideTipsButton() { EventUtil::DispatchEvent(Config::SetTipsBtnHide_Code); }
+
 void LevelSliceHooks::SubSliceCount() {
     if (SliceCountManager* slices = SliceCountManager::GetInstance()) slices->SubSliceCount();
 }
 
 void LevelSliceHooks::ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) {
     if (LevelManager* lm = LevelManager::GetInstance()) lm->ShowScissor(a, b, z);
-}
-
-bool LevelSliceHooks::IsPressOnUi() {
-    engine::Scene* scene = GetScene();
-    engine::EventSystem* events = scene ? scene->GetService<engine::EventSystem>() : nullptr;
-    return events && events->IsPointerCaptured();
 }
 
 void LevelSliceHooks::Awake() {

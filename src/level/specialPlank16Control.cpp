@@ -21,32 +21,32 @@ void specialPlank16Control::Awake() {
             .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-size_t specialPlank16Control::GetCarriedCount() const {
-    size_t n = 0;
-    for (const auto& w : *carried)
-        if (w && w->GetParent() == GetGameObject()) ++n;
-    return n;
+std::vector<engine::GameObject*> specialPlank16Control::Carried() const {
+    std::vector<engine::GameObject*> out;
+    engine::GameObject* self = GetGameObject();
+    for (size_t i = 0; i < self->GetChildCount(); ++i) {
+        engine::GameObject* c = self->GetChild(i);
+        if (c->GetTag() == "plank" && !c->IsDestroyRequested()) out.push_back(c);
+    }
+    return out;
 }
+
+size_t specialPlank16Control::GetCarriedCount() const { return Carried().size(); }
 
 void specialPlank16Control::OnCollisionEnter2D(const engine::Collision2D& c) {
     engine::GameObject* o = c.gameObject;
     if (!o || o->GetTag() != "plank" || isEnterEnd || o->GetParent() == GetGameObject()) return;
     Log::Info(o->GetName());
     o->SetParent(GetGameObject(), true);
-    carried->push_back(o);
 }
 
 void specialPlank16Control::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || other->GetGameObject()->GetName() != "endSpecial" || GetCarriedCount() == 0) return;
+    if (!other || other->GetGameObject()->GetName() != "endSpecial") return;
+    // A snapshot, so re-parenting cannot skip any.
+    const std::vector<engine::GameObject*> load = Carried();
+    if (load.empty()) return;
     isEnterEnd = true;
-    // Everything carried goes back (a snapshot, so re-parenting cannot skip any).
-    std::vector<engine::Weak<engine::GameObject>> load;
-    load.swap(*carried);
-    for (auto& w : load) {
-        engine::GameObject* o = w.Get();
-        if (!o || o->GetParent() != GetGameObject()) continue;
-        o->SetParent(plankParent->Get(), true);
-    }
+    for (engine::GameObject* o : load) o->SetParent(plankParent->Get(), true);
 }
 
 void specialPlank16Control::OnTriggerExit2D(engine::Collider2D* other) {

@@ -1,6 +1,7 @@
 // specialPlank16Control: a platform sliding back and forth without end. Plank pieces that land on
-// it ride along until it enters the trigger "endSpecial", where all of them are handed back to
-// "plankParent"; it captures again once it has left that trigger.
+// it ride along as its children until it enters the trigger "endSpecial", where every plank it
+// carries is handed back to "plankParent" (pieces cut while riding included: they are made under
+// the platform); it captures again once it has left that trigger.
 #pragma once
 #include <vector>
 
@@ -19,9 +20,11 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& c) override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
     void OnTriggerExit2D(engine::Collider2D* other) override;
+    // The plank-tagged children, the ones it carries.
     size_t GetCarriedCount() const;
 
 private:
+    std::vector<engine::GameObject*> Carried() const;
+
     engine::NotCopied<engine::Weak<engine::GameObject>> plankParent;
-    engine::NotCopied<std::vector<engine::Weak<engine::GameObject>>> carried;
 };

@@ -1,7 +1,6 @@
-// DesktopNativeBridge: analytics lines on disk, rumble through SDL.
+// DesktopNativeBridge: analytics lines on disk, rumble through the engine's haptics.
 #include "services/DesktopNativeBridge.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/UserPaths.h"
 
 DesktopNativeBridge::DesktopNativeBridge(std::filesystem::path analyticsFile)
@@ -54,13 +54,5 @@ void DesktopNativeBridge::Call(Handle, const std::string& method, const std::vec
 }
 
 void DesktopNativeBridge::Rumble(int milliseconds) {
-    if (!rumble || milliseconds <= 0) return;
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
-            SDL_GameControllerRumble(pad, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
-            return;  // the first pad is the player's
-        }
-    }
+    if (rumble) engine::Haptics::Rumble(milliseconds);
 }

@@ -17,7 +17,7 @@ public:
     Handle GetCurrentActivity(Handle playerClass) override { return playerClass ? 2 : 0; }
     void Call(Handle activity, const std::string& method, const std::vector<Arg>& args) override;
 
-    // Game-controller rumble needs SDL's controller subsystem: only the windowed game turns it on.
+    // Rumble (engine::Haptics) opens SDL's controller subsystem: off unless a program turns it on.
     void SetRumbleEnabled(bool on) { rumble = on; }
     static std::string FormatLine(const std::string& method, const std::vector<Arg>& args, double unixTime);
 

@@ -1,18 +1,12 @@
-// Cleavix: registry, slice entry points and the replacement of a sliced object by its pieces.
+// Cleavix: registration, slice entry points, and the slices over a whole scene.
 #include "slicing/Cleavix.h"
 
 #include <algorithm>
 #include <string>
 
 #include "base/JsonValue.h"
-#include "base/Log.h"
+#include "base/ProcessState.h"
 #include "base/Random.h"
-#include "core/Config.h"
-#include "core/EventUtil.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -22,10 +16,10 @@
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
 #include "geometry/RandomSource.h"
-#include "slicing/CleavixController.h"
 #include "slicing/ColliderPolygons.h"
+#include "slicing/PieceMaker.h"
 #include "slicing/PolygonGenerator2D.h"
-#include "slicing/SliceGameHooks.h"
+#include "slicing/SliceRegistry.h"
 #include "slicing/SpriteMesh2D.h"
 
 using namespace engine;
@@ -42,11 +36,6 @@ public:
 private:
     Random& random;
 };
-
-Random& RandomOf(Scene* scene) {
-    static Random fallback{1};
-    return scene ? scene->random : fallback;
-}
 
 template <class E>
 E ReadEnum(const JsonValue& v, E fallback, std::span<const char* const> names) {
@@ -88,22 +77,32 @@ void Cleavix::Load(const JsonValue& s, LoadContext& context) {
     if (s.Has("material")) material.Load(s["material"], context, "material");
 }
 
+void Cleavix::ResetClassSettings() {
+    complexSliceType = SliceType::Regular;
+    explosionPieces = 15;
+}
+
 void Cleavix::OnEnable() {
-    cleavixList.push_back(this);
-    registered = true;
+    ProcessState::Register(&Cleavix::ResetClassSettings);
+    Scene* scene = GetScene();
+    if (!scene || registeredIn) return;
+    registeredIn = &SliceRegistry::Of(*scene);
+    (*registeredIn)->Add(this);
 }
 
 void Cleavix::OnDisable() { Unregister(); }
 void Cleavix::OnDestroy() { Unregister(); }
 
 void Cleavix::Unregister() {
-    if (!registered) return;
-    registered = false;
-    auto it = std::find(cleavixList.begin(), cleavixList.end(), this);
-    if (it != cleavixList.end()) cleavixList.erase(it);
+    // The registry outlives the scene's objects, so it is still there when the last of them goes.
+    if (SliceRegistry* registry = registeredIn) registry->Remove(this);
+    registeredIn = nullptr;
 }
 
-std::vector<Cleavix*> Cleavix::GetList() { return cleavixList; }
+std::vector<Cleavix*> Cleavix::GetList(const Scene* scene) {
+    SliceRegistry* registry = SliceRegistry::Find(scene);
+    return registry ? registry->Sliceables() : std::vector<Cleavix*>{};
+}
 
 void Cleavix::Start() { Initialize(); }
 
@@ -140,7 +139,7 @@ void Cleavix::Initialize() {
     if (list.size() > 1) {
         // A collider of several outlines is authored data, not a player's cut: split it without the game
         // hooks (no lead start, no slice spent). The object goes away, so it builds no drawing of its own.
-        if (!PerformResult(list, false).empty()) return;
+        if (!PieceMaker(*this).Make(list, false).empty()) return;
     }
 
     switch (textureType) {
@@ -196,15 +195,15 @@ Slice2D Cleavix::PointSlice(const Vector2f& point, float rotation) {
 
 Slice2D Cleavix::ExplodingSlice(const Vector2f& point) {
     PolygonRef polygon = GetPolygonToSlice();
-    if (!polygon) return Slice2D::Create();
-    SceneRandom random(RandomOf(GetScene()));
+    if (!polygon || !GetScene()) return Slice2D::Create();
+    SceneRandom random(GetScene()->random);
     return WithPieces(*this, LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces));
 }
 
 Slice2D Cleavix::Explode() {
     PolygonRef polygon = GetPolygonToSlice();
-    if (!polygon) return Slice2D::Create();
-    SceneRandom random(RandomOf(GetScene()));
+    if (!polygon || !GetScene()) return Slice2D::Create();
+    SceneRandom random(GetScene()->random);
     return WithPieces(*this, LinearSlicerExtended::Explode(polygon, random, explosionPieces));
 }
 
@@ -254,13 +253,16 @@ Slice2D Cleavix::PolygonSlice(const PolygonRef& polygon, const PolygonRef& slice
     return ComplexSlicerExtended::Slice(polygon, slice);
 }
 
+// Without a scene the draws come from a source of their own, seeded alike every call.
 Slice2D Cleavix::ExplodingSlice(const PolygonRef& polygon, const Vector2f& point) {
-    SceneRandom random(RandomOf(nullptr));
+    Random seeded{1};
+    SceneRandom random(seeded);
     return LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces);
 }
 
 Slice2D Cleavix::Explode(const PolygonRef& polygon) {
-    SceneRandom random(RandomOf(nullptr));
+    Random seeded{1};
+    SceneRandom random(seeded);
     return LinearSlicerExtended::Explode(polygon, random, explosionPieces);
 }
 
@@ -273,9 +275,9 @@ PolygonRef Cleavix::CreatorSlice(const PointListRef& slice) {
 namespace {
 
 template <class F>
-std::vector<Slice2D> SliceAll(const Slice2DLayer* layer, F&& slice) {
+std::vector<Slice2D> SliceAll(const Scene* scene, const Slice2DLayer* layer, F&& slice) {
     std::vector<Slice2D> results;
-    for (Cleavix* c : Cleavix::GetList()) {
+    for (Cleavix* c : Cleavix::GetList(scene)) {
         if (!c->MatchLayers(layer)) continue;
         Slice2D r = slice(*c);
         if (!r.pieceObjects.empty()) results.push_back(std::move(r));
@@ -285,149 +287,44 @@ std::vector<Slice2D> SliceAll(const Slice2DLayer* layer, F&& slice) {
 
 }  // namespace
 
-std::vector<Slice2D> Cleavix::LinearSliceAll(const Pair2f& slice, const Slice2DLayer* layer) {
-    return SliceAll(layer, [&](Cleavix& c) { return c.LinearSlice(slice); });
+std::vector<Slice2D> Cleavix::LinearSliceAll(SceneRef scene, const Pair2f& slice, const Slice2DLayer* layer) {
+    return SliceAll(scene, layer, [&](Cleavix& c) { return c.LinearSlice(slice); });
 }
 
-std::vector<Slice2D> Cleavix::ComplexSliceAll(const PointList& slice, const Slice2DLayer* layer) {
-    return SliceAll(layer, [&](Cleavix& c) { return c.ComplexSlice(slice); });
+std::vector<Slice2D> Cleavix::ComplexSliceAll(SceneRef scene, const PointList& slice,
+                                              const Slice2DLayer* layer) {
+    return SliceAll(scene, layer, [&](Cleavix& c) { return c.ComplexSlice(slice); });
 }
 
-std::vector<Slice2D> Cleavix::PointSliceAll(const Vector2f& point, float rotation,
+std::vector<Slice2D> Cleavix::PointSliceAll(SceneRef scene, const Vector2f& point, float rotation,
                                             const Slice2DLayer* layer) {
-    return SliceAll(layer, [&](Cleavix& c) { return c.PointSlice(point, rotation); });
+    return SliceAll(scene, layer, [&](Cleavix& c) { return c.PointSlice(point, rotation); });
 }
 
-std::vector<Slice2D> Cleavix::ExplodingSliceAll(const Vector2f& point, const Slice2DLayer* layer) {
-    return SliceAll(layer, [&](Cleavix& c) { return c.ExplodingSlice(point); });
+std::vector<Slice2D> Cleavix::ExplodingSliceAll(SceneRef scene, const Vector2f& point,
+                                                const Slice2DLayer* layer) {
+    return SliceAll(scene, layer, [&](Cleavix& c) { return c.ExplodingSlice(point); });
 }
 
-std::vector<Slice2D> Cleavix::ExplodeAll(const Slice2DLayer* layer) {
-    return SliceAll(layer, [&](Cleavix& c) { return c.Explode(); });
+std::vector<Slice2D> Cleavix::ExplodeAll(SceneRef scene, const Slice2DLayer* layer) {
+    return SliceAll(scene, layer, [&](Cleavix& c) { return c.Explode(); });
 }
 
-std::vector<Slice2D> Cleavix::PolygonSliceAll(const Vector2f& position, const PolygonRef& slicePolygon,
+std::vector<Slice2D> Cleavix::PolygonSliceAll(SceneRef scene, const Vector2f& position,
+                                              const PolygonRef& slicePolygon,
                                               const PolygonRef& slicePolygonDestroy,
                                               const Slice2DLayer* layer) {
     // Moved once for the whole call: moving in place per object would carry the shape further each time.
     PolygonRef shape = slicePolygon->ToOffset(position);
     PolygonRef destroyShape = slicePolygonDestroy ? slicePolygonDestroy->ToOffset(position) : nullptr;
     std::vector<Slice2D> results;
-    for (Cleavix* c : GetList()) {
+    for (Cleavix* c : GetList(scene)) {
         if (!c->MatchLayers(layer)) continue;
         results.push_back(c->PolygonSlice(shape, shape, destroyShape));
     }
     return results;
 }
 
-// ---- Making the pieces ----------------------------------------------------------------------
-
-void Cleavix::RunGameHooks() {
-    Scene* scene = GetScene();
-    SliceGameHooks& hooks = SliceGameHooks::Of(scene);
-    // Start of play: only the slice that starts the lead hides the tips button.
-    if (hooks.StartLeadIfIdle()) EventUtil::DispatchEvent(Config::SetTipsBtnHide_Code);
-    // One straight stroke costs one slice however many objects it cuts.
-    CleavixController* controller = CleavixController::instance;
-    if (controller && controller->isDrawLineSucceed) {
-        hooks.SubSliceCount();
-        controller->isDrawLineSucceed = false;
-        const Pair2f& stroke = CleavixController::GetLinearPair();
-        hooks.ShowScissor({stroke.A->vector.x, stroke.A->vector.y}, {stroke.B->vector.x, stroke.B->vector.y},
-                          0);
-    }
-}
-
-Cleavix::ObjectList Cleavix::PerformResult(const PolygonList& polygons, bool gameHooks) {
-    ObjectList result;
-    GameObject* source = GetGameObject();
-    Scene* scene = GetScene();
-    if (polygons.empty() || !source || !scene) return result;
-
-    if (!sliceEvent->empty()) {
-        Slice2D proposal = Slice2D::Create();
-        proposal.polygons = polygons;
-        bool allowed = true;
-        // Copied: a handler may remove itself.
-        auto handlers = *sliceEvent;
-        for (auto& [id, handler] : handlers) allowed = handler(proposal);
-        if (!allowed) {
-            Log::Info("sliceEvent(slice) == false");
-            return result;
-        }
-    }
-
-    if (gameHooks) RunGameHooks();
-
-    const Vec3 position = source->transform.GetPosition();
-    const Quat rotation = source->transform.GetRotation();
-    auto* sourceBody = source->GetComponent<Rigidbody2D>();
-    const Vec2 velocity = sourceBody ? sourceBody->GetVelocity() : Vec2{};
-    const float angularVelocity = sourceBody ? sourceBody->GetAngularVelocity() : 0.0f;
-    std::vector<Component*> sourceBehaviours;
-    source->GetComponentsInChildren(sourceBehaviours, true);
-    const bool sourceHasSprite = source->GetComponent<SpriteRenderer>() != nullptr;
-
-    int n = 1;
-    for (const PolygonRef& polygon : polygons) {
-        GameObject* copy = scene->Instantiate(*source, source->GetParent());
-        result.push_back(copy);
-
-        if (sourceBody) {
-            if (auto* body = copy->GetComponent<Rigidbody2D>()) {
-                body->SetVelocity(velocity);
-                body->SetAngularVelocity(angularVelocity);
-                body->SetBodyType(RigidbodyType2D::Dynamic);
-            }
-        }
-
-        std::vector<Component*> copyBehaviours;
-        copy->GetComponentsInChildren(copyBehaviours, true);
-        for (Component* c : copyBehaviours) {
-            auto same = std::find_if(sourceBehaviours.begin(), sourceBehaviours.end(),
-                                     [c](Component* s) { return s->GetTypeName() == c->GetTypeName(); });
-            if (same != sourceBehaviours.end()) c->SetEnabled((*same)->GetEnabled());
-        }
-
-        if (auto* piece = copy->GetComponent<Cleavix>()) {
-            piece->sliceCounter = sliceCounter + 1;
-            piece->maxSlices = maxSlices;
-        }
-
-        copy->SetName(source->GetName() + " (" + std::to_string(n) + ")");
-        copy->SetParent(source->GetParent());
-        copy->transform.SetPosition(position);
-        copy->transform.SetRotation(rotation);
-
-        if (textureType == TextureType::Sprite && sourceHasSprite && !copy->GetComponent<SpriteMesh2D>())
-            copy->AddComponent<SpriteMesh2D>();
-
-        Component* shape = nullptr;
-        switch (*colliderType) {
-            case ColliderType::Box:
-                shape = copy->GetComponent<BoxCollider2D>();
-                break;
-            case ColliderType::Circle:
-                shape = copy->GetComponent<CircleCollider2D>();
-                break;
-            case ColliderType::Capsule:
-                shape = copy->GetComponent<CapsuleCollider2D>();
-                break;
-            default:
-                break;
-        }
-        if (shape) scene->Destroy(shape);
-
-        PolygonGenerator2D::GenerateCollider(*copy,
-                                             *ColliderPolygons::ToLocalSpace(*polygon, copy->transform));
-        ++n;
-    }
-
-    scene->Destroy(source);
-
-    if (!result.empty() && !sliceResultEvent->empty()) {
-        auto handlers = *sliceResultEvent;
-        for (auto& [id, handler] : handlers) handler(result);
-    }
-    return result;
+Cleavix::ObjectList Cleavix::PerformResult(const PolygonList& polygons) {
+    return PieceMaker(*this).Make(polygons, true);
 }

@@ -1,7 +1,6 @@
-// Cleavix: makes a scene object sliceable. Keeps the registry of enabled sliceable objects, reads the
-// object's collider as a world-space polygon, slices it, and replaces the object by one new object per
-// piece (a full copy, dynamic, with its own polygon collider and mesh). The game hooks (lead start, slice
-// budget, scissors hint) go through SliceGameHooks.
+// Cleavix: makes a scene object sliceable. Enabled objects join their scene's SliceRegistry. It reads the
+// object's collider as a world-space polygon, slices it, and has PieceMaker replace the object by one new
+// object per piece. The game hooks (lead start, slice budget, scissors hint) go through SliceGameHooks.
 //
 // JSON: {"type":"Cleavix", "textureType":"Sprite"|"Mesh"|"None" (or 0..2), "slicingLayer":0..7
 //        (or "Layer1".."Layer8"), "slicingLimit":false, "sliceCounter":0, "maxSlices":10,
@@ -21,7 +20,9 @@
 
 namespace engine {
 class GameObject;
-}
+class Scene;
+}  // namespace engine
+class SliceRegistry;
 
 class Cleavix : public engine::ComponentT<Cleavix> {
 public:
@@ -47,6 +48,8 @@ public:
     // piece target of explosions.
     static inline SliceType complexSliceType = SliceType::Regular;
     static inline int explosionPieces = 15;
+    // Both back to their initial values (registered with ProcessState once the kit is in use).
+    static void ResetClassSettings();
 
     Cleavix() = default;
     Cleavix(const Cleavix&) = default;
@@ -58,8 +61,8 @@ public:
     void OnDestroy() override;
     void Start() override;
 
-    // Registry snapshot, enabling order.
-    static std::vector<Cleavix*> GetList();
+    // Snapshot of the scene's registry, enabling order.
+    static std::vector<Cleavix*> GetList(const engine::Scene* scene);
     ColliderType GetColliderType() const { return colliderType; }
     int GetLayerID() const { return static_cast<int>(slicingLayer); }
     bool MatchLayers(const Slice2DLayer* sliceLayer) const {
@@ -94,40 +97,42 @@ public:
     static Slice2D Explode(const PolygonRef& polygon);
     static PolygonRef CreatorSlice(const PointListRef& slice);
 
-    // Over every registered object matching layer (nullptr: all), on a registry snapshot. Kept: results
-    // with piece objects (PolygonSliceAll keeps every result).
-    static std::vector<Slice2D> LinearSliceAll(const Pair2f& slice, const Slice2DLayer* layer);
-    static std::vector<Slice2D> ComplexSliceAll(const PointList& slice, const Slice2DLayer* layer);
-    static std::vector<Slice2D> PointSliceAll(const Vector2f& point, float rotation,
+    // Over every object of the scene's registry matching layer (nullptr: all), on a snapshot. Kept:
+    // results with piece objects (PolygonSliceAll keeps every result).
+    using SceneRef = const engine::Scene*;
+    static std::vector<Slice2D> LinearSliceAll(SceneRef scene, const Pair2f& slice,
+                                               const Slice2DLayer* layer);
+    static std::vector<Slice2D> ComplexSliceAll(SceneRef scene, const PointList& slice,
+                                                const Slice2DLayer* layer);
+    static std::vector<Slice2D> PointSliceAll(SceneRef scene, const Vector2f& point, float rotation,
                                               const Slice2DLayer* layer);
-    static std::vector<Slice2D> ExplodingSliceAll(const Vector2f& point, const Slice2DLayer* layer);
-    static std::vector<Slice2D> ExplodeAll(const Slice2DLayer* layer);
+    static std::vector<Slice2D> ExplodingSliceAll(SceneRef scene, const Vector2f& point,
+                                                  const Slice2DLayer* layer);
+    static std::vector<Slice2D> ExplodeAll(SceneRef scene, const Slice2DLayer* layer);
     // slicePolygon is moved to position (in place, once for the whole call); slicePolygonDestroy, when
     // given, likewise, and switches the removal of swallowed pieces on.
-    static std::vector<Slice2D> PolygonSliceAll(const Vector2f& position, const PolygonRef& slicePolygon,
+    static std::vector<Slice2D> PolygonSliceAll(SceneRef scene, const Vector2f& position,
+                                                const PolygonRef& slicePolygon,
                                                 const PolygonRef& slicePolygonDestroy,
                                                 const Slice2DLayer* layer);
 
     // The object's collider in world space; nullptr at the slice limit, without a supported collider, or
     // once the object is going away.
     PolygonRef GetPolygonToSlice();
-    // Replaces the object by one copy per world-space polygon; answers the copies (empty: vetoed or nothing
-    // to do). Runs the game hooks.
-    ObjectList PerformResult(const PolygonList& polygons) { return PerformResult(polygons, true); }
+    // Replaces the object by one copy per world-space polygon (PieceMaker); answers the copies (empty:
+    // vetoed or nothing to do). Runs the game hooks.
+    ObjectList PerformResult(const PolygonList& polygons);
 
     // At start: collider type, the split of a collider of several outlines, the drawing for textureType.
     void Initialize();
 
 private:
-    ObjectList PerformResult(const PolygonList& polygons, bool gameHooks);
-    void RunGameHooks();
+    friend class PieceMaker;
     void Unregister();
 
-    static inline std::vector<Cleavix*> cleavixList;
-
+    engine::NotCopied<SliceRegistry*> registeredIn{nullptr};
     engine::NotCopied<ColliderType> colliderType{ColliderType::None};
     engine::NotCopied<bool> colliderKnown{false};
-    engine::NotCopied<bool> registered{false};
     engine::NotCopied<int> nextHandlerId{1};
     engine::NotCopied<std::vector<std::pair<int, SliceHandler>>> sliceEvent;
     engine::NotCopied<std::vector<std::pair<int, ResultHandler>>> sliceResultEvent;

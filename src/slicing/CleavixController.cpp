@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "base/JsonValue.h"
+#include "base/ProcessState.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "geometry/ComplexSlicerExtended.h"
 #include "geometry/MathHelper.h"
 #include "slicing/Cleavix.h"
@@ -16,6 +18,7 @@
 #include "slicing/Max2D.h"
 #include "slicing/PolygonGenerator2D.h"
 #include "slicing/SliceGameHooks.h"
+#include "slicing/SliceRegistry.h"
 
 using namespace engine;
 
@@ -45,8 +48,11 @@ Vec2 ToVec2(const Vector2f& p) { return {p.vector.x, p.vector.y}; }
 
 }  // namespace
 
-CleavixController::~CleavixController() {
-    if (instance == this) instance = nullptr;
+CleavixController::~CleavixController() { OnDestroy(); }
+
+CleavixController* CleavixController::Of(const Scene* scene) {
+    SliceRegistry* registry = SliceRegistry::Find(scene);
+    return registry ? registry->controller : nullptr;
 }
 
 void CleavixController::Load(const JsonValue& s, LoadContext& context) {
@@ -93,17 +99,26 @@ void CleavixController::Load(const JsonValue& s, LoadContext& context) {
     sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, kRotations);
 }
 
-void CleavixController::Awake() { instance = this; }
-
-void CleavixController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void CleavixController::Awake() {
+    // The controller sets the kit's class-wide free-hand setting.
+    ProcessState::Register(&Cleavix::ResetClassSettings);
+    if (Scene* scene = GetScene()) {
+        registeredIn = &SliceRegistry::Of(*scene);
+        (*registeredIn)->controller = this;
+    }
 }
 
-void CleavixController::ResetStrokes() {
-    complexEvents.clear();
-    linearEvents.clear();
-    complexPairs.clear();
-    linearPair = Pair2f::Zero();
+void CleavixController::OnDestroy() {
+    SliceRegistry* registry = registeredIn;
+    if (registry && registry->controller == this) registry->controller = nullptr;
+    registeredIn = nullptr;
+}
+
+void CleavixController::CancelStroke() {
+    mouseDown = false;
+    complexPairs->clear();
+    linearPair->A->Set(0, 0);
+    linearPair->B->Set(0, 0);
 }
 
 Vector2fRef CleavixController::GetMousePosition(const Scene* scene) {
@@ -137,19 +152,31 @@ bool CleavixController::PointerHeld() const {
     return input && input->GetPointer();
 }
 
+bool CleavixController::PressOnWidget() const {
+    const Scene* scene = GetScene();
+    const EventSystem* events = scene ? scene->GetService<EventSystem>() : nullptr;
+    return events && events->IsPressOnWidget();
+}
+
 // ---- The step ------------------------------------------------------------------------------------
 
 void CleavixController::LateUpdate() {
-    if (PointerDown()) *pressRefused = SliceGameHooks::Of(GetScene()).IsPressOnUi();
-    if (*pressRefused) {
+    // Decided at the press whatever the gate: a press on the start button held until play opens is
+    // still the interface's.
+    if (PointerDown()) pressRefused = PressOnWidget();
+    SliceGameHooks& hooks = SliceGameHooks::Of(GetScene());
+    if (!hooks.IsPlaying() || hooks.GetSliceCount() <= 0) {
+        // A stroke held over the closing must not cut when play resumes.
+        CancelStroke();
+        return;
+    }
+    if (pressRefused) {
         *mouseDown = false;
         return;
     }
-    if (!SliceGameHooks::IsPlaying()) return;
-    if (SliceGameHooks::Of(GetScene()).GetSliceCount() <= 0) return;
     Vector2fRef pos = GetMousePosition(GetScene());
-    complexEvents.clear();
-    linearEvents.clear();
+    complexEvents->clear();
+    linearEvents->clear();
     switch (sliceType) {
         case SliceType::Linear:
             UpdateLinear(pos);
@@ -174,36 +201,36 @@ void CleavixController::LateUpdate() {
 
 void CleavixController::UpdateLinear(const Vector2fRef& pos) {
     // A press that came while input was ignored left no start: the stroke starts where the pointer is.
-    if (PointerDown() || (PointerHeld() && !mouseDown)) linearPair.A->Set(*pos);
+    if (PointerDown() || (PointerHeld() && !mouseDown)) linearPair->A->Set(*pos);
     if (PointerHeld()) {
-        linearPair.B->Set(*pos);
+        linearPair->B->Set(*pos);
         mouseDown = true;
         return;
     }
     if (!mouseDown) return;
     mouseDown = false;
     // The finger leaves where the release happened (a scripted release may carry a new position).
-    linearPair.B->Set(*pos);
-    LinearSlice(linearPair);
-    linearEvents.push_back(linearPair);
+    linearPair->B->Set(*pos);
+    LinearSlice(*linearPair);
+    linearEvents->push_back(*linearPair);
 }
 
 void CleavixController::ResampleTo(const Vector2f& pos) {
-    Vector2f last(*complexPairs.back());
+    Vector2f last(*complexPairs->back());
     while (Vector2f::Distance(last, pos) > minVertsDistance) {
         last.Push(Vector2f::Atan2(pos, last), minVertsDistance);
-        complexPairs.push_back(CopyPoint(last));
+        complexPairs->push_back(CopyPoint(last));
     }
 }
 
 void CleavixController::UpdateComplex(const Vector2fRef& pos) {
     if (PointerDown()) {
-        complexPairs.clear();
-        complexPairs.push_back(pos);
+        complexPairs->clear();
+        complexPairs->push_back(pos);
     }
     if (PointerHeld()) {
         // A press that came while input was ignored left no start: the stroke starts where the pointer is.
-        if (complexPairs.empty()) complexPairs.push_back(pos);
+        if (complexPairs->empty()) complexPairs->push_back(pos);
         ResampleTo(*pos);
         mouseDown = true;
         return;
@@ -211,13 +238,13 @@ void CleavixController::UpdateComplex(const Vector2fRef& pos) {
     if (!mouseDown) return;
     mouseDown = false;
     // The finger leaves where the release happened: the stroke runs on to it, the short rest included.
-    if (!complexPairs.empty()) {
+    if (!complexPairs->empty()) {
         ResampleTo(*pos);
-        if (Vector2f::Distance(*complexPairs.back(), *pos) > 0) complexPairs.push_back(pos);
+        if (Vector2f::Distance(*complexPairs->back(), *pos) > 0) complexPairs->push_back(pos);
     }
     Cleavix::complexSliceType = complexSliceType;
-    ComplexSlice(complexPairs);
-    complexEvents.push_back(complexPairs);
+    ComplexSlice(*complexPairs);
+    complexEvents->push_back(*complexPairs);
 }
 
 void CleavixController::UpdatePoint(const Vector2fRef& pos) {
@@ -236,8 +263,8 @@ void CleavixController::UpdatePolygon(const Vector2fRef& pos) {
 void CleavixController::UpdateCreate(const Vector2fRef& pos) {
     const bool down = PointerDown();
     if (down) {
-        complexPairs.clear();
-        complexPairs.push_back(pos);
+        complexPairs->clear();
+        complexPairs->push_back(pos);
     }
     if (createType == CreateType::PolygonType) {
         mouseDown = true;
@@ -245,14 +272,14 @@ void CleavixController::UpdateCreate(const Vector2fRef& pos) {
         return;
     }
     if (PointerHeld()) {
-        if (complexPairs.empty() || Vector2f::Distance(*pos, *complexPairs.back()) > minVertsDistance)
-            complexPairs.push_back(pos);
+        if (complexPairs->empty() || Vector2f::Distance(*pos, *complexPairs->back()) > minVertsDistance)
+            complexPairs->push_back(pos);
         mouseDown = true;
         return;
     }
     if (!mouseDown) return;
     mouseDown = false;
-    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(complexPairs)))
+    if (PolygonRef polygon = ComplexSlicerExtended::CreateSlice(std::make_shared<PointList>(*complexPairs)))
         CreatePolygon(polygon);
 }
 
@@ -260,7 +287,7 @@ void CleavixController::UpdateCreate(const Vector2fRef& pos) {
 
 void CleavixController::LinearSlice(const Pair2f& slice) {
     isDrawLineSucceed = true;
-    std::vector<Slice2D> results = Cleavix::LinearSliceAll(slice, &sliceLayer);
+    std::vector<Slice2D> results = Cleavix::LinearSliceAll(GetScene(), slice, &sliceLayer);
     if (!addForce) return;
     const float theta = Vector2f::Atan2(*slice.B, *slice.A);
     const Vec2 force = Vec2{std::cos(theta), std::sin(theta)} * addForceAmount;
@@ -271,7 +298,7 @@ void CleavixController::LinearSlice(const Pair2f& slice) {
 }
 
 void CleavixController::ComplexSlice(const PointList& slice) {
-    std::vector<Slice2D> results = Cleavix::ComplexSliceAll(slice, &sliceLayer);
+    std::vector<Slice2D> results = Cleavix::ComplexSliceAll(GetScene(), slice, &sliceLayer);
     if (!addForce) return;
     for (const Slice2D& r : results) {
         std::vector<Pair2f> segments = Pair2f::GetList(r.collisions, true);
@@ -302,13 +329,13 @@ void CleavixController::PointSlice(const Vector2f& pos) {
             angle = 3.1415927f;
             break;
     }
-    Cleavix::PointSliceAll(pos, angle, &sliceLayer);
+    Cleavix::PointSliceAll(GetScene(), pos, angle, &sliceLayer);
 }
 
 void CleavixController::PolygonSlice(const Vector2f& pos) {
     PolygonRef shape = Polygon::Create(polygonType, polygonSize);
     PolygonRef destroyShape = polygonDestroy ? Polygon::Create(polygonType, polygonSize * 1.1f) : nullptr;
-    Cleavix::PolygonSliceAll(pos, shape, destroyShape, &sliceLayer);
+    Cleavix::PolygonSliceAll(GetScene(), pos, shape, destroyShape, &sliceLayer);
 }
 
 namespace {
@@ -334,12 +361,12 @@ void PushPieces(const std::vector<Slice2D>& results, Vec2 target, float amount) 
 }  // namespace
 
 void CleavixController::ExplodingSlice(const Vector2f& pos) {
-    std::vector<Slice2D> results = Cleavix::ExplodingSliceAll(pos, &sliceLayer);
+    std::vector<Slice2D> results = Cleavix::ExplodingSliceAll(GetScene(), pos, &sliceLayer);
     if (addForce) PushPieces(results, ToVec2(pos), addForceAmount);
 }
 
 void CleavixController::ExplodeAll() {
-    std::vector<Slice2D> results = Cleavix::ExplodeAll(&sliceLayer);
+    std::vector<Slice2D> results = Cleavix::ExplodeAll(GetScene(), &sliceLayer);
     if (addForce) PushPieces(results, {0, 0}, addForceAmount);
 }
 
@@ -373,31 +400,32 @@ GameObject* CleavixController::CreatePolygon(const PolygonRef& newPolygon) {
 void CleavixController::OnRender(Renderer& renderer) {
     Vector2fRef pos = GetMousePosition(GetScene());
     if (!drawSlicer) return;
-    Max2D::SetTarget(&renderer, GetScene());
-    Max2D::SetBorder(false);
-    Max2D::SetSmooth(true);
-    Max2D::SetLineWidth(lineWidth * 0.25f);
+    Max2D& pen = Max2D::Of(*GetScene());
+    pen.SetTarget(&renderer);
+    pen.SetBorder(false);
+    pen.SetSmooth(true);
+    pen.SetLineWidth(lineWidth * 0.25f);
     if (!mouseDown) return;
-    Max2D::SetColor(slicerColor);
+    pen.SetColor(slicerColor);
     switch (sliceType) {
         case SliceType::Linear:
-            Max2D::DrawLine(*linearPair.A, *linearPair.B, zPosition);
+            pen.DrawLine(*linearPair->A, *linearPair->B, zPosition);
             break;
         case SliceType::Complex:
         case SliceType::Create:
             if (sliceType == SliceType::Create && createType != CreateType::Slice) {
-                Max2D::DrawStrippedLine(Polygon::Create(polygonType, polygonSize)->Points(), minVertsDistance,
-                                        zPosition, true, pos.get());
-            } else if (!complexPairs.empty()) {
-                Max2D::DrawStrippedLine(complexPairs, minVertsDistance, zPosition,
-                                        sliceType == SliceType::Create, nullptr);
-                Max2D::DrawLineSquare(*complexPairs.back(), 0.5f, zPosition);
-                Max2D::DrawLineSquare(*complexPairs.front(), 0.5f, zPosition);
+                pen.DrawStrippedLine(Polygon::Create(polygonType, polygonSize)->Points(), minVertsDistance,
+                                     zPosition, true, pos.get());
+            } else if (!complexPairs->empty()) {
+                pen.DrawStrippedLine(*complexPairs, minVertsDistance, zPosition,
+                                     sliceType == SliceType::Create, nullptr);
+                pen.DrawLineSquare(*complexPairs->back(), 0.5f, zPosition);
+                pen.DrawLineSquare(*complexPairs->front(), 0.5f, zPosition);
             }
             break;
         case SliceType::Polygon:
             slicePolygon = Polygon::Create(polygonType, polygonSize);
-            Max2D::DrawStrippedLine(slicePolygon->Points(), minVertsDistance, zPosition, false, pos.get());
+            pen.DrawStrippedLine(slicePolygon->Points(), minVertsDistance, zPosition, false, pos.get());
             break;
         case SliceType::Point:
         case SliceType::Explode:

@@ -1,7 +1,9 @@
 // CleavixController: turns the primary pointer into slices. After every per-frame update (its LateUpdate)
 // it follows the stroke of the active mode and, when the stroke ends, slices every registered sliceable
 // object under it, then pushes the pieces. While rendering it draws the stroke with Max2D.
-// Input is ignored while the game root is not playing or the level has no slices left.
+// Input is ignored while the game is not playing or the level has no slices left (SliceGameHooks); when
+// that gate closes the stroke in progress is dropped. A press that lands on an interactable UI widget
+// never starts a stroke. The strokes are the controller's own; its scene's SliceRegistry names it.
 //
 // JSON (all optional): {"type":"CleavixController", "addForce":true, "addForceAmount":5,
 //   "sliceType":"Linear"|"Complex"|"Point"|"Polygon"|"Explode"|"Create" (or 0..5; default Complex),
@@ -23,6 +25,8 @@
 #include "geometry/SliceType.h"
 #include "slicing/MaterialSetting.h"
 #include "slicing/Slice2DLayer.h"
+
+class SliceRegistry;
 
 class CleavixController : public engine::ComponentT<CleavixController> {
 public:
@@ -51,7 +55,8 @@ public:
     // Set when a straight stroke ends; cleared by the sliceable object that charges the budget for it.
     bool isDrawLineSucceed = false;
 
-    static inline CleavixController* instance = nullptr;
+    // The scene's controller (the last one made), or nullptr.
+    static CleavixController* Of(const engine::Scene* scene);
     static const std::array<engine::Color, 5> slicerColors;
 
     CleavixController() = default;
@@ -70,10 +75,10 @@ public:
     // 0: every layer; n: only layer n - 1.
     void SetLayerType(int type);
     void SetSlicerColor(int colorInt);
-    static Pair2f& GetLinearPair() { return linearPair; }
-    static const std::vector<PointList>& GetComplexEvents() { return complexEvents; }
-    static const std::vector<Pair2f>& GetLinearEvents() { return linearEvents; }
-    static const PointList& GetComplexPairs() { return complexPairs; }
+    Pair2f& GetLinearPair() { return *linearPair; }
+    const std::vector<PointList>& GetComplexEvents() const { return *complexEvents; }
+    const std::vector<Pair2f>& GetLinearEvents() const { return *linearEvents; }
+    const PointList& GetComplexPairs() const { return *complexPairs; }
     bool IsMouseDown() const { return mouseDown; }
     float GetMinVertsDistance() const { return minVertsDistance; }
 
@@ -96,22 +101,35 @@ public:
     void PolygonCreator(const Vector2f& pos);
     engine::GameObject* CreatePolygon(const PolygonRef& newPolygon);
 
-    // Forgets the strokes shared by the class (tests start from a clean slate).
-    static void ResetStrokes();
+    // Drops the stroke in progress: nothing is cut when the pointer goes up. Called when the gate closes
+    // and when the game builds a level.
+    void CancelStroke();
 
 private:
     bool PointerDown() const;
     bool PointerHeld() const;
+    // Whether the latest press belongs to a UI widget.
+    bool PressOnWidget() const;
     // Appends points minVertsDistance apart along the way from the stroke's last point towards pos.
     void ResampleTo(const Vector2f& pos);
 
     float minVertsDistance = 1.0f;
     engine::NotCopied<bool> mouseDown{false};
-    // The press under way went to the interface: no stroke until the next press.
+    // Set by a press on a widget: that press is the UI's until the next one.
     engine::NotCopied<bool> pressRefused{false};
+    engine::NotCopied<SliceRegistry*> registeredIn{nullptr};
 
-    static inline std::vector<PointList> complexEvents;
-    static inline std::vector<Pair2f> linearEvents;
-    static inline PointList complexPairs;
-    static inline Pair2f linearPair = Pair2f::Zero();
+    engine::NotCopied<std::vector<PointList>> complexEvents;
+    engine::NotCopied<std::vector<Pair2f>> linearEvents;
+    engine::NotCopied<PointList> complexPairs;
+    // A copy gets points of its own: the stroke's ends are changed in place.
+    struct OwnPair {
+        Pair2f pair = Pair2f::Zero();
+        OwnPair() = default;
+        OwnPair(const OwnPair&) {}
+        OwnPair& operator=(const OwnPair&) { return *this; }
+        Pair2f& operator*() { return pair; }
+        Pair2f* operator->() { return &pair; }
+    };
+    OwnPair linearPair;
 };

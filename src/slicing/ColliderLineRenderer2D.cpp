@@ -21,11 +21,7 @@ void ColliderLineRenderer2D::Start() {
 
 void ColliderLineRenderer2D::OnRender(engine::Renderer& renderer) {
     if (!*poly || (*poly)->Points().empty()) return;
-    Max2D::SetTarget(&renderer, GetScene());
-    Max2D::SetLineWidth(lineWidth);
-    Max2D::SetColor(color);
-    Max2D::SetSmooth(smooth);
-    Max2D::SetBorder(false);
+    Max2D& pen = Max2D::Pen(*GetScene(), renderer, lineWidth, color, smooth);
     const engine::Transform& t = GetGameObject()->transform;
-    Max2D::DrawPolygon(*ColliderPolygons::ToWorldSpace(**poly, t), t.GetPosition().z + lineOffset);
+    pen.DrawPolygon(*ColliderPolygons::ToWorldSpace(**poly, t), t.GetPosition().z + lineOffset);
 }

@@ -23,14 +23,10 @@ void JointRenderer2D::Start() {
 void JointRenderer2D::OnRender(Renderer& renderer) {
     AnchoredJoint2D* j = joint->Get();
     if (!j || !j->GetConnectedBody()) return;
-    Max2D::SetTarget(&renderer, GetScene());
-    Max2D::SetLineWidth(lineWidth);
-    Max2D::SetColor(color);
-    Max2D::SetSmooth(smooth);
-    Max2D::SetBorder(false);
+    Max2D& pen = Max2D::Pen(*GetScene(), renderer, lineWidth, color, smooth);
     const Transform& t = GetGameObject()->transform;
     const Vec3 from = t.TransformPoint({0, 0, 0});
     const Vec3 to =
         j->GetConnectedBody()->GetGameObject()->transform.TransformPoint({j->anchor.x, j->anchor.y, 0});
-    Max2D::DrawLinef(from.x, from.y, to.x, to.y, t.GetPosition().z + lineOffset);
+    pen.DrawLinef(from.x, from.y, to.x, to.y, t.GetPosition().z + lineOffset);
 }

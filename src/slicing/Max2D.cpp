@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 using namespace engine;
@@ -22,38 +23,24 @@ void FillTexture(Material& m, Scene* scene, const char* path) {
     if (!m.mainTexture && scene) m.mainTexture = LoadTexture(scene, path);
 }
 
-// The materials hold textures, so they must go before the texture registry at exit: made after it.
-struct Materials {
-    Materials() { (void)Texture::White(); }
-    std::shared_ptr<Material> line, lineEnd, plain;
-};
-
-Materials& Held() {
-    static Materials m;
-    return m;
-}
-
 }  // namespace
 
-std::shared_ptr<Material>& Max2D::LineMaterial() { return Held().line; }
-std::shared_ptr<Material>& Max2D::LineEndMaterial() { return Held().lineEnd; }
-std::shared_ptr<Material>& Max2D::DefaultMaterial() { return Held().plain; }
+// The materials hold textures, so the texture registry must outlive them: made first.
+Max2D::Max2D(Scene* s) : scene(s) { (void)Texture::White(); }
 
-void Max2D::SetTarget(Renderer* renderer, Scene* s) {
-    target = renderer;
-    scene = s;
+Max2D& Max2D::Of(Scene& scene) {
+    if (Max2D* m = scene.GetService<Max2D>()) return *m;
+    return *scene.AddService(std::make_unique<Max2D>(&scene));
 }
 
-void Max2D::Reset() {
-    LineMaterial().reset();
-    LineEndMaterial().reset();
-    DefaultMaterial().reset();
-    lineWidth = 0.2f;
-    smooth = false;
-    setBorder = false;
-    setColor = Color::White();
-    target = nullptr;
-    scene = nullptr;
+Max2D& Max2D::Pen(Scene& scene, Renderer& renderer, float width, Color color, bool smooth) {
+    Max2D& pen = Of(scene);
+    pen.SetTarget(&renderer);
+    pen.SetLineWidth(width);
+    pen.SetColor(color);
+    pen.SetSmooth(smooth);
+    pen.SetBorder(false);
+    return pen;
 }
 
 void Max2D::Check() {

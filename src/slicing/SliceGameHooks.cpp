@@ -1,7 +1,6 @@
 // SliceGameHooks: scene-service lookup with a do-nothing default.
 #include "slicing/SliceGameHooks.h"
 
-#include "core/GameRoot.h"
 #include "engine/scene/Scene.h"
 
 SliceGameHooks& SliceGameHooks::Of(const engine::Scene* scene) {
@@ -12,9 +11,4 @@ SliceGameHooks& SliceGameHooks::Of(const engine::Scene* scene) {
 
 void SliceGameHooks::Install(engine::Scene& scene, SliceGameHooks* hooks) {
     scene.SetService<SliceGameHooks>(hooks);
-}
-
-bool SliceGameHooks::IsPlaying() {
-    GameRoot* root = GameRoot::GetInstance();
-    return root && root->GetIsPlaying();
 }

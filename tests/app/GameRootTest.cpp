@@ -3,6 +3,7 @@
 
 #include "app/GameSetup.h"
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "core/AttributionSdk.h"
 #include "core/BuildSettings.h"
 #include "core/Config.h"
@@ -34,10 +35,7 @@ protected:
     std::vector<std::string> events;
 
     void SetUp() override {
-        GameRoot::ResetForTests();
-        GameStartup::ClearForTests();
-        BuildSettings::ResetForTests();
-        EventUtil::Clear();
+        ProcessState::Reset();
         gSteps.clear();
         GameSetup::RegisterComponents();
         engine::AppOptions options;
@@ -52,9 +50,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        EventUtil::Clear();
-        GameRoot::ResetForTests();
-        GameStartup::ClearForTests();
+        ProcessState::Reset();
     }
 };
 

@@ -3,7 +3,11 @@
 
 #include <memory>
 
+#include "base/ProcessState.h"
+#include "core/EventUtil.h"
+#include "core/GameStartup.h"
 #include "core/Singleton.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -107,6 +111,42 @@ TEST(PlainTest, KeepsAnsweringWhileOthersShutDown) {
     EXPECT_EQ(Plain::GetInstance(), &p);
     Guarded::ResetForTests();
     Plain::ResetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+struct Owner : engine::ComponentT<Owner> {
+    static constexpr std::string_view kTypeName = "Owner";
+};
+
+// What stays process-wide goes back with one call: a quit guarded instance answers again, and the bus
+// and the start-up table are empty.
+TEST(ProcessStateReset, PutsEveryProcessWidePartBack) {
+    engine::Scene scene;
+    Owner* owner = scene.CreateObject("owner")->AddComponent<Owner>();
+    {
+        Guarded quit;
+        quit.Awake();
+        quit.OnDestroy();
+    }
+    Plain plain;
+    plain.Awake();
+    EventUtil::AddListener("X", EventHandler::Make(&plain, "x", [](const EventArgs&) {}));
+    GameStartup::Register(GameStartup::GoldInit, "gold", owner, [] {});
+    ASSERT_TRUE(Guarded::IsApplicationQuitting());
+    ASSERT_EQ(GameStartup::GetEntries().size(), 1u);
+
+    ProcessState::Reset();
+    EXPECT_FALSE(Guarded::IsApplicationQuitting());
+    EXPECT_EQ(Plain::GetInstance(), nullptr);
+    EXPECT_FALSE(EventUtil::HasListener("X"));
+    EXPECT_TRUE(GameStartup::GetEntries().empty());
+    Guarded again;
+    again.Awake();
+    EXPECT_EQ(Guarded::GetInstance(), &again);
+    ProcessState::Reset();
 }
 
 }  // namespace

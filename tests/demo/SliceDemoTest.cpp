@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
 #include "core/GameRoot.h"
@@ -33,10 +34,7 @@ class SliceDemo : public ::testing::Test {
 protected:
     SliceDemo() {
         Log::SetQuiet(true);
-        GameRoot::ResetForTests();
-        GameStartup::ClearForTests();
-        EventUtil::Clear();
-        CleavixController::ResetStrokes();
+        ProcessState::Reset();
         RegisterCoreComponents();
         RegisterPhysicsComponents();
         RegisterRenderComponents();
@@ -53,7 +51,7 @@ protected:
         EXPECT_TRUE(loaded) << error;
         scene.AddRoots(std::move(roots));
     }
-    ~SliceDemo() override { GameRoot::ResetForTests(); }
+    ~SliceDemo() override { ProcessState::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame(1.0f / 60.0f);
@@ -76,8 +74,8 @@ TEST_F(SliceDemo, OneSwipeCutsTheThreePlanksItCrosses) {
     Frames(2);
     ASSERT_NE(GameRoot::GetInstance(), nullptr);
     EXPECT_TRUE(GameRoot::GetInstance()->GetIsPlaying());
-    ASSERT_NE(CleavixController::instance, nullptr);
-    EXPECT_EQ(CleavixController::instance->sliceType, CleavixController::SliceType::Linear);
+    ASSERT_NE(CleavixController::Of(&scene), nullptr);
+    EXPECT_EQ(CleavixController::Of(&scene)->sliceType, CleavixController::SliceType::Linear);
     EXPECT_EQ(scene.Find("Rope")->GetComponent<Rope2D>()->GetNodes().size(), 4u)
         << "nodes at 0, 0.5, 1.0 and 1.5 below the top";
 
@@ -106,7 +104,7 @@ TEST_F(SliceDemo, NumberKeysSwitchTheMode) {
     for (auto [key, mode] : keys) {
         input->QueueKey(key);
         Frames(1);
-        EXPECT_EQ(CleavixController::instance->sliceType, mode) << key;
+        EXPECT_EQ(CleavixController::Of(&scene)->sliceType, mode) << key;
     }
 }
 

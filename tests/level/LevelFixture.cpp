@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "core/Config.h"
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
@@ -52,19 +53,7 @@ const char* kPlank = R"({"name":"plank","tag":"plank","components":[
   {"type":"Rigidbody2D","bodyType":"Kinematic"},{"type":"BoxCollider2D","size":[2,0.2]}]})";
 }  // namespace
 
-void LevelFixture::ResetSingletons() {
-    GameRoot::ResetForTests();
-    LevelManager::ResetForTests();
-    SliceCountManager::ResetForTests();
-    GoldManager::ResetForTests();
-    KeyManager::ResetForTests();
-    StarsManager::ResetForTests();
-    SkinsManager::ResetForTests();
-    BgManager::ResetForTests();
-    PhonePluginHelper::ResetForTests();
-    GameStartup::ClearForTests();
-    EventUtil::Clear();
-}
+void LevelFixture::ResetSingletons() { ProcessState::Reset(); }
 
 void LevelFixture::SetUp() {
     static bool registered = false;

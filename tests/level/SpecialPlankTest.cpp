@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "level/specialPlank11Control.h"
 #include "level/specialPlank16Control.h"
+#include "slicing/Cleavix.h"
 
 namespace {
 
@@ -91,6 +92,32 @@ TEST_F(SpecialPlankTest, PlatformCarriesPlanksAndHandsAllBackAtTheEnd) {
     EXPECT_FALSE(plat->isEnterEnd);
     plat->OnCollisionEnter2D(With(late));
     EXPECT_EQ(late->GetParent(), platObj) << "capture resumes once it has left the end";
+}
+
+TEST_F(SpecialPlankTest, PiecesCutWhileRidingAreHandedBackToo) {
+    Start();
+    engine::GameObject* platObj = scene->CreateObject("special16");
+    platObj->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    platObj->AddComponent<engine::BoxCollider2D>();
+    auto* plat = platObj->AddComponent<specialPlank16Control>();
+    engine::GameObject* planks = scene->Find("plankParent");
+    auto* endCollider = scene->CreateObject("endSpecial")->AddComponent<engine::BoxCollider2D>();
+    engine::GameObject* board = Tagged("board", "plank");
+    board->GetComponent<engine::BoxCollider2D>()->size = {2, 0.2f};
+    board->SetParent(planks, true);
+    auto* cleavix = board->AddComponent<Cleavix>();
+    cleavix->textureType = Cleavix::TextureType::None;
+    plat->OnCollisionEnter2D(With(board));
+    ASSERT_EQ(board->GetParent(), platObj);
+
+    Slice2D cut = cleavix->LinearSlice(Pair2f(MakePoint(0, 1), MakePoint(0, -1)));
+    ASSERT_EQ(cut.pieceObjects.size(), 2u);
+    Frames(1);  // the board itself goes
+    EXPECT_EQ(plat->GetCarriedCount(), 2u) << "the pieces ride where the board rode";
+    plat->OnTriggerEnter2D(endCollider);
+    EXPECT_TRUE(plat->isEnterEnd);
+    for (engine::GameObject* p : cut.pieceObjects) EXPECT_EQ(p->GetParent(), planks) << p->GetName();
+    EXPECT_EQ(platObj->GetChildCount(), 0u);
 }
 
 TEST_F(SpecialPlankTest, PlatformSlidesBackAndForthForever) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ProcessState.h"
 #include "core/EventUtil.h"
 #include "core/GameStartup.h"
 #include "engine/prefs/MemoryPrefsStore.h"
@@ -44,8 +45,7 @@ protected:
     std::vector<bool> initVibrate;
 
     void SetUp() override {
-        EventUtil::Clear();
-        GameStartup::ClearForTests();
+        ProcessState::Reset();
         PhonePluginHelper::InstallBridge(bridge);
         EventUtil::AddListener("INIT_VIBRATE", EventHandler::Make(this, "v", [this](const EventArgs& e) {
                                    initVibrate.push_back(e.Bool(0));
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override {
         PhonePluginHelper::InstallBridge(nullptr);
-        EventUtil::Clear();
+        ProcessState::Reset();
     }
     void Create() {
         plugin = scene.CreateObject("PhonePluginHelper")->AddComponent<PhonePluginHelper>();

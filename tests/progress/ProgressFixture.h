@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProcessState.h"
 #include "core/Config.h"
 #include "core/EventUtil.h"
 #include "core/GameRoot.h"
@@ -27,17 +28,7 @@ protected:
     engine::Input* input = nullptr;
     std::vector<std::string> events;
 
-    static void ResetSingletons() {
-        GameRoot::ResetForTests();
-        GoldManager::ResetForTests();
-        KeyManager::ResetForTests();
-        StarsManager::ResetForTests();
-        SkinsManager::ResetForTests();
-        LotteryManager::ResetForTests();
-        BgManager::ResetForTests();
-        GameStartup::ClearForTests();
-        EventUtil::Clear();
-    }
+    static void ResetSingletons() { ProcessState::Reset(); }
 
     void SetUp() override { ResetSingletons(); }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "core/Config.h"
 #include "core/EventUtil.h"
 #include "engine/audio/AudioSource.h"
@@ -29,8 +30,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AudioManager::ResetForTests();
-        EventUtil::Clear();
+        ProcessState::Reset();
         pftest::WriteWav(dir.path / "Audio" / "BGM.wav", 1.0);
         for (const char* name : {"Btn_OnClick", "Succeed", "Star", "Lauching"})
             pftest::WriteWav(dir.path / "Audio" / (std::string(name) + ".wav"), 0.5);
@@ -46,10 +46,7 @@ protected:
                                    initSound.push_back(e.Bool(0));
                                }));
     }
-    void TearDown() override {
-        EventUtil::Clear();
-        AudioManager::ResetForTests();
-    }
+    void TearDown() override { ProcessState::Reset(); }
 
     // The manager's object as the scene holds it: two sources, then the manager; one frame so
     // that every component has started.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ProcessState.h"
 #include "engine/effects/EffectComponents.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/resources/Resources.h"
@@ -19,7 +20,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class EffectManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EffectManager::ResetForTests();
+        ProcessState::Reset();
         engine::RegisterEffectComponents();
         scene.AddService(std::make_unique<engine::Resources>(engine::Resources::DefaultRoots()));
         // The container sits somewhere scaled and turned, as a UI node would.
@@ -30,7 +31,7 @@ protected:
         manager = scene.CreateObject("EffectManager")->AddComponent<EffectManager>();
         Frames(1);
     }
-    void TearDown() override { EffectManager::ResetForTests(); }
+    void TearDown() override { ProcessState::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Frame(kDt);
     }

@@ -66,7 +66,7 @@ TEST_F(SliceScene, StraightSwipeReplacesAKinematicSpritePlankByTwoDynamicPieces)
             << "the sprite's sorting goes on to the pieces";
     }
 
-    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"StartLeadIfIdle", "SET_TIPSBTN_HIDE", "SubSliceCount",
+    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"StartLeadIfIdle", "HideTipsButton", "SubSliceCount",
                                                       "ShowScissor"}));
     EXPECT_EQ(hooks->slices, 2);
     EXPECT_FALSE(controller->isDrawLineSucceed);
@@ -82,7 +82,7 @@ TEST_F(SliceScene, StraightSwipeReplacesAKinematicSpritePlankByTwoDynamicPieces)
     Swipe({cutX, 2}, {cutX, -2});
     EXPECT_EQ(Names(Planks()), (std::vector<std::string>{"Board (2)", "Board (1) (1)", "Board (1) (2)"}));
     EXPECT_EQ(scene.Find("Board (1) (1)")->GetComponent<Cleavix>()->sliceCounter, 2);
-    EXPECT_EQ(hooks->Count("SET_TIPSBTN_HIDE"), 1u);
+    EXPECT_EQ(hooks->Count("HideTipsButton"), 1u);
     EXPECT_EQ(hooks->slices, 1);
 }
 
@@ -94,7 +94,7 @@ TEST_F(SliceScene, OneStrokeAcrossTwoPlanksChargesOneSlice) {
     EXPECT_EQ(Planks().size(), 4u);
     EXPECT_EQ(hooks->Count("SubSliceCount"), 1u);
     EXPECT_EQ(hooks->Count("ShowScissor"), 1u);
-    EXPECT_EQ(hooks->Count("SET_TIPSBTN_HIDE"), 1u);
+    EXPECT_EQ(hooks->Count("HideTipsButton"), 1u);
     EXPECT_EQ(hooks->slices, 2);
 }
 
@@ -170,7 +170,7 @@ TEST_F(SliceScene, ResultHandlersSeeThePiecesAndAreNotCopied) {
 
 // The controller ignores strokes while the game is not playing or no slice is left: nothing recorded, nothing
 // cut.
-enum class Gate { NotPlaying, NoGameRoot, NoSlicesLeft };
+enum class Gate { NotPlaying, NoSlicesLeft };
 class IgnoredStroke : public SliceScene, public ::testing::WithParamInterface<Gate> {};
 
 TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
@@ -178,10 +178,7 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
     Frame();
     switch (GetParam()) {
         case Gate::NotPlaying:
-            root->SetIsPlaying(false);
-            break;
-        case Gate::NoGameRoot:
-            GameRoot::ResetForTests();
+            hooks->playing = false;
             break;
         case Gate::NoSlicesLeft:
             hooks->slices = 0;
@@ -192,9 +189,9 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
         Swipe({0, 2}, {0, -2});
         EXPECT_EQ(Planks().size(), 1u);
         EXPECT_FALSE(controller->IsMouseDown());
-        EXPECT_EQ(CleavixController::GetLinearPair().A->vector, (Vec2f{0, 0}));
-        EXPECT_EQ(CleavixController::GetLinearPair().B->vector, (Vec2f{0, 0}));
-        EXPECT_TRUE(CleavixController::GetComplexPairs().empty());
+        EXPECT_EQ(controller->GetLinearPair().A->vector, (Vec2f{0, 0}));
+        EXPECT_EQ(controller->GetLinearPair().B->vector, (Vec2f{0, 0}));
+        EXPECT_TRUE(controller->GetComplexPairs().empty());
     }
     EXPECT_TRUE(hooks->calls.empty());
 }
@@ -203,29 +200,22 @@ std::string GateName(const ::testing::TestParamInfo<Gate>& info) {
     switch (info.param) {
         case Gate::NotPlaying:
             return "NotPlaying";
-        case Gate::NoGameRoot:
-            return "NoGameRoot";
         case Gate::NoSlicesLeft:
             return "NoSlicesLeft";
     }
     return "Unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Gates, IgnoredStroke,
-                         ::testing::Values(Gate::NotPlaying, Gate::NoGameRoot, Gate::NoSlicesLeft), GateName);
+INSTANTIATE_TEST_SUITE_P(Gates, IgnoredStroke, ::testing::Values(Gate::NotPlaying, Gate::NoSlicesLeft),
+                         GateName);
 
-TEST_F(SliceScene, WithoutALevelSideSlicingIsAllowedAndNothingIsPublished) {
+TEST_F(SliceScene, WithoutAGameSideSlicingIsAllowed) {
     scene.Destroy(hooks);
     Frame();
-    std::vector<std::string> events;
-    EventUtil::AddListener(
-        Config::SetTipsBtnHide_Code,
-        EventHandler::Make(this, "t", [&](const EventArgs& e) { events.push_back(e.type); }));
     Plank("Board", {0, 0});
     Frame();
     Swipe({0, 2}, {0, -2});
     EXPECT_EQ(Planks().size(), 2u);
-    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(SliceScene, APieceWithAHoleHasATwoPathColliderAndNoTrianglesInTheHole) {
@@ -291,9 +281,9 @@ TEST_F(SliceScene, FreeHandStrokeIsResampledAtTheVertexSpacing) {
     Frame();
     Pointer(InputEvent::Type::Move, {2.5f, 0});
     Frame();
-    auto xs = [] {
+    auto xs = [this] {
         std::vector<float> out;
-        for (const auto& p : CleavixController::GetComplexPairs()) {
+        for (const auto& p : controller->GetComplexPairs()) {
             EXPECT_NEAR(p->GetY(), 0.0f, 1e-4f);
             out.push_back(std::round(p->GetX() * 1000) / 1000);
         }
@@ -307,14 +297,14 @@ TEST_F(SliceScene, FreeHandStrokeIsResampledAtTheVertexSpacing) {
 
 TEST_F(SliceScene, HeldPointerWithAnEmptyFreeHandStrokeStartsItWhereThePointerIs) {
     controller->sliceType = CleavixController::SliceType::Complex;
-    root->SetIsPlaying(false);
+    hooks->playing = false;
     Pointer(InputEvent::Type::Down, {-3, 0});  // pressed while input is ignored
     Frame();
-    root->SetIsPlaying(true);
+    hooks->playing = true;
     Pointer(InputEvent::Type::Move, {1, 0});
     Frame();
-    ASSERT_EQ(CleavixController::GetComplexPairs().size(), 1u);
-    EXPECT_NEAR(CleavixController::GetComplexPairs()[0]->GetX(), 1.0f, 1e-4f);
+    ASSERT_EQ(controller->GetComplexPairs().size(), 1u);
+    EXPECT_NEAR(controller->GetComplexPairs()[0]->GetX(), 1.0f, 1e-4f);
     EXPECT_TRUE(controller->IsMouseDown());
 }
 
@@ -323,13 +313,13 @@ TEST_F(SliceScene, HeldPointerAfterAnIgnoredPressStartsAStraightStrokeWhereThePo
     Pointer(InputEvent::Type::Down, {-4, 0});
     Pointer(InputEvent::Type::Up, {-4, 0});
     Frame();  // an earlier stroke left its start at -4
-    root->SetIsPlaying(false);
+    hooks->playing = false;
     Pointer(InputEvent::Type::Down, {-3, 0});
     Frame();
-    root->SetIsPlaying(true);
+    hooks->playing = true;
     Pointer(InputEvent::Type::Move, {1, 0});
     Frame();
-    EXPECT_NEAR(CleavixController::GetLinearPair().A->GetX(), 1.0f, 1e-4f);
+    EXPECT_NEAR(controller->GetLinearPair().A->GetX(), 1.0f, 1e-4f);
     EXPECT_TRUE(controller->IsMouseDown());
 }
 
@@ -343,10 +333,10 @@ TEST_F(SliceScene, FreeHandStrokeCutsAcrossAPlank) {
     Frame();
     Pointer(InputEvent::Type::Up, {-0.3f, -2});
     Frame();
-    ASSERT_EQ(CleavixController::GetComplexEvents().size(), 1u);
+    ASSERT_EQ(controller->GetComplexEvents().size(), 1u);
     EXPECT_EQ(Planks().size(), 2u);
     EXPECT_EQ(hooks->Count("SubSliceCount"), 0u) << "only straight strokes charge the budget";
-    EXPECT_EQ(hooks->Count("SET_TIPSBTN_HIDE"), 1u);
+    EXPECT_EQ(hooks->Count("HideTipsButton"), 1u);
 }
 
 TEST_F(SliceScene, ForceAfterAStraightSlicePushesPiecesAlongTheStroke) {

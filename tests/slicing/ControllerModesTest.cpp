@@ -113,7 +113,7 @@ TEST_F(ModeScene, TheDeclaredModeIsComplexAndTemplatesChooseLinear) {
     EXPECT_EQ(c->sliceType, CleavixController::SliceType::Linear);
     EXPECT_TRUE(c->sliceLayer.GetLayerState(1));
     EXPECT_EQ(c->slicerColor, Color::Red());
-    EXPECT_EQ(CleavixController::instance, c) << "the last one made is the instance";
+    EXPECT_EQ(CleavixController::Of(&scene), c) << "the last one made is the scene's";
 }
 
 }  // namespace

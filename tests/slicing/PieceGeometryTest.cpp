@@ -190,12 +190,12 @@ TEST(TimeHelperClock, FollowsTheSimulatedClockOfAHeadlessRun) {
 }
 
 TEST(Max2DPen, LineWidthIsAFifthOfTheSizeWithAFloor) {
+    Max2D pen(nullptr);
     const std::pair<float, float> cases[] = {{0.01f, 0.01f}, {0.25f, 0.05f}, {1.0f, 0.2f}};
     for (auto [size, width] : cases) {
-        Max2D::SetLineWidth(size);
-        EXPECT_FLOAT_EQ(Max2D::lineWidth, width) << size;
+        pen.SetLineWidth(size);
+        EXPECT_FLOAT_EQ(pen.lineWidth, width) << size;
     }
-    Max2D::Reset();
 }
 
 // What each pen draws, counted in triangles: smooth quads (2 each), end caps (2 per end), hairlines (one
@@ -209,16 +209,17 @@ class Max2DDrawing : public SliceScene, public ::testing::WithParamInterface<Pen
 
 TEST_P(Max2DDrawing, DrawsLinesAndOutlinesWithThePen) {
     const PenCase& c = GetParam();
-    Max2D::SetTarget(renderer, &scene);
-    Max2D::SetSmooth(c.smooth);
-    Max2D::SetBorder(c.border);
-    Max2D::SetLineWidth(1);
-    Max2D::SetColor(Color::Blue());
+    Max2D& pen = Max2D::Of(scene);
+    pen.SetTarget(renderer);
+    pen.SetSmooth(c.smooth);
+    pen.SetBorder(c.border);
+    pen.SetLineWidth(1);
+    pen.SetColor(Color::Blue());
     renderer->BeginFrame();
-    Max2D::DrawLine(Vector2f(0, 0), Vector2f(2, 0), 0);
+    pen.DrawLine(Vector2f(0, 0), Vector2f(2, 0), 0);
     EXPECT_EQ(renderer->GetTriangleCount(), c.lineTriangles);
     renderer->BeginFrame();
-    Max2D::DrawPolygon(*Polygon::Create(Polygon::PolygonType::Rectangle, 1), 0);
+    pen.DrawPolygon(*Polygon::Create(Polygon::PolygonType::Rectangle, 1), 0);
     EXPECT_EQ(renderer->GetTriangleCount(), c.squareOutlineTriangles);
 }
 
@@ -236,7 +237,7 @@ TEST_F(SliceScene, AHeldStraightStrokeIsDrawnAsOneQuadInTheSlicerColour) {
     Pointer(InputEvent::Type::Move, {2, 0});
     Frame();
     EXPECT_EQ(renderer->GetTriangleCount(), 2u);
-    EXPECT_FLOAT_EQ(Max2D::lineWidth, 0.05f) << "lineWidth 1 x 0.25 / 5";
+    EXPECT_FLOAT_EQ(Max2D::Of(scene).lineWidth, 0.05f) << "lineWidth 1 x 0.25 / 5";
     const Vec2 mid = renderer->GetCamera().WorldToScreen({0, 0});
     Color c = renderer->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
     EXPECT_GT(c.r, 0.5f);
@@ -253,7 +254,7 @@ TEST_F(SliceScene, AHeldFreeHandStrokeIsDrawnAsDashesWithSquaresAtItsEnds) {
     Pointer(InputEvent::Type::Move, {2, 0});
     Frame();
     // Points -2, -1, 0, 1 (the last unit waits): three 0.5-long dashes, and two squares of four edges.
-    ASSERT_EQ(CleavixController::GetComplexPairs().size(), 4u);
+    ASSERT_EQ(controller->GetComplexPairs().size(), 4u);
     EXPECT_EQ(renderer->GetTriangleCount(), (3u + 8u) * 2);
     const Camera& cam = renderer->GetCamera();
     auto dark = [&](Vec2 w) {

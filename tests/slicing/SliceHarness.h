@@ -1,6 +1,6 @@
-// Scene harness of the slicing tests: a scene with physics, input, tweens and a headless renderer, a game
-// root that is playing, a controller, hooks that record what the kit asks of the level side, objects
-// built from JSON templates, and frames stepped with scripted pointer input in world coordinates.
+// Scene harness of the slicing tests: a scene with physics, input, tweens and a headless renderer, a
+// controller, hooks that play the game side (playing, with a budget) and record what the kit asks of it,
+// objects built from JSON templates, and frames stepped with scripted pointer input in world coordinates.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,10 +10,7 @@
 
 #include "base/JsonValue.h"
 #include "base/Log.h"
-#include "core/Config.h"
-#include "core/EventUtil.h"
-#include "core/GameRoot.h"
-#include "core/GameStartup.h"
+#include "base/ProcessState.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,27 +35,24 @@ namespace slicing_test {
 
 using namespace engine;
 
-// The level side as the tests see it: a slice budget and a lead, with every call recorded in order,
-// "SET_TIPSBTN_HIDE" included.
+// The game side as the tests see it: the playing flag, a slice budget and a lead, with every call but the
+// queries recorded in order.
 class RecordingHooks : public ComponentT<RecordingHooks>, public SliceGameHooks {
 public:
     static constexpr std::string_view kTypeName = "RecordingHooks";
+    bool playing = true;
     int slices = 3;
     bool leadWalking = false;
     std::vector<std::string> calls;
     Vec2 scissorA, scissorB;
 
-    void Awake() override {
-        SliceGameHooks::Install(*GetScene(), this);
-        EventUtil::AddListener(Config::SetTipsBtnHide_Code,
-                               EventHandler::Make(this, "tips", [this](const EventArgs&) {
-                                   calls.push_back("SET_TIPSBTN_HIDE");
-                               }));
-    }
+    void Awake() override { SliceGameHooks::Install(*GetScene(), this); }
     void OnDestroy() override {
         if (&SliceGameHooks::Of(GetScene()) == this) SliceGameHooks::Install(*GetScene(), nullptr);
     }
+    bool IsPlaying() override { return playing; }
     int GetSliceCount() override { return slices; }
+    void HideTipsButton() override { calls.push_back("HideTipsButton"); }
     bool StartLeadIfIdle() override {
         calls.push_back("StartLeadIfIdle");
         if (leadWalking) return false;
@@ -85,12 +79,7 @@ protected:
 
     SliceScene() {
         Log::SetQuiet(true);
-        GameRoot::ResetForTests();
-        GameStartup::ClearForTests();
-        EventUtil::Clear();
-        CleavixController::ResetStrokes();
-        Max2D::Reset();
-        Cleavix::complexSliceType = SliceType::Regular;
+        ProcessState::Reset();
         RegisterPhysicsComponents();
         RegisterRenderComponents();
         RegisterSlicingComponents();
@@ -101,18 +90,12 @@ protected:
         renderer = scene.AddService(Renderer::CreateSoftware(540, 960));
         TextureCache::Of(scene).Put("Test/plank", Texture::MakeSolid(512, 64, 200, 150, 90));
 
-        GameObject* rootObject = scene.CreateObject("GameRoot");
-        root = rootObject->AddComponent<GameRoot>();
-        root->SetIsPlaying(true);
-        hooks = rootObject->AddComponent<RecordingHooks>();
+        hooks = scene.CreateObject("Game")->AddComponent<RecordingHooks>();
         controller = scene.CreateObject("Controller")->AddComponent<CleavixController>();
         controller->sliceType = CleavixController::SliceType::Linear;
         controller->addForce = false;
     }
-    ~SliceScene() override {
-        EventUtil::Clear();
-        GameRoot::ResetForTests();
-    }
+    ~SliceScene() override { ProcessState::Reset(); }
 
     // An object from its JSON form, added as a scene root.
     GameObject* Build(const std::string& json) {
@@ -172,7 +155,6 @@ protected:
     Input* input = nullptr;
     PhysicsWorld* world = nullptr;
     Renderer* renderer = nullptr;
-    GameRoot* root = nullptr;
     RecordingHooks* hooks = nullptr;
     CleavixController* controller = nullptr;
 };

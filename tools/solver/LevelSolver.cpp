@@ -16,6 +16,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
 #include "base/Log.h"
+#include "base/ProcessState.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "level/LevelManager.h"
@@ -389,6 +390,8 @@ bool LevelSolver::Solve(LevelReport& report) {
     o.level = options.level;
     // The game keeps its default seed: a stored solution must replay in a plain `plankfall` run.
     GameSetup::RegisterComponents();
+    // Each level starts from what a fresh process holds, whatever ran before it in this one.
+    ProcessState::Reset();
     engine::App app(o);
     if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>())) return false;
     if (!app.LoadScene()) return false;

@@ -451,9 +451,8 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         SDL_Texture* t = tex->GetFor(target);
         if (SDL_RenderGeometry(target, t, sv.data(), static_cast<int>(sv.size()), si.data(),
                                static_cast<int>(si.size())) != 0) {
-            static bool reported = false;
-            if (!reported) Log::Error(std::string("SDL_RenderGeometry: ") + SDL_GetError());
-            reported = true;
+            if (!geometryErrorReported) Log::Error(std::string("SDL_RenderGeometry: ") + SDL_GetError());
+            geometryErrorReported = true;
         }
         sv.clear();
         si.clear();

@@ -119,6 +119,8 @@ private:
         std::optional<WorldRect> clip;
     };
     Renderer(SDL_Renderer* sdl, SDL_Surface* surface);
+    // One log line per renderer for a geometry call SDL refuses; drawing is const.
+    mutable bool geometryErrorReported = false;
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const;

@@ -63,6 +63,7 @@ void EventSystem::Down(Scene& scene, Vec2 world, Vec2 canvas) {
     dragTarget.Reset();
     pressedObject.Reset();
     dragging = false;
+    pressOnWidget = false;
     auto hits = RaycastAll(scene, world);
     overUi = !hits.empty();
     captured = overUi;
@@ -72,6 +73,7 @@ void EventSystem::Down(Scene& scene, Vec2 world, Vec2 canvas) {
     pressCanvas = canvas;
     if (Selectable* s = FindPressHandler(obj)) {
         pressed = Weak<Selectable>(s);
+        pressOnWidget = s->IsInteractableInHierarchy();
         s->OnPointerDown();
     }
     dragTarget = Weak<ScrollRect>(FindDragHandler(obj));

@@ -35,6 +35,10 @@ public:
 
     // True while the pointer went down on UI and is still held (the world should ignore it).
     bool IsPointerCaptured() const { return captured; }
+    // True when the latest press landed on an interactable widget: that press belongs to the UI, the
+    // world must not take it as its own. Kept until the next press, so a release in the press's own
+    // frame still tells.
+    bool IsPressOnWidget() const { return pressOnWidget; }
     // True when the last pointer position is over a raycast target.
     bool IsPointerOverUi() const { return overUi; }
     // Any raycast target under a canvas point (canvas px, top-left origin, y down).
@@ -56,6 +60,7 @@ private:
     bool dragging = false;
     bool captured = false;
     bool overUi = false;
+    bool pressOnWidget = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/app/App.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowDriver.h"
 #include "engine/render/MeshFilter.h"
@@ -180,3 +181,8 @@ TEST(Platform, WindowEventsBecomeCanvasInput) {
 
 }  // namespace
 }  // namespace engine
+
+// Without a game controller (the test machines have none) a rumble reports that nothing vibrated.
+TEST(Haptics, RumbleWithNothingToVibrateAnswersFalse) {
+    for (int ms : {-5, 0, 80}) EXPECT_FALSE(engine::Haptics::Rumble(ms)) << ms;
+}

@@ -101,6 +101,30 @@ TEST_F(Clicks, PressedLookAndCaptureFollowThePress) {
     Up({-450, 300});
 }
 
+// Whether the latest press is the UI's: only an interactable widget takes it, and a release, even in the
+// press's own frame, leaves the answer until the next press.
+TEST_F(Clicks, APressOnAnInteractableWidgetIsTheUis) {
+    const struct {
+        const char* what;
+        Vec2 at;
+        bool onWidget;
+    } cases[] = {
+        {"button", {-50, 0}, true},
+        {"non-interactable button", {0, 500}, false},
+        {"plain picture", {300, -800}, false},
+        {"canvas group switched off", {-300, 800}, false},
+        {"nothing there", {-450, 300}, false},
+    };
+    for (const auto& c : cases) {
+        input->QueuePointer(InputEvent::Type::Down, ToInput(c.at));
+        input->QueuePointer(InputEvent::Type::Up, ToInput(c.at));
+        Frame();
+        EXPECT_EQ(events->IsPressOnWidget(), c.onWidget) << c.what;
+        Move({-450, 300});
+        EXPECT_EQ(events->IsPressOnWidget(), c.onWidget) << c.what << ", after a move";
+    }
+}
+
 TEST_F(Clicks, ScaleTransitionShrinksWhilePressedAndRestores) {
     auto* a = scene.Find("A")->GetComponent<Button>();
     a->transition = Selectable::Transition::Scale;
