@@ -104,9 +104,9 @@ std::vector<int> TriangulateCodes(const Rings& rings) {
     }
     Log::Info("Cleavix: triangulation refused (" + first.error + "; cleaned: " + second.error +
               "), ear clipping instead");
-    std::vector<std::vector<Vec2f>> ear;
+    std::vector<std::vector<Vec2>> ear;
     for (const auto& ring : clean.rings) {
-        std::vector<Vec2f> r;
+        std::vector<Vec2> r;
         for (const auto& p : ring) r.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
         ear.push_back(std::move(r));
     }
@@ -116,11 +116,11 @@ std::vector<int> TriangulateCodes(const Rings& rings) {
 
 }  // namespace
 
-Vec2f AdvancedTriangulator::Polygon::ClosestUV(Vec3f pos) const {
-    Vec2f best{};
+Vec2 AdvancedTriangulator::Polygon::ClosestUV(Vec3f pos) const {
+    Vec2 best{};
     float bestDistance = std::numeric_limits<float>::infinity();
     bool found = false;
-    auto consider = [&](const std::vector<Vec3f>& ring, const std::vector<Vec2f>& uvs) {
+    auto consider = [&](const std::vector<Vec3f>& ring, const std::vector<Vec2>& uvs) {
         for (size_t i = 0; i < ring.size() && i < uvs.size(); ++i) {
             const float dx = ring[i].x - pos.x, dy = ring[i].y - pos.y, dz = ring[i].z - pos.z;
             const float d = dx * dx + dy * dy + dz * dz;
@@ -177,11 +177,11 @@ MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon) {
         firstAt.push_back({{codeToPosition[k].x + 0.0f, codeToPosition[k].y + 0.0f}, static_cast<int>(k)});
     std::stable_sort(firstAt.begin(), firstAt.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Vec2f> flatUV;
+    std::vector<Vec2> flatUV;
     flatUV.reserve(codeToPosition.size());
     flatUV.insert(flatUV.end(), polygon.outsideUVs.begin(), polygon.outsideUVs.end());
     for (const auto& h : polygon.holesUVs) flatUV.insert(flatUV.end(), h.begin(), h.end());
-    std::vector<Vec2f> uv;
+    std::vector<Vec2> uv;
     uv.reserve(vertices.size());
     for (const Vec3f& v : vertices) {
         const std::pair<float, float> key{v.x + 0.0f, v.y + 0.0f};
@@ -201,13 +201,13 @@ MeshData AdvancedTriangulator::CreateTriangle(const Polygon& polygon) {
     std::vector<Vec3f> vertices(polygon.outside.begin(),
                                 polygon.outside.begin() + std::min<size_t>(3, polygon.outside.size()));
     if (vertices.size() < 3) return {};
-    std::vector<Vec2f> uv;
+    std::vector<Vec2> uv;
     for (const Vec3f& v : vertices) uv.push_back(polygon.ClosestUV(v));
     return CreateMesh(std::move(vertices), {0, 1, 2}, std::move(uv));
 }
 
 MeshData AdvancedTriangulator::CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices,
-                                          std::vector<Vec2f> uv) {
+                                          std::vector<Vec2> uv) {
     MeshData mesh;
     mesh.vertices = std::move(vertices);
     mesh.triangles = std::move(indices);

@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
+#include "base/Vec2.h"
 #include "geometry/MeshData.h"
-#include "geometry/Vec2f.h"
 #include "triangulate/CdtSweep.h"
 
 class AdvancedTriangulator {
@@ -14,11 +14,11 @@ public:
     struct Polygon {
         std::vector<Vec3f> outside;
         std::vector<std::vector<Vec3f>> holes;
-        std::vector<Vec2f> outsideUVs;
-        std::vector<std::vector<Vec2f>> holesUVs;
+        std::vector<Vec2> outsideUVs;
+        std::vector<std::vector<Vec2>> holesUVs;
 
         // The UV of the input vertex nearest pos (outline first, then holes; the first wins ties).
-        Vec2f ClosestUV(Vec3f pos) const;
+        Vec2 ClosestUV(Vec3f pos) const;
     };
 
     static MeshData CreateMesh(const Polygon& polygon);
@@ -28,5 +28,5 @@ public:
     // which gets the vertex appended.
     static std::vector<tri::Point> ConvertPoints(const std::vector<Vec3f>& points,
                                                  std::vector<Vec3f>& codeToPosition);
-    static MeshData CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices, std::vector<Vec2f> uv);
+    static MeshData CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices, std::vector<Vec2> uv);
 };

@@ -29,7 +29,7 @@ std::vector<StrokeCrossing> EdgeCrossings(const Vector2f& a, const Vector2f& b, 
     std::vector<StrokeCrossing> result;
     for (size_t i = 1; i < slice.size(); ++i) {
         float t;
-        const Vec2f sa = slice[i - 1]->vector, sb = slice[i]->vector;
+        const Vec2 sa = slice[i - 1]->vector, sb = slice[i]->vector;
         if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t))
             result.push_back({MakePoint(MathHelper::PointOn(sa, sb, t)), i - 1});
     }

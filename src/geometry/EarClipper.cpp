@@ -97,14 +97,14 @@ void Bridge(const std::vector<P>& pts, std::vector<int>& outer, const std::vecto
 
 }  // namespace
 
-std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2f>>& rings) {
+std::vector<int> EarClipper::Triangulate(const std::vector<std::vector<Vec2>>& rings) {
     std::vector<int> result;
     if (rings.empty() || rings[0].size() < 3) return result;
     std::vector<P> pts;
     std::vector<std::vector<int>> idx;
     for (const auto& ring : rings) {
         std::vector<int> r;
-        for (Vec2f v : ring) {
+        for (Vec2 v : ring) {
             r.push_back(static_cast<int>(pts.size()));
             pts.push_back({v.x, v.y});
         }

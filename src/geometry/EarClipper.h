@@ -4,11 +4,11 @@
 #pragma once
 #include <vector>
 
-#include "geometry/Vec2f.h"
+#include "base/Vec2.h"
 
 class EarClipper {
 public:
     // rings[0] is the outline, the rest holes, any winding. Answers indices into the rings' points numbered
     // in order (outline first, then each hole), three per triangle, counter-clockwise.
-    static std::vector<int> Triangulate(const std::vector<std::vector<Vec2f>>& rings);
+    static std::vector<int> Triangulate(const std::vector<std::vector<Vec2>>& rings);
 };

@@ -25,7 +25,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
 
     std::vector<Pair2f> chords;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-        const Vec2f mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
+        const Vec2 mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
         if (polygon->PointInPoly(mid)) chords.emplace_back(crossings[i], crossings[i + 1]);
     }
 
@@ -65,7 +65,7 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
     int collisionCount = 0;
     const PointList& outline = polygon->Points();
     const size_t n = outline.size();
-    const Vec2f sa = slice.A->vector, sb = slice.B->vector;
+    const Vec2 sa = slice.A->vector, sb = slice.B->vector;
     for (size_t i = 0; i < n; ++i) {
         const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
         const Vector2fRef& b = outline[i];
@@ -97,7 +97,7 @@ Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& 
         Polygon* current = p.get();
         const PointList& ring = hole->Points();
         const size_t n = ring.size();
-        const Vec2f sa = slice.A->vector, sb = slice.B->vector;
+        const Vec2 sa = slice.A->vector, sb = slice.B->vector;
         for (size_t i = 0; i < n; ++i) {
             const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
             const Vector2fRef& b = ring[i];

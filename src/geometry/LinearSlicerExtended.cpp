@@ -40,7 +40,7 @@ Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Ve
     return result;
 }
 
-Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& random, int explosionPieces) {
+Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, Random& random, int explosionPieces) {
     Slice2D result = Slice2D::Create();
     const Rect2f bounds = polygon->GetBounds();
     result.AddPolygon(polygon);
@@ -60,8 +60,8 @@ Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& r
     return result;
 }
 
-Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point,
-                                           RandomSource& random, int explosionPieces) {
+Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point, Random& random,
+                                           int explosionPieces) {
     if (!polygon->PointInPoly(point)) return Slice2D::Create();
     return Explode(polygon, random, explosionPieces);
 }

@@ -7,7 +7,7 @@
 #include "geometry/AdvancedTriangulator.h"
 #include "geometry/Pair3f.h"
 
-MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2f uvScale) {
+MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2 uvScale) {
     PreparePolygon(polygon);
     for (const PolygonRef& hole : polygon.holesList) PreparePolygon(*hole);
     return TriangulateAdvanced(polygon, uvScale);
@@ -57,10 +57,10 @@ void PolygonTriangulator2D::PreparePolygon(Polygon& polygon) {
     }
 }
 
-MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2f uvScale) {
+MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2 uvScale) {
     polygon.Normalize();
     AdvancedTriangulator::Polygon input;
-    auto convert = [&](const PointList& ring, std::vector<Vec3f>& vertices, std::vector<Vec2f>& uvs) {
+    auto convert = [&](const PointList& ring, std::vector<Vec3f>& vertices, std::vector<Vec2>& uvs) {
         vertices.reserve(ring.size());
         uvs.reserve(ring.size());
         for (const Vector2fRef& p : ring) {

@@ -10,8 +10,8 @@ public:
     static inline float precision = 0.001f;
 
     // PreparePolygon on the outline and each hole, then TriangulateAdvanced. Moves points in place.
-    static MeshData Triangulate(Polygon& polygon, Vec2f uvScale);
+    static MeshData Triangulate(Polygon& polygon, Vec2 uvScale);
     // Separates points of the polygon's own outline closer than precision (holes are prepared on their own).
     static void PreparePolygon(Polygon& polygon);
-    static MeshData TriangulateAdvanced(Polygon& polygon, Vec2f uvScale);
+    static MeshData TriangulateAdvanced(Polygon& polygon, Vec2 uvScale);
 };

@@ -12,7 +12,7 @@ public:
     int GetSliceCount() override;
     bool StartLeadIfIdle() override;
     void SubSliceCount() override;
-    void ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) override;
+    void ShowScissor(Vec2 a, Vec2 b, float z) override;
 
     void Awake() override;
     void OnDestroy() override;

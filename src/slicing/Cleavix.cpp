@@ -21,7 +21,6 @@
 #include "geometry/ComplexSlicerExtended.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
-#include "geometry/RandomSource.h"
 #include "slicing/CleavixController.h"
 #include "slicing/ColliderPolygons.h"
 #include "slicing/PolygonGenerator2D.h"
@@ -31,17 +30,6 @@
 using namespace engine;
 
 namespace {
-
-// The scene's seeded random source, as the explosion asks for it.
-class SceneRandom : public RandomSource {
-public:
-    explicit SceneRandom(Random& r) : random(r) {}
-    int Range(int lo, int hi) override { return random.Range(lo, hi); }
-    float Range(float lo, float hi) override { return random.Range(lo, hi); }
-
-private:
-    Random& random;
-};
 
 Random& RandomOf(Scene* scene) {
     static Random fallback{1};
@@ -192,14 +180,14 @@ Slice2D Cleavix::PointSlice(const Vector2f& point, float rotation) {
 Slice2D Cleavix::ExplodingSlice(const Vector2f& point) {
     PolygonRef polygon = GetPolygonToSlice();
     if (!polygon) return Slice2D::Create();
-    SceneRandom random(RandomOf(GetScene()));
+    Random& random = RandomOf(GetScene());
     return WithPieces(*this, LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces));
 }
 
 Slice2D Cleavix::Explode() {
     PolygonRef polygon = GetPolygonToSlice();
     if (!polygon) return Slice2D::Create();
-    SceneRandom random(RandomOf(GetScene()));
+    Random& random = RandomOf(GetScene());
     return WithPieces(*this, LinearSlicerExtended::Explode(polygon, random, explosionPieces));
 }
 
@@ -250,12 +238,12 @@ Slice2D Cleavix::PolygonSlice(const PolygonRef& polygon, const PolygonRef& slice
 }
 
 Slice2D Cleavix::ExplodingSlice(const PolygonRef& polygon, const Vector2f& point) {
-    SceneRandom random(RandomOf(nullptr));
+    Random& random = RandomOf(nullptr);
     return LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces);
 }
 
 Slice2D Cleavix::Explode(const PolygonRef& polygon) {
-    SceneRandom random(RandomOf(nullptr));
+    Random& random = RandomOf(nullptr);
     return LinearSlicerExtended::Explode(polygon, random, explosionPieces);
 }
 

@@ -59,7 +59,7 @@ public:
     // A filled square of half-size size.
     static void DrawSquare(const Vector2f& p, float size, float z);
     static void DrawImage(const std::shared_ptr<engine::Material>& material, const Vector2f& pos,
-                          const Vec2f& size, float z);
+                          const Vec2& size, float z);
     static void DrawMesh(const engine::Mesh& mesh, const engine::Transform& transform, const Vector2f& offset,
                          float z);
 
@@ -76,8 +76,7 @@ public:
     static void Reset();
 
 private:
-    static void Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3,
-                     float z);
+    static void Quad(Vec2 p0, Vec2 uv0, Vec2 p1, Vec2 uv1, Vec2 p2, Vec2 uv2, Vec2 p3, Vec2 uv3, float z);
     static void SmoothSegments(const std::vector<Pair2f>& pairs, float z, bool caps);
     static void ThinSegments(const std::vector<Pair2f>& pairs, float z, engine::Color color);
     static void Segments(const std::vector<Pair2f>& pairs, float z, bool caps);

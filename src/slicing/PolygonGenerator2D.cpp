@@ -20,7 +20,7 @@ std::vector<Vec2> PathOf(const Polygon& ring, Vec2 offset) {
 }
 
 // Outline fan: the last resort when triangulation gives nothing; holes are covered, but the piece shows.
-void FanOutline(const Polygon& polygon, Vec2f uvScale, Mesh& mesh) {
+void FanOutline(const Polygon& polygon, Vec2 uvScale, Mesh& mesh) {
     const PointList& pts = polygon.Points();
     mesh.Clear();
     for (const Vector2fRef& p : pts) {
@@ -45,7 +45,7 @@ PolygonCollider2D* PolygonGenerator2D::GenerateCollider(GameObject& object, cons
     return collider;
 }
 
-std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2f uvScale) {
+std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2 uvScale) {
     if (polygon.Points().size() < 3) return nullptr;
     MeshData data = PolygonTriangulator2D::Triangulate(polygon, uvScale);
     auto mesh = std::make_shared<Mesh>();
@@ -56,14 +56,14 @@ std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2f uvS
         for (const Vec3f& v : data.vertices) mesh->vertices.push_back({v.x, v.y, v.z});
         mesh->triangles = std::move(data.triangles);
         mesh->uv.reserve(data.uv.size());
-        for (Vec2f uv : data.uv) mesh->uv.push_back({uv.x, uv.y});
+        for (Vec2 uv : data.uv) mesh->uv.push_back({uv.x, uv.y});
     }
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
 }
 
-std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMesh(GameObject& object, Polygon& polygon, Vec2f uvScale) {
+std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMesh(GameObject& object, Polygon& polygon, Vec2 uvScale) {
     if (!object.GetComponent<MeshRenderer>()) object.AddComponent<MeshRenderer>();
     auto* filter = object.GetComponent<MeshFilter>();
     if (!filter) filter = object.AddComponent<MeshFilter>();

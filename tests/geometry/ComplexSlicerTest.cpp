@@ -13,9 +13,9 @@ using geomtest::TotalArea;
 
 namespace {
 
-PointList Stroke(const std::vector<Vec2f>& pts) {
+PointList Stroke(const std::vector<Vec2>& pts) {
     PointList s;
-    for (Vec2f v : pts) s.push_back(MakePoint(v));
+    for (Vec2 v : pts) s.push_back(MakePoint(v));
     return s;
 }
 
@@ -43,7 +43,7 @@ TEST_F(ComplexSlicerTest, UStrokeThroughBottomEdgeCutsNotch) {
 
 struct StrokeCase {
     const char* name;
-    std::vector<Vec2f> stroke;
+    std::vector<Vec2> stroke;
 };
 class ComplexMissTest : public ComplexSlicerTest, public ::testing::WithParamInterface<StrokeCase> {};
 
@@ -107,7 +107,7 @@ TEST_F(ComplexSlicerTest, LoopWithSliceHolePunchesHole) {
     EXPECT_EQ(r.polygons[0], plank);
     ASSERT_EQ(plank->holesList.size(), 1u);
     EXPECT_NEAR(PieceArea(*plank), 40.0 - 2.0 * 2.0, 1e-3);
-    EXPECT_FALSE(plank->PointInPoly(Vec2f{4, 2}));
+    EXPECT_FALSE(plank->PointInPoly(Vec2{4, 2}));
 }
 
 TEST_F(ComplexSlicerTest, LoopWithFillSlicedHoleAlsoGivesPiece) {
@@ -139,7 +139,7 @@ TEST_F(ComplexSlicerTest, StrokeOpensHole) {
     ASSERT_EQ(r.polygons.size(), 1u);
     EXPECT_TRUE(r.polygons[0]->holesList.empty());
     EXPECT_NEAR(PieceArea(*r.polygons[0]), 96.0, 1e-3);
-    EXPECT_FALSE(r.polygons[0]->PointInPoly(Vec2f{5, 5}));
+    EXPECT_FALSE(r.polygons[0]->PointInPoly(Vec2{5, 5}));
 }
 
 TEST_F(ComplexSlicerTest, StrokeJoinsTwoHoles) {
@@ -180,7 +180,7 @@ TEST_F(ComplexSlicerTest, BiteFromHoleDependsOnSliceType) {
 
 TEST_F(ComplexSlicerTest, CircleOverEdgeBitesNotch) {
     auto plank = Box(0, 0, 10, 4);
-    auto circle = Polygon::CreateCircle(1.0f, Vec2f{5, 4.3f}, 32);
+    auto circle = Polygon::CreateCircle(1.0f, Vec2{5, 4.3f}, 32);
     const SliceType before = ComplexSlicer::complexSliceType;
     const Slice2D r = ComplexSlicerExtended::Slice(plank, circle);
     EXPECT_EQ(ComplexSlicer::complexSliceType, before);
@@ -198,12 +198,12 @@ TEST_F(ComplexSlicerTest, CircleOverEdgeBitesNotch) {
 
 TEST_F(ComplexSlicerTest, CircleInsideMakesHoleAndAroundKeepsPlank) {
     auto plank = Box(0, 0, 10, 4);
-    const Slice2D inside = ComplexSlicerExtended::Slice(plank, Polygon::CreateCircle(1.0f, Vec2f{5, 2}, -1));
+    const Slice2D inside = ComplexSlicerExtended::Slice(plank, Polygon::CreateCircle(1.0f, Vec2{5, 2}, -1));
     ASSERT_EQ(inside.polygons.size(), 1u);
     EXPECT_EQ(plank->holesList.size(), 1u);
 
     auto small = Box(0, 0, 1, 1);
-    const Slice2D around = ComplexSlicerExtended::Slice(small, Polygon::CreateCircle(5.0f, Vec2f{}, -1));
+    const Slice2D around = ComplexSlicerExtended::Slice(small, Polygon::CreateCircle(5.0f, Vec2{}, -1));
     ASSERT_EQ(around.polygons.size(), 1u);
     EXPECT_EQ(around.polygons[0], small);
     EXPECT_TRUE(small->holesList.empty());

@@ -9,10 +9,10 @@
 #include "BoostOracle.h"
 #include "GeometryTestUtil.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "geometry/ComplexSlicer.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/MathHelper.h"
-#include "geometry/RandomSource.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ public:
     // Radius 4..9 star (concave) or points on a circle (convex); holes are small stars kept apart.
     PolygonRef Make(bool convex, int holes) {
         for (;;) {
-            auto poly = Star(Vec2f{}, convex ? 8.0f : 4.0f, 9.0f, random.Range(5, 21), convex);
+            auto poly = Star(Vec2{}, convex ? 8.0f : 4.0f, 9.0f, random.Range(5, 21), convex);
             for (int tries = 0; tries < 40 && static_cast<int>(poly->holesList.size()) < holes; ++tries) {
-                const Vec2f c{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f)};
+                const Vec2 c{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f)};
                 auto hole = Star(c, 0.6f, 1.4f, random.Range(4, 9), false);
                 if (!MathHelper::PolyInPoly(poly->Points(), hole->Points())) continue;
                 bool apart = true;
@@ -43,10 +43,10 @@ public:
         }
     }
 
-    SeededRandomSource random;
+    Random random;
 
 private:
-    PolygonRef Star(Vec2f c, float rMin, float rMax, int n, bool circle) {
+    PolygonRef Star(Vec2 c, float rMin, float rMax, int n, bool circle) {
         auto p = Polygon::Make();
         const float r0 = random.Range(rMin, rMax);
         for (int i = 0; i < n; ++i) {
@@ -59,7 +59,7 @@ private:
     }
 };
 
-double SignedSide(Vec2f a, Vec2f b, const Polygon& piece) {
+double SignedSide(Vec2 a, Vec2 b, const Polygon& piece) {
     // Pieces lie wholly on one side, so the area-weighted centroid does too.
     double cx = 0, cy = 0, w = 0;
     const auto& pts = piece.Points();
@@ -83,9 +83,9 @@ TEST_F(SlicePropertyTest, StraightCutsMatchHalfPlanes) {
         const oracle::BPolygon before = oracle::FromPolygon(*poly);
         const double area = boost::geometry::area(before);
         const float angle = gen.random.Range(0.0f, kTwoPi);
-        const Vec2f c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
-        const Vec2f d{30.0f * std::cos(angle), 30.0f * std::sin(angle)};
-        const Vec2f a = c - d, b = c + d;
+        const Vec2 c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
+        const Vec2 d{30.0f * std::cos(angle), 30.0f * std::sin(angle)};
+        const Vec2 a = c - d, b = c + d;
         const Slice2D r = LinearSlicer::Slice(poly, Pair2f(MakePoint(a), MakePoint(b)));
         if (r.polygons.empty()) continue;
         ++cut;
@@ -117,10 +117,9 @@ TEST_P(FreeHandPropertyTest, CutsConserveArea) {
         PointList stroke;
         if (i % 3 == 2) {
             // A loop: a rotated square whose last side runs back over its first.
-            const Vec2f c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
+            const Vec2 c{gen.random.Range(-3.0f, 3.0f), gen.random.Range(-3.0f, 3.0f)};
             const float r = gen.random.Range(0.5f, 1.5f), a = gen.random.Range(0.0f, kTwoPi);
-            for (Vec2f v :
-                 {Vec2f{-1, -0.7f}, Vec2f{1, -0.7f}, Vec2f{1, 1}, Vec2f{-0.6f, 1}, Vec2f{-0.6f, -1.2f}})
+            for (Vec2 v : {Vec2{-1, -0.7f}, Vec2{1, -0.7f}, Vec2{1, 1}, Vec2{-0.6f, 1}, Vec2{-0.6f, -1.2f}})
                 stroke.push_back(MakePoint(c.x + r * (v.x * std::cos(a) - v.y * std::sin(a)),
                                            c.y + r * (v.x * std::sin(a) + v.y * std::cos(a))));
         } else {

@@ -192,8 +192,8 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
         Swipe({0, 2}, {0, -2});
         EXPECT_EQ(Planks().size(), 1u);
         EXPECT_FALSE(controller->IsMouseDown());
-        EXPECT_EQ(CleavixController::GetLinearPair().A->vector, (Vec2f{0, 0}));
-        EXPECT_EQ(CleavixController::GetLinearPair().B->vector, (Vec2f{0, 0}));
+        EXPECT_EQ(CleavixController::GetLinearPair().A->vector, (Vec2{0, 0}));
+        EXPECT_EQ(CleavixController::GetLinearPair().B->vector, (Vec2{0, 0}));
         EXPECT_TRUE(CleavixController::GetComplexPairs().empty());
     }
     EXPECT_TRUE(hooks->calls.empty());

@@ -111,7 +111,7 @@ TEST_F(SliceScene, GeneratedColliderTakesTheOutlineAndHolesAndLandsOnThemWithAnO
 
 struct MeshCase {
     const char* name;
-    std::vector<Vec2f> outline;
+    std::vector<Vec2> outline;
     size_t triangles;
 };
 class PieceMesh : public ::testing::TestWithParam<MeshCase> {};
@@ -120,7 +120,7 @@ class PieceMesh : public ::testing::TestWithParam<MeshCase> {};
 // tie) still get a visible mesh.
 TEST_P(PieceMesh, EveryOutlineOfThreeOrMorePointsGetsTriangles) {
     auto p = Polygon::Make();
-    for (Vec2f v : GetParam().outline) p->AddPoint(v);
+    for (Vec2 v : GetParam().outline) p->AddPoint(v);
     auto mesh = PolygonGenerator2D::CreateMesh(*p, {1, 1});
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetTriangleCount(), GetParam().triangles);

@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "base/Random.h"
 #include "geometry/ComplexSlicer.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
 #include "geometry/PolygonTriangulator2D.h"
-#include "geometry/RandomSource.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ float Number(const json& v, const std::string& where) {
     return static_cast<float>(d);
 }
 
-Vec2f ReadPoint(const json& v, const std::string& where) {
+Vec2 ReadPoint(const json& v, const std::string& where) {
     if (!v.is_array() || v.size() != 2) throw BadRequest(where + " must be [x, y]");
     return {Number(v[0], where), Number(v[1], where)};
 }
@@ -81,7 +81,7 @@ double Out(float f) {
     return d;
 }
 
-json WritePoint(Vec2f v) { return json::array({Out(v.x), Out(v.y)}); }
+json WritePoint(Vec2 v) { return json::array({Out(v.x), Out(v.y)}); }
 
 json WriteRing(const PointList& pts) {
     json ring = json::array();
@@ -125,7 +125,7 @@ json Slice(const json& request) {
         result = ComplexSlicer::Slice(polygon, stroke);
         ComplexSlicer::complexSliceType = saved;
     } else if (mode == "point") {
-        const Vec2f point = ReadPoint(Field(request, "point"), "point");
+        const Vec2 point = ReadPoint(Field(request, "point"), "point");
         const float rotation = Number(Field(request, "rotation"), "rotation");
         result = LinearSlicerExtended::SliceFromPoint(polygon, Vector2f(point), rotation);
     } else if (mode == "explode") {
@@ -141,7 +141,7 @@ json Slice(const json& request) {
                 throw BadRequest("\"explosionPieces\" must be an integer from 1 to 256");
             pieces = it->get<int>();
         }
-        SeededRandomSource random(seed);
+        Random random(seed);
         if (auto it = request.find("point"); it != request.end())
             result = LinearSlicerExtended::PointExplode(polygon, Vector2f(ReadPoint(*it, "point")), random,
                                                         pieces);
@@ -167,14 +167,14 @@ json Slice(const json& request) {
 
 json Triangulate(const json& request) {
     PolygonRef polygon = ReadPolygon(request);
-    Vec2f uvScale{1, 1};
+    Vec2 uvScale{1, 1};
     if (auto it = request.find("uvScale"); it != request.end()) uvScale = ReadPoint(*it, "uvScale");
     if (uvScale.x == 0 || uvScale.y == 0) throw BadRequest("\"uvScale\" components must be non-zero");
     LogCapture log;  // fallback notes stay out of the answer
     const MeshData mesh = PolygonTriangulator2D::Triangulate(*polygon, uvScale);
     json vertices = json::array(), uvs = json::array(), triangles = json::array();
     for (const Vec3f& v : mesh.vertices) vertices.push_back(WritePoint({v.x, v.y}));
-    for (const Vec2f& uv : mesh.uv) uvs.push_back(WritePoint(uv));
+    for (const Vec2& uv : mesh.uv) uvs.push_back(WritePoint(uv));
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
         triangles.push_back(json::array({mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]}));
     return {{"vertices", std::move(vertices)}, {"uvs", std::move(uvs)}, {"triangles", std::move(triangles)}};

@@ -12,9 +12,9 @@
 #pragma once
 #include <string_view>
 
+#include "base/Vec2.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 class b2Body;
 

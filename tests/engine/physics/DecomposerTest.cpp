@@ -8,7 +8,6 @@
 namespace {
 
 using engine::PolygonDecomposer;
-using engine::Vec2;
 
 double Area(const std::vector<Vec2>& r) {
     double s = 0;
