@@ -1,6 +1,6 @@
-// AdvancedTriangulator: hands an outline with holes to the sweep-line triangulator and turns its triangles
-// back into a mesh with UVs. A refused ring set is cleaned and retried, then ear-clipped, so every polygon
-// of three or more outline points gets a mesh.
+// AdvancedTriangulator: hands an outline with holes to the triangulation chain (triangulate/FallbackChain)
+// and turns its triangles back into a mesh with UVs, so every polygon of three or more outline points gets
+// a mesh.
 #pragma once
 #include <vector>
 
@@ -22,6 +22,9 @@ public:
     };
 
     static MeshData CreateMesh(const Polygon& polygon);
+    // The mesh of triangles already made: codes index the polygon's vertices (outline, then each hole),
+    // three per triangle, clockwise in y-up space.
+    static MeshData CreateMesh(const Polygon& polygon, const std::vector<int>& codes);
     // The first three outline vertices as one triangle.
     static MeshData CreateTriangle(const Polygon& polygon);
     // Triangulator points (x, -y) for the vertices; each one's code is its index in codeToPosition,

@@ -57,16 +57,22 @@ void PolygonTriangulator2D::PreparePolygon(Polygon& polygon) {
     }
 }
 
+namespace {
+
+void AddVertex(Vec2 p, Vec2 uvScale, std::vector<Vec3f>& vertices, std::vector<Vec2>& uvs) {
+    vertices.push_back({p.x, p.y, 0.0f});
+    uvs.push_back({p.x / uvScale.x + 0.5f, p.y / uvScale.y + 0.5f});
+}
+
+}  // namespace
+
 MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2 uvScale) {
     polygon.Normalize();
     AdvancedTriangulator::Polygon input;
     auto convert = [&](const PointList& ring, std::vector<Vec3f>& vertices, std::vector<Vec2>& uvs) {
         vertices.reserve(ring.size());
         uvs.reserve(ring.size());
-        for (const Vector2fRef& p : ring) {
-            vertices.push_back({p->vector.x, p->vector.y, 0.0f});
-            uvs.push_back({p->vector.x / uvScale.x + 0.5f, p->vector.y / uvScale.y + 0.5f});
-        }
+        for (const Vector2fRef& p : ring) AddVertex(p->vector, uvScale, vertices, uvs);
     };
     convert(polygon.Points(), input.outside, input.outsideUVs);
     for (const PolygonRef& hole : polygon.holesList) {
@@ -75,4 +81,15 @@ MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2 uvSca
         convert(hole->Points(), input.holes.back(), input.holesUVs.back());
     }
     return AdvancedTriangulator::CreateMesh(input);
+}
+
+MeshData PolygonTriangulator2D::FromTriangles(const std::vector<Vec2>& points,
+                                              const std::vector<int>& counterClockwise, Vec2 uvScale) {
+    AdvancedTriangulator::Polygon input;
+    for (Vec2 p : points) AddVertex(p, uvScale, input.outside, input.outsideUVs);
+    std::vector<int> clockwise(
+        counterClockwise.begin(),
+        counterClockwise.end() - static_cast<std::ptrdiff_t>(counterClockwise.size() % 3));
+    for (size_t t = 0; t < clockwise.size(); t += 3) std::swap(clockwise[t + 1], clockwise[t + 2]);
+    return AdvancedTriangulator::CreateMesh(input, clockwise);
 }

@@ -14,4 +14,8 @@ public:
     // Separates points of the polygon's own outline closer than precision (holes are prepared on their own).
     static void PreparePolygon(Polygon& polygon);
     static MeshData TriangulateAdvanced(Polygon& polygon, Vec2 uvScale);
+    // The mesh of triangles made elsewhere (indices into points, three per triangle, counter-clockwise),
+    // with the same UVs and winding as Triangulate gives.
+    static MeshData FromTriangles(const std::vector<Vec2>& points, const std::vector<int>& counterClockwise,
+                                  Vec2 uvScale);
 };

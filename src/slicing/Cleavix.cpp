@@ -132,8 +132,8 @@ void Cleavix::Initialize() {
                 object->AddComponent<SpriteMesh2D>();
             break;
         case TextureType::Mesh:
-            if (PolygonRef polygon = ColliderPolygons::CreateFromCollider(*object)) {
-                PolygonGenerator2D::GenerateMesh(*object, *polygon, {1, 1});
+            if (ColliderPolygons::GetColliderType(*object) != ColliderType::None) {
+                PolygonGenerator2D::GenerateMeshFromCollider(*object, {1, 1});
                 if (auto m = material.Get(GetScene()))
                     object->GetComponent<MeshRenderer>()->SetMaterial(std::move(m));
             }

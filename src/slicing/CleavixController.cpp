@@ -338,7 +338,7 @@ GameObject* CleavixController::CreatePolygon(const PolygonRef& newPolygon) {
     auto* c = object->AddComponent<Cleavix>();
     c->textureType = Cleavix::TextureType::Mesh;
     c->material = material;
-    PolygonGenerator2D::GenerateMesh(*object, *local, {1, 1});
+    PolygonGenerator2D::GenerateMeshFromCollider(*object, {1, 1});
     return object;
 }
 

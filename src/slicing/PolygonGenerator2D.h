@@ -25,4 +25,8 @@ public:
                                                       Vec2 uvScale);
     // The mesh alone, with the same fallback.
     static std::shared_ptr<engine::Mesh> CreateMesh(Polygon& polygon, Vec2 uvScale);
+    // GenerateMesh of the object's collider shape. A polygon collider's own triangles are used when its
+    // paths are fine, so a piece is triangulated once for its fixtures and its mesh. nullptr without a
+    // collider.
+    static std::shared_ptr<engine::Mesh> GenerateMeshFromCollider(engine::GameObject& object, Vec2 uvScale);
 };
