@@ -69,12 +69,12 @@ void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.
 
 }  // namespace
 
-Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.size() < 2) return result;
     polygon->Normalize();
-    if (complexSliceType != SliceType::Regular) {
-        Slice2D inside = SlicePolygonInside(polygon, slice);
+    if (options.complexSliceType != SliceType::Regular) {
+        Slice2D inside = SlicePolygonInside(polygon, slice, options);
         if (!inside.polygons.empty()) return inside;
     }
 
@@ -102,15 +102,16 @@ Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) 
     for (PointList& portion : portions) {
         if (portion.size() <= 1) continue;
         AppendAll(result.collisions, portion);
-        PushAway(*portion.front(), *portion[1], precision);
-        PushAway(*portion.back(), *portion[portion.size() - 2], precision);
-        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, portion); });
+        PushAway(*portion.front(), *portion[1], options.precision);
+        PushAway(*portion.back(), *portion[portion.size() - 2], options.precision);
+        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, portion, options); });
     }
     result.RemovePolygon(polygon);
     return result;
 }
 
-Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice,
+                                   const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.empty() || polygon->PointInPoly(*slice.front()) || polygon->PointInPoly(*slice.back()))
         return result;
@@ -143,7 +144,7 @@ Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& s
 
     const size_t h = crossedHoles.size();
     if (h == 2) return SliceWithTwoHoles(polygon, copy, collisionSlice);
-    if (h == 1) return SliceWithOneHole(polygon, copy, collisionSlice);
+    if (h == 1) return SliceWithOneHole(polygon, copy, collisionSlice, options);
     if (h == 0 && n == 2) return SliceWithoutHoles(polygon, copy, collisionSlice);
     return result;
 }
@@ -199,8 +200,8 @@ Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointL
     return result;
 }
 
-Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice,
-                                        PointList& collisionSlice) {
+Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice,
+                                        const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.empty()) return result;
     const PolygonRef holeA = polygon->PointInHole(*slice.front());
@@ -233,7 +234,7 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
         return result;
     }
 
-    if (complexSliceType == SliceType::Regular) return result;
+    if (options.complexSliceType == SliceType::Regular) return result;
     if (!holeA) {
         Log::Error("Cleavix: This happened when collider had a lot of paths but they were not holes");
         return result;
@@ -293,7 +294,7 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
     const PolygonRef& smaller = sLarger ? c : s;
     for (const PolygonRef& other : polygon->holesList)
         if (other != holeA && smaller->PolyInPoly(*other)) smaller->AddHole(other);
-    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(smaller);
+    if (options.complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(smaller);
 
     auto piece = Polygon::Make(polygon->pointsList);
     piece->AddHole(larger);
@@ -328,7 +329,8 @@ Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointL
     return result;
 }
 
-Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const PointList& slice,
+                                          const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     auto loop = Polygon::Make();
     bool inside = false;
@@ -363,6 +365,6 @@ Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const Point
     polygon->holesList = std::move(kept);
     polygon->AddHole(loop);
     result.AddPolygon(polygon);
-    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(loop);
+    if (options.complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(loop);
     return result;
 }

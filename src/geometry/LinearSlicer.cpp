@@ -8,7 +8,7 @@
 #include "geometry/SliceHelper.h"
 #include "geometry/VectorList2f.h"
 
-Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
+Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float precision) {
     Vector2fRef ea = CopyPoint(a), eb = CopyPoint(b);
     const float theta = Vector2f::Atan2(*ea, *eb);
     ea->Push(theta, precision);
@@ -16,7 +16,7 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
     return Pair2f(std::move(ea), std::move(eb));
 }
 
-Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
+Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     polygon->Normalize();
     PointList crossings =
@@ -33,7 +33,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
     for (const Pair2f& chord : chords) {
         result.AddCollision(chord.A);
         result.AddCollision(chord.B);
-        const Pair2f cut = ExtendChord(*chord.A, *chord.B);
+        const Pair2f cut = ExtendChord(*chord.A, *chord.B, options.precision);
         result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, cut); });
     }
     result.RemovePolygon(polygon);

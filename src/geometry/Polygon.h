@@ -18,7 +18,7 @@ public:
     enum class ColliderType { Polygon = 0, Box = 1, Circle = 2, Capsule = 3, None = 4 };
     enum class PolygonType { Rectangle = 0, Circle = 1, Pentagon = 2, Hexagon = 3 };
 
-    static inline int defaultCircleVerticesCount = 25;
+    static constexpr int defaultCircleVerticesCount = 25;
 
     PointListRef pointsList;  // the outline, closed implicitly
     PolygonList holesList;

@@ -7,13 +7,13 @@
 #include "geometry/AdvancedTriangulator.h"
 #include "geometry/Pair3f.h"
 
-MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2 uvScale) {
-    PreparePolygon(polygon);
-    for (const PolygonRef& hole : polygon.holesList) PreparePolygon(*hole);
+MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2 uvScale, float precision) {
+    PreparePolygon(polygon, precision);
+    for (const PolygonRef& hole : polygon.holesList) PreparePolygon(*hole, precision);
     return TriangulateAdvanced(polygon, uvScale);
 }
 
-void PolygonTriangulator2D::PreparePolygon(Polygon& polygon) {
+void PolygonTriangulator2D::PreparePolygon(Polygon& polygon, float precision) {
     const std::vector<Pair3f> triples = Pair3f::GetList(polygon.Points(), true);
     const size_t n = triples.size();
     // x of each middle point, for a cheap first test; refreshed whenever points move.

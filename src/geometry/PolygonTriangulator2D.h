@@ -7,12 +7,12 @@
 class PolygonTriangulator2D {
 public:
     // Outline points closer than this count as coincident.
-    static inline float precision = 0.001f;
+    static constexpr float kPrecision = 0.001f;
 
     // PreparePolygon on the outline and each hole, then TriangulateAdvanced. Moves points in place.
-    static MeshData Triangulate(Polygon& polygon, Vec2 uvScale);
+    static MeshData Triangulate(Polygon& polygon, Vec2 uvScale, float precision = kPrecision);
     // Separates points of the polygon's own outline closer than precision (holes are prepared on their own).
-    static void PreparePolygon(Polygon& polygon);
+    static void PreparePolygon(Polygon& polygon, float precision = kPrecision);
     static MeshData TriangulateAdvanced(Polygon& polygon, Vec2 uvScale);
     // The mesh of triangles made elsewhere (indices into points, three per triangle, counter-clockwise),
     // with the same UVs and winding as Triangulate gives.

@@ -225,8 +225,7 @@ Slice2D Cleavix::LinearSlice(const PolygonRef& polygon, const Pair2f& slice) {
 }
 
 Slice2D Cleavix::ComplexSlice(const PolygonRef& polygon, const PointList& slice) {
-    ComplexSlicer::complexSliceType = complexSliceType;
-    return ComplexSlicer::Slice(polygon, slice);
+    return ComplexSlicer::Slice(polygon, slice, {.complexSliceType = complexSliceType});
 }
 
 Slice2D Cleavix::PointSlice(const PolygonRef& polygon, const Vector2f& point, float rotation) {

@@ -11,20 +11,12 @@
 
 namespace geomtest {
 
-// Keeps the slicers' error lines off the console, captures them, and restores the free-hand
-// slice type a test may change.
+// Keeps the slicers' error lines off the console and captures them.
 class SlicerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        saved = ComplexSlicer::complexSliceType;
-    }
-    void TearDown() override {
-        ComplexSlicer::complexSliceType = saved;
-        Log::SetQuiet(false);
-    }
+    void SetUp() override { Log::SetQuiet(true); }
+    void TearDown() override { Log::SetQuiet(false); }
     LogCapture log;
-    SliceType saved{};
 };
 
 inline PolygonRef Ring(const std::vector<Vec2>& pts) {

@@ -107,7 +107,7 @@ class FreeHandPropertyTest : public SlicePropertyTest, public ::testing::WithPar
 
 // Regular cuts only split; FillSlicedHole also keeps whatever a loop or a bite takes out as a piece.
 TEST_P(FreeHandPropertyTest, CutsConserveArea) {
-    ComplexSlicer::complexSliceType = GetParam();
+    const SliceOptions options{.complexSliceType = GetParam()};
     RandomPolygons gen(777);
     int cut = 0;
     const int cases = 1000;
@@ -144,7 +144,7 @@ TEST_P(FreeHandPropertyTest, CutsConserveArea) {
             for (auto& h : poly->holesList) dump("hole", h->Points());
             dump("stroke", stroke);
         }
-        const Slice2D r = ComplexSlicer::Slice(poly, stroke);
+        const Slice2D r = ComplexSlicer::Slice(poly, stroke, options);
         if (std::getenv("DUMP_CASE") && std::atoi(std::getenv("DUMP_CASE")) == i)
             for (auto& piece : r.polygons) {
                 dump("piece", piece->Points());

@@ -99,7 +99,7 @@ TEST_F(TriangulationTest, NearPointsAreSeparated) {
     EXPECT_GT(a->GetY(), a0.y + 1e-4f);
     EXPECT_GT(b->GetY(), 1.0f + 1e-4f);
     EXPECT_LT(Vector2f::Distance(*a, Vector2f(a0)), 0.002f);
-    EXPECT_GE(Vector2f::Distance(*a, *b), PolygonTriangulator2D::precision);
+    EXPECT_GE(Vector2f::Distance(*a, *b), PolygonTriangulator2D::kPrecision);
     // Points far apart are left alone.
     EXPECT_EQ(ring->Points()[0]->Get(), (Vec2{0, 0}));
 }

@@ -120,10 +120,7 @@ json Slice(const json& request) {
             else
                 throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
         }
-        const SliceType saved = ComplexSlicer::complexSliceType;
-        ComplexSlicer::complexSliceType = type;
-        result = ComplexSlicer::Slice(polygon, stroke);
-        ComplexSlicer::complexSliceType = saved;
+        result = ComplexSlicer::Slice(polygon, stroke, {.complexSliceType = type});
     } else if (mode == "point") {
         const Vec2 point = ReadPoint(Field(request, "point"), "point");
         const float rotation = Number(Field(request, "rotation"), "rotation");
