@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "geometry/Pair2f.h"
 #include "geometry/Rect2f.h"
 #include "geometry/Vector2f.h"
@@ -17,6 +18,8 @@ class Polygon {
 public:
     enum class ColliderType { Polygon = 0, Box = 1, Circle = 2, Capsule = 3, None = 4 };
     enum class PolygonType { Rectangle = 0, Circle = 1, Pentagon = 2, Hexagon = 3 };
+    static constexpr auto kPolygonTypeNames =
+        MakeEnumNames<PolygonType>("Rectangle", "Circle", "Pentagon", "Hexagon");
 
     static constexpr int defaultCircleVerticesCount = 25;
 

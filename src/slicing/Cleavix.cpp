@@ -36,22 +36,6 @@ Random& RandomOf(Scene* scene) {
     return scene ? scene->random : fallback;
 }
 
-template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::initializer_list<const char*> names) {
-    if (v.IsNumber()) {
-        int i = v.AsInt();
-        return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
-    }
-    if (v.IsString()) {
-        int i = 0;
-        for (const char* n : names) {
-            if (v.AsString() == n) return static_cast<E>(i);
-            ++i;
-        }
-    }
-    return fallback;
-}
-
 Slice2D WithPieces(Cleavix& c, Slice2D result) {
     if (!result.polygons.empty()) result.AddPieceObjects(c.PerformResult(result.polygons));
     return result;
@@ -62,9 +46,8 @@ Slice2D WithPieces(Cleavix& c, Slice2D result) {
 Cleavix::~Cleavix() { Unregister(); }
 
 void Cleavix::Load(const JsonValue& s) {
-    textureType = ReadEnum(s["textureType"], textureType, {"Sprite", "Mesh", "None"});
-    slicingLayer = ReadEnum(s["slicingLayer"], slicingLayer,
-                            {"Layer1", "Layer2", "Layer3", "Layer4", "Layer5", "Layer6", "Layer7", "Layer8"});
+    textureType = kTextureTypeNames.Read(s["textureType"], textureType);
+    slicingLayer = kSlicingLayerNames.Read(s["slicingLayer"], slicingLayer);
     slicingLimit = s["slicingLimit"].AsBool(slicingLimit);
     sliceCounter = s["sliceCounter"].AsInt(sliceCounter);
     maxSlices = s["maxSlices"].AsInt(maxSlices);

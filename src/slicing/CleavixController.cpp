@@ -24,21 +24,6 @@ const std::array<Color, 5> CleavixController::slicerColors = {Color::Black(), Co
 
 namespace {
 
-template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::initializer_list<const char*> names) {
-    if (v.IsNumber()) {
-        int i = v.AsInt();
-        return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
-    }
-    int i = 0;
-    if (v.IsString())
-        for (const char* n : names) {
-            if (v.AsString() == n) return static_cast<E>(i);
-            ++i;
-        }
-    return fallback;
-}
-
 const Input* InputOf(const Scene* scene) { return scene ? scene->GetService<Input>() : nullptr; }
 
 Vec2 ToVec2(const Vector2f& p) { return {p.vector.x, p.vector.y}; }
@@ -52,17 +37,15 @@ CleavixController::~CleavixController() {
 void CleavixController::Load(const JsonValue& s) {
     addForce = s["addForce"].AsBool(addForce);
     addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
-    sliceType =
-        ReadEnum(s["sliceType"], sliceType, {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"});
+    sliceType = kSliceTypeNames.Read(s["sliceType"], sliceType);
     if (s["sliceLayer"].IsNumber()) SetLayerType(s["sliceLayer"].AsInt());
-    polygonType = ReadEnum(s["polygonType"], polygonType, {"Rectangle", "Circle", "Pentagon", "Hexagon"});
+    polygonType = Polygon::kPolygonTypeNames.Read(s["polygonType"], polygonType);
     polygonSize = s["polygonSize"].AsFloat(polygonSize);
     polygonDestroy = s["polygonDestroy"].AsBool(polygonDestroy);
     minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
     if (s.Has("material")) material.Load(s["material"]);
-    createType = ReadEnum(s["createType"], createType, {"Slice", "PolygonType"});
-    complexSliceType =
-        ReadEnum(s["complexSliceType"], complexSliceType, {"Regular", "SliceHole", "FillSlicedHole"});
+    createType = kCreateTypeNames.Read(s["createType"], createType);
+    complexSliceType = ::kSliceTypeNames.Read(s["complexSliceType"], complexSliceType);
     drawSlicer = s["drawSlicer"].AsBool(drawSlicer);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     zPosition = s["zPosition"].AsFloat(zPosition);
@@ -70,7 +53,7 @@ void CleavixController::Load(const JsonValue& s) {
         SetSlicerColor(s["slicerColor"].AsInt());
     else if (s.Has("slicerColor"))
         slicerColor = Color::FromJson(s["slicerColor"], slicerColor);
-    sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, {"Random", "Vertical", "Horizontal"});
+    sliceRotation = kSliceRotationNames.Read(s["sliceRotation"], sliceRotation);
 }
 
 void CleavixController::Awake() { instance = this; }

@@ -160,8 +160,6 @@ TEST_P(FreeHandPropertyTest, CutsConserveArea) {
 
 INSTANTIATE_TEST_SUITE_P(Types, FreeHandPropertyTest,
                          ::testing::Values(SliceType::Regular, SliceType::FillSlicedHole),
-                         [](const auto& info) {
-                             return info.param == SliceType::Regular ? "Regular" : "FillSlicedHole";
-                         });
+                         [](const auto& info) { return std::string(kSliceTypeNames.Name(info.param)); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -110,15 +111,10 @@ json Slice(const json& request) {
     } else if (mode == "complex") {
         SliceType type = SliceType::Regular;
         if (auto it = request.find("complexSliceType"); it != request.end()) {
-            const std::string name = it->is_string() ? it->get<std::string>() : "";
-            if (name == "Regular")
-                type = SliceType::Regular;
-            else if (name == "SliceHole")
-                type = SliceType::SliceHole;
-            else if (name == "FillSlicedHole")
-                type = SliceType::FillSlicedHole;
-            else
-                throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
+            const std::optional<SliceType> named =
+                it->is_string() ? kSliceTypeNames.Find(it->get<std::string>()) : std::nullopt;
+            if (!named) throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
+            type = *named;
         }
         result = ComplexSlicer::Slice(polygon, stroke, {.complexSliceType = type});
     } else if (mode == "point") {
