@@ -17,6 +17,17 @@ public:
                                      PointList& collisionSlice);
     static Slice2D SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice,
                                     const SliceOptions& options = {});
+    // The steps of SliceWithOneHole. OpenHole: one stroke end in hole, the other outside the material; the
+    // piece runs round the outline and the hole through a slit along the stroke.
+    static Slice2D OpenHole(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice,
+                            const PolygonRef& hole, bool strokeStartsInHole);
+    // Both stroke ends in hole: the material between two stretches of it is bitten off (a piece only with
+    // FillSlicedHole) and the hole grows by the bite.
+    static Slice2D BiteFromHole(const PolygonRef& polygon, PointList slice, const PolygonRef& hole,
+                                const SliceOptions& options);
+    // Closes stroke and copy (the same stroke) into the two loops a bite from ring makes, each with the
+    // stretch of ring on its side.
+    static void CloseBiteLoops(const PointList& ring, PointList& stroke, PointList& copy);
     static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice,
                                      PointList& collisionSlice);
     // The loop the stroke closes on itself, made a hole (and with FillSlicedHole also a piece).

@@ -88,45 +88,47 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
 
 Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice,
                                        const PolygonRef& holeA, const PolygonRef& holeB) {
-    Slice2D result = Slice2D::Create();
-    if (holeA == holeB) {
-        // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
-        const PolygonRef& hole = holeA;
-        auto piece = Polygon::Make(polygon->pointsList);
-        auto p = Polygon::Make(), q = Polygon::Make();
-        Polygon* current = p.get();
-        const PointList& ring = hole->Points();
-        const size_t n = ring.size();
-        const Vec2 sa = slice.A->vector, sb = slice.B->vector;
-        for (size_t i = 0; i < n; ++i) {
-            const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
-            const Vector2fRef& b = ring[i];
-            float t;
-            if (MathHelper::CrossParam(sa, sb, a->vector, b->vector, t)) {
-                Vector2fRef ip = MakePoint(MathHelper::PointOn(sa, sb, t));
-                p->AddPoint(ip);
-                q->AddPoint(ip);
-                current = current == p.get() ? q.get() : p.get();
-            }
-            current->AddPoint(b);
-        }
-        if (p->Points().size() < 3 || q->Points().size() < 3) return result;
-        for (const PolygonRef& other : polygon->holesList)
-            if (other != hole) piece->AddHole(other);
-        if (p->GetArea() <= q->GetArea()) {
-            result.AddPolygon(p);
-            piece->AddHole(q);
-        } else {
-            piece->AddHole(p);
-            result.AddPolygon(q);
-        }
-        result.AddPolygon(piece);
-        return result;
-    }
-
-    if (polygon->PointInPoly(*slice.A) && polygon->PointInPoly(*slice.B)) return result;
+    if (holeA == holeB) return CutOffInHole(polygon, slice, holeA);
+    if (polygon->PointInPoly(*slice.A) && polygon->PointInPoly(*slice.B)) return Slice2D::Create();
     const PolygonRef& hole = holeA ? holeA : holeB;
-    if (!hole) return result;
+    if (!hole) return Slice2D::Create();
+    return OpenHole(polygon, slice, hole);
+}
+
+Slice2D LinearSlicer::CutOffInHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole) {
+    // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
+    Slice2D result = Slice2D::Create();
+    auto piece = Polygon::Make(polygon->pointsList);
+    auto p = Polygon::Make(), q = Polygon::Make();
+    Polygon* current = p.get();
+    const PointList& ring = hole->Points();
+    const size_t n = ring.size();
+    const Vec2 sa = slice.A->vector, sb = slice.B->vector;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
+        const Vector2fRef& b = ring[i];
+        float t;
+        if (MathHelper::CrossParam(sa, sb, a->vector, b->vector, t)) {
+            Vector2fRef ip = MakePoint(MathHelper::PointOn(sa, sb, t));
+            p->AddPoint(ip);
+            q->AddPoint(ip);
+            current = current == p.get() ? q.get() : p.get();
+        }
+        current->AddPoint(b);
+    }
+    if (p->Points().size() < 3 || q->Points().size() < 3) return result;
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole) piece->AddHole(other);
+    // The smaller side is the cut-off material, the larger one the grown hole.
+    const bool pSmaller = p->GetArea() <= q->GetArea();
+    result.AddPolygon(pSmaller ? p : q);
+    piece->AddHole(pSmaller ? q : p);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D LinearSlicer::OpenHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole) {
+    Slice2D result = Slice2D::Create();
     std::reverse(hole->Points().begin(), hole->Points().end());
     PointList outer = VectorList2f::GetListStartingIntersectLine(polygon->Points(), slice);
     PointList inner = VectorList2f::GetListStartingIntersectLine(hole->Points(), slice);

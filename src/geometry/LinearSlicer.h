@@ -15,6 +15,11 @@ public:
     static Slice2D SliceWithoutHoles(const PolygonRef& polygon, const Pair2f& slice);
     static Slice2D SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                     const PolygonRef& holeB);
+    // The steps of SliceWithOneHole. CutOffInHole: both chord ends in hole; the material between two
+    // stretches of it becomes a piece and the hole grows by it. OpenHole: one end in hole, the other outside
+    // the material; the piece runs round outline and hole through a slit along the chord.
+    static Slice2D CutOffInHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole);
+    static Slice2D OpenHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole);
     static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                      const PolygonRef& holeB);
 
