@@ -8,6 +8,33 @@
 #include "geometry/SliceHelper.h"
 #include "geometry/VectorList2f.h"
 
+namespace {
+
+// Walks ring into p, switching to the other of p and q at each crossing with the chord; a crossing is one
+// new point in both. Crossings are computed on the chord or on the ring edge. Answers their count.
+int SplitRing(const PointList& ring, const Pair2f& chord, bool onChord, Polygon& p, Polygon& q) {
+    Polygon* current = &p;
+    int crossings = 0;
+    const size_t n = ring.size();
+    const Vec2 sa = chord.A->vector, sb = chord.B->vector;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = ring[i == 0 ? n - 1 : i - 1]->vector, b = ring[i]->vector;
+        float t;
+        if (onChord ? MathHelper::CrossParam(sa, sb, a, b, t) : MathHelper::CrossParam(a, b, sa, sb, t)) {
+            Vector2fRef ip =
+                MakePoint(onChord ? MathHelper::PointOn(sa, sb, t) : MathHelper::PointOn(a, b, t));
+            p.AddPoint(ip);
+            q.AddPoint(ip);
+            current = current == &p ? &q : &p;
+            ++crossings;
+        }
+        current->AddPoint(ring[i]);
+    }
+    return crossings;
+}
+
+}  // namespace
+
 Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float precision) {
     Vector2fRef ea = CopyPoint(a), eb = CopyPoint(b);
     const float theta = Vector2f::Atan2(*ea, *eb);
@@ -61,25 +88,7 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
         return result;
     }
     auto p = Polygon::Make(), q = Polygon::Make();
-    Polygon* current = p.get();
-    int collisionCount = 0;
-    const PointList& outline = polygon->Points();
-    const size_t n = outline.size();
-    const Vec2 sa = slice.A->vector, sb = slice.B->vector;
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
-        const Vector2fRef& b = outline[i];
-        float t;
-        if (MathHelper::CrossParam(a->vector, b->vector, sa, sb, t)) {
-            Vector2fRef ip = MakePoint(MathHelper::PointOn(a->vector, b->vector, t));
-            p->AddPoint(ip);
-            q->AddPoint(ip);
-            current = current == p.get() ? q.get() : p.get();
-            ++collisionCount;
-        }
-        current->AddPoint(b);
-    }
-    if (collisionCount != 2) return result;
+    if (SplitRing(polygon->Points(), slice, false, *p, *q) != 2) return result;
     if (p->Points().size() > 2) result.AddPolygon(p);
     if (q->Points().size() > 2) result.AddPolygon(q);
     AssignHoles(result.polygons, polygon->holesList);
@@ -100,22 +109,7 @@ Slice2D LinearSlicer::CutOffInHole(const PolygonRef& polygon, const Pair2f& slic
     Slice2D result = Slice2D::Create();
     auto piece = Polygon::Make(polygon->pointsList);
     auto p = Polygon::Make(), q = Polygon::Make();
-    Polygon* current = p.get();
-    const PointList& ring = hole->Points();
-    const size_t n = ring.size();
-    const Vec2 sa = slice.A->vector, sb = slice.B->vector;
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
-        const Vector2fRef& b = ring[i];
-        float t;
-        if (MathHelper::CrossParam(sa, sb, a->vector, b->vector, t)) {
-            Vector2fRef ip = MakePoint(MathHelper::PointOn(sa, sb, t));
-            p->AddPoint(ip);
-            q->AddPoint(ip);
-            current = current == p.get() ? q.get() : p.get();
-        }
-        current->AddPoint(b);
-    }
+    SplitRing(hole->Points(), slice, true, *p, *q);
     if (p->Points().size() < 3 || q->Points().size() < 3) return result;
     for (const PolygonRef& other : polygon->holesList)
         if (other != hole) piece->AddHole(other);
