@@ -11,8 +11,8 @@ PKGS=(
   libcgal-dev
   libclang-rt-14-dev clang-format
 )
-# Optional extras (window tests under Xvfb); installed with the rest.
-EXTRA=(xvfb xauth xdotool ccache)
+# Optional extras (window tests under Xvfb, the JVM test of the phone bridge); installed with the rest.
+EXTRA=(xvfb xauth xdotool ccache default-jdk-headless)
 
 missing=()
 for p in "${PKGS[@]}" "${EXTRA[@]}"; do

@@ -13,10 +13,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiComponents.h"
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
+#include "services/DesktopNativeBridge.h"
+#include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
 
 void GameSetup::RegisterComponents() {
@@ -31,12 +36,26 @@ void GameSetup::RegisterComponents() {
     engine::RegisterEffectComponents();
     RegisterLevelComponents();
     RegisterDemoComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+}
+
+std::vector<std::string> GameSetup::CheckAssets(const std::vector<std::string>& roots) {
+    RegisterComponents();
+    engine::Resources resources(roots);
+    // Input scripts and build settings sit beside the templates but are no object trees.
+    return resources.CheckContent({"solutions", "config"});
 }
 
 bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store) {
     engine::Scene& scene = app.GetScene();
     const engine::AppOptions& o = app.GetOptions();
     if (!store) store = engine::SqlitePrefsStore::OpenDefault(o.prefsPath);
+    // Analytics go beside the store in use (--prefs or the default one); a store in memory
+    // (solver, tests, an unusable file) keeps them in the log.
+    auto* file = dynamic_cast<engine::SqlitePrefsStore*>(store.get());
+    PhonePluginHelper::InstallBridge(std::make_shared<DesktopNativeBridge>(
+        DesktopNativeBridge::AnalyticsFileBeside(file && file->IsPersistent() ? file->GetPath() : "")));
     scene.AddService<engine::PrefsStore>(std::move(store));
     scene.AddService(std::make_unique<engine::TweenSystem>());
     scene.AddService(std::make_unique<engine::PhysicsWorld>());

@@ -2,6 +2,8 @@
 // executable, the level solver and the scene tests so all of them run the same game.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/prefs/PrefsStore.h"
@@ -13,4 +15,7 @@ public:
     // Installs the services into the app's scene; the store is the given one, or the file of
     // --prefs / the user's default file when none is given.
     static bool InstallServices(engine::App& app, std::unique_ptr<engine::PrefsStore> store = nullptr);
+    // Loads every scene and template under the asset roots and answers each warning and error
+    // ("file: $.place: what"); empty when the content is clean. --check-assets and its test share it.
+    static std::vector<std::string> CheckAssets(const std::vector<std::string>& roots);
 };

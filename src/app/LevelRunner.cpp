@@ -13,7 +13,10 @@ LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
                                won = true;
                                stars = e.Int(1);
                                winFrame = app.GetFramesRun();
-                               if (level > 0 && app.GetOptions().headless) app.RequestStop(0);
+                               // --frames N runs that many frames, so a replay of a window run
+                               // ends on the frame the window ended on.
+                               const engine::AppOptions& o = app.GetOptions();
+                               if (level > 0 && o.headless && o.frames < 0) app.RequestStop(0);
                                // Campaign play: the level manager has already advanced; show the win a
                                // moment, then go on.
                                if (level == 0) nextAt = static_cast<int>(app.GetFramesRun()) + 90;

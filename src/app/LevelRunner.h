@@ -1,8 +1,8 @@
 // LevelRunner: plays levels straight away, before and without the menus: builds a level with the
 // playing flag set, R resets, Escape quits. With a fixed level (--level N) a headless run stops
-// once the level is won and reports "level N: won, S stars, F frames" or "level N: not won, F
-// frames". Without one (level 0) it plays the saved current level and moves on to the next after
-// each win, so the window is a playable game until the menus exist.
+// once the level is won (or after exactly --frames N frames, when given) and reports "level N: won, S stars,
+// F frames" or "level N: not won, F frames". Without one (level 0) it plays the saved current level and moves
+// on to the next after each win, so the window is a playable game until the menus exist.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -4,24 +4,27 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/JsonValue.h"
 
 template <class E, size_t N>
 struct EnumNames {
-    std::array<std::string_view, N> names;
+    std::array<const char*, N> names;
 
     // Empty for a value without a name.
     constexpr std::string_view Name(E value) const {
         const auto i = static_cast<size_t>(value);
-        return i < N ? names[i] : std::string_view{};
+        return i < N ? std::string_view(names[i]) : std::string_view{};
     }
     constexpr std::optional<E> Find(std::string_view name) const {
         for (size_t i = 0; i < N; ++i)
-            if (names[i] == name) return static_cast<E>(i);
+            if (name == names[i]) return static_cast<E>(i);
         return std::nullopt;
     }
+    // For readers that check data against the names before reading it.
+    constexpr std::span<const char* const> Span() const { return names; }
     // A name or a value's number from data; fallback for anything else.
     E Read(const JsonValue& v, E fallback) const {
         if (v.IsNumber()) {
@@ -35,5 +38,5 @@ struct EnumNames {
 
 template <class E, class... Names>
 constexpr EnumNames<E, sizeof...(Names)> MakeEnumNames(Names... names) {
-    return {{std::string_view(names)...}};
+    return {{static_cast<const char*>(names)...}};
 }

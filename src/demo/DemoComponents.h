@@ -1,5 +1,5 @@
 // Registration of the demo scene's component types.
 #pragma once
 
-// SliceDemoController. Safe to call more than once.
+// SliceDemoController and BackgroundManager. Safe to call more than once.
 void RegisterDemoComponents();

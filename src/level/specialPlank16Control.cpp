@@ -7,7 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 
-void specialPlank16Control::Load(const JsonValue& s) {
+void specialPlank16Control::Load(const JsonValue& s, engine::LoadContext& context) {
+    context.Fields(s, {engine::Field::Number("moveToX"), engine::Field::Number("moveDuration")});
     moveToX = s["moveToX"].AsFloat(moveToX);
     moveDuration = s["moveDuration"].AsFloat(moveDuration);
 }

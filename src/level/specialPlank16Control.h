@@ -14,7 +14,7 @@ public:
     float moveToX = 210;     // local x the platform slides to and back from
     float moveDuration = 2;  // seconds each way
 
-    void Load(const JsonValue& s) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnCollisionEnter2D(const engine::Collision2D& c) override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;

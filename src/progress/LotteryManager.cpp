@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "core/Config.h"
 #include "core/EventUtil.h"
 #include "engine/input/Input.h"
@@ -28,8 +29,12 @@ void LotteryManager::InitBoxReward() {
 }
 
 void LotteryManager::Lotterying(int32_t boxIndex) {
+    // Check the pool before spending: a key paid for an empty pool would buy nothing.
+    if (boxReward.empty()) {
+        Log::Error("奖池已空，第" + std::to_string(boxIndex + 1) + "个宝箱不开启，钥匙未扣除");
+        return;
+    }
     if (KeyManager* keys = KeyManager::GetInstance()) keys->SubNowKeyCount();
-    if (boxReward.empty()) return;  // more chests than prizes: nothing left to give
     size_t at = static_cast<size_t>(GetScene()->random.Range(0, static_cast<int>(boxReward.size())));
     int32_t prize = boxReward[at];
     if (prize < 100) {

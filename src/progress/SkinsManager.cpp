@@ -83,6 +83,12 @@ void SkinsManager::InitSkin() {
     Log::Info("皮肤列表 " + ArrToStr(skinsList));
 
     unlockGold = SavedValues::ReadInt(store, "UnlockGold").value_or(500);
+    // Prices only ever grow from 500; a lower one (a negative price would even pay the player) loads
+    // as the first price.
+    if (unlockGold < 500) {
+        SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 低于 500，按 500 处理");
+        unlockGold = 500;
+    }
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 
     engine::Resources* res = GetScene()->GetService<engine::Resources>();

@@ -47,6 +47,7 @@ void StarsManager::InitStars() {
         starsList.push_back(0);
         EventUtil::DispatchEvent(Config::SetStarsCount_Code, {1, 0, 0});
     }
+    PadToUnlockedLevel(store);
 
     if (auto v = SavedValues::ReadIntInRange(store, "StarRewardProgress", 0, Config::starRewardCount)) {
         starRewardProgress = *v;
@@ -67,6 +68,25 @@ void StarsManager::InitStars() {
         starRewardSkinIndex = allOwned ? skins->GetUsedSkinIndex() : skins->RandomSkinIndex();
     }
     EventUtil::DispatchEvent(Config::SetStarRewardSkinIndex_Code, {starRewardSkinIndex});
+}
+
+// The list holds one entry per unlocked level; a shorter one would put later stars against the wrong
+// level, so it is padded with zeros (in memory only, like every damaged value). The level side owns
+// "UnlockedLevel" and logs its damage; here it is only read.
+void StarsManager::PadToUnlockedLevel(engine::PrefsStore& store) {
+    std::optional<int32_t> stored;
+    if (store.GetKind("UnlockedLevel") == engine::PrefsStore::Kind::Int)
+        stored = store.GetInt("UnlockedLevel");
+    const int32_t unlocked = std::clamp(stored.value_or(1), 1, Config::maxLevel);
+    const auto have = static_cast<int32_t>(starsList.size());
+    if (have >= unlocked) return;
+    SavedValues::LogDamage(
+        "StarsList", std::to_string(have) + " 项少于已解锁的 " + std::to_string(unlocked) + " 关，补 0");
+    const int32_t total = GetAllStarCount();
+    for (int32_t k = have + 1; k <= unlocked; ++k) {
+        starsList.push_back(0);
+        EventUtil::DispatchEvent(Config::SetStarsCount_Code, {k, 0, total});
+    }
 }
 
 int32_t StarsManager::GetStarInLevel(int32_t level) const {

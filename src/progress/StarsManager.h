@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Component.h"
 
 class StarsManager : public engine::ComponentT<StarsManager>, public GuardedSingleton<StarsManager> {
@@ -30,6 +31,8 @@ public:
     void OnDestroy() override { MarkQuitting(); }
 
 private:
+    void PadToUnlockedLevel(engine::PrefsStore& store);
+
     std::vector<int32_t> starsList;
     int32_t starRewardProgress = 0;
     int32_t starRewardSkinIndex = 1;

@@ -15,9 +15,8 @@
 DesktopNativeBridge::DesktopNativeBridge(std::filesystem::path analyticsFile)
     : file(std::move(analyticsFile)) {}
 
-std::filesystem::path DesktopNativeBridge::DefaultAnalyticsFile() {
-    auto dir = engine::UserPaths::UserDataDir();
-    return dir.empty() ? std::filesystem::path{} : dir / "analytics.jsonl";
+std::filesystem::path DesktopNativeBridge::AnalyticsFileBeside(const std::filesystem::path& prefsFile) {
+    return prefsFile.empty() ? std::filesystem::path{} : prefsFile.parent_path() / "analytics.jsonl";
 }
 
 std::string DesktopNativeBridge::FormatLine(const std::string& method, const std::vector<Arg>& args,

@@ -1,6 +1,6 @@
 // DesktopNativeBridge: stands in for the phone plugin on the desktop. Every call is appended as
-// one JSON line {"method", "args", "time"} to an analytics file in the user's data folder and
-// logged; "OnVibrator" also rumbles a connected game controller when rumble is switched on.
+// one JSON line {"method", "args", "time"} to an analytics file beside the preference store in
+// use and logged; "OnVibrator" also rumbles a connected game controller when rumble is switched on.
 #pragma once
 #include <filesystem>
 
@@ -10,7 +10,8 @@ class DesktopNativeBridge : public NativeBridge {
 public:
     // An empty path keeps the calls in the log only.
     explicit DesktopNativeBridge(std::filesystem::path analyticsFile);
-    static std::filesystem::path DefaultAnalyticsFile();
+    // "analytics.jsonl" in the folder of the store file; empty (log only) for a store in memory.
+    static std::filesystem::path AnalyticsFileBeside(const std::filesystem::path& prefsFile);
 
     Handle FindPlayerClass() override { return 1; }
     Handle GetCurrentActivity(Handle playerClass) override { return playerClass ? 2 : 0; }

@@ -20,8 +20,8 @@ void PhonePluginHelper::InstallBridge(std::shared_ptr<NativeBridge> bridge) {
 }
 
 std::shared_ptr<NativeBridge> PhonePluginHelper::GetBridge() {
-    if (!BridgeSlot())
-        BridgeSlot() = std::make_shared<DesktopNativeBridge>(DesktopNativeBridge::DefaultAnalyticsFile());
+    // Nothing installed (scene tests): the calls reach the log only, never a file of the user's.
+    if (!BridgeSlot()) BridgeSlot() = std::make_shared<DesktopNativeBridge>(std::filesystem::path{});
     return BridgeSlot();
 }
 

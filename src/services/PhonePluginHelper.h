@@ -27,8 +27,8 @@ public:
     void OnPurchase(const std::string& item);
 
     bool IsCoolingDown() const { return isTime; }
-    // The bridge the calls go to: installed for the whole process (a phone build, tests), else
-    // the desktop stand-in writing to the user's analytics file.
+    // The bridge the calls go to: installed for the whole process (the game installs the desktop
+    // stand-in beside its preference store; a phone build or a test its own), else one that logs.
     static void InstallBridge(std::shared_ptr<NativeBridge> bridge);
     static std::shared_ptr<NativeBridge> GetBridge();
 

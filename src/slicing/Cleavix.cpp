@@ -45,13 +45,16 @@ Slice2D WithPieces(Cleavix& c, Slice2D result) {
 
 Cleavix::~Cleavix() { Unregister(); }
 
-void Cleavix::Load(const JsonValue& s) {
+void Cleavix::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Enum("textureType", kTextureTypeNames.Span()),
+                       Field::Enum("slicingLayer", kSlicingLayerNames.Span()), Field::Bool("slicingLimit"),
+                       Field::Number("sliceCounter"), Field::Number("maxSlices"), Field::Object("material")});
     textureType = kTextureTypeNames.Read(s["textureType"], textureType);
     slicingLayer = kSlicingLayerNames.Read(s["slicingLayer"], slicingLayer);
     slicingLimit = s["slicingLimit"].AsBool(slicingLimit);
     sliceCounter = s["sliceCounter"].AsInt(sliceCounter);
     maxSlices = s["maxSlices"].AsInt(maxSlices);
-    if (s.Has("material")) material.Load(s["material"]);
+    if (s.Has("material")) material.Load(s["material"], context, "material");
 }
 
 void Cleavix::OnEnable() {

@@ -56,7 +56,7 @@ public:
     Cleavix(const Cleavix&) = default;
     ~Cleavix() override;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/scene/Component.h"
 #include "geometry/Polygon.h"
 #include "geometry/Slice2D.h"
@@ -20,11 +21,12 @@ class CleavixAnchor : public engine::ComponentT<CleavixAnchor> {
 public:
     static constexpr std::string_view kTypeName = "CleavixAnchor";
     enum class AnchorType { AttachRigidbody = 0, CancelSlice = 1 };
+    static constexpr auto kAnchorTypeNames = MakeEnumNames<AnchorType>("AttachRigidbody", "CancelSlice");
 
     engine::Weak<engine::Collider2D> anchorCollider;
     AnchorType anchorType = AnchorType::AttachRigidbody;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
     void OnDestroy() override;
 

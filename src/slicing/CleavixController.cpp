@@ -34,7 +34,23 @@ CleavixController::~CleavixController() {
     if (instance == this) instance = nullptr;
 }
 
-void CleavixController::Load(const JsonValue& s) {
+void CleavixController::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Bool("addForce"),
+                       Field::Number("addForceAmount"),
+                       Field::Enum("sliceType", kSliceTypeNames.Span()),
+                       Field::Number("sliceLayer"),
+                       Field::Enum("polygonType", Polygon::kPolygonTypeNames.Span()),
+                       Field::Number("polygonSize"),
+                       Field::Bool("polygonDestroy"),
+                       Field::Number("minVertsDistance"),
+                       Field::Object("material"),
+                       Field::Enum("createType", kCreateTypeNames.Span()),
+                       Field::Enum("complexSliceType", ::kSliceTypeNames.Span()),
+                       Field::Bool("drawSlicer"),
+                       Field::Number("lineWidth"),
+                       Field::Number("zPosition"),
+                       {"slicerColor", Field::kNumber | Field::kString | Field::kArray},
+                       Field::Enum("sliceRotation", kSliceRotationNames.Span())});
     addForce = s["addForce"].AsBool(addForce);
     addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
     sliceType = kSliceTypeNames.Read(s["sliceType"], sliceType);
@@ -43,7 +59,7 @@ void CleavixController::Load(const JsonValue& s) {
     polygonSize = s["polygonSize"].AsFloat(polygonSize);
     polygonDestroy = s["polygonDestroy"].AsBool(polygonDestroy);
     minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
-    if (s.Has("material")) material.Load(s["material"]);
+    if (s.Has("material")) material.Load(s["material"], context, "material");
     createType = kCreateTypeNames.Read(s["createType"], createType);
     complexSliceType = ::kSliceTypeNames.Read(s["complexSliceType"], complexSliceType);
     drawSlicer = s["drawSlicer"].AsBool(drawSlicer);

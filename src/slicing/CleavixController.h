@@ -64,7 +64,7 @@ public:
     CleavixController(const CleavixController&) = default;
     ~CleavixController() override;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnDestroy() override;
     void LateUpdate() override;

@@ -6,7 +6,9 @@
 #include "slicing/ColliderPolygons.h"
 #include "slicing/Max2D.h"
 
-void ColliderLineRenderer2D::Load(const JsonValue& s) {
+void ColliderLineRenderer2D::Load(const JsonValue& s, engine::LoadContext& context) {
+    using engine::Field;
+    context.Fields(s, {Field::Color("color"), Field::Number("lineWidth"), Field::Bool("smooth")});
     if (s.Has("color")) color = engine::Color::FromJson(s["color"], color);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     smooth = s["smooth"].AsBool(smooth);

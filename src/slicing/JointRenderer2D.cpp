@@ -9,7 +9,8 @@
 
 using namespace engine;
 
-void JointRenderer2D::Load(const JsonValue& s) {
+void JointRenderer2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Color("color"), Field::Number("lineWidth"), Field::Bool("smooth")});
     if (s.Has("color")) color = Color::FromJson(s["color"], color);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     smooth = s["smooth"].AsBool(smooth);

@@ -16,7 +16,7 @@ public:
     float lineWidth = 1;
     bool smooth = true;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
     void OnRender(engine::Renderer& renderer) override;
 

@@ -4,8 +4,12 @@
 #include "base/JsonValue.h"
 #include "engine/render/TextureCache.h"
 
-void MaterialSetting::Load(const JsonValue& json) {
-    if (!json.IsObject()) return;
+void MaterialSetting::Load(const JsonValue& json, engine::LoadContext& context, const std::string& where) {
+    using engine::Field;
+    if (!json.IsObject()) return;  // the owner's declaration of the member reports that
+    context.Nested(json, where,
+                   {Field::Picture("texture"), Field::String("shader"), Field::Color("color"),
+                    Field::Vec2("textureScale"), Field::Vec2("textureOffset")});
     given = true;
     material.reset();
     texturePath = json["texture"].AsString(texturePath);

@@ -9,8 +9,8 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
+#include "engine/scene/LoadContext.h"
 
-class JsonValue;
 namespace engine {
 class Scene;
 }
@@ -21,7 +21,7 @@ public:
     // A material given in code; Get answers it as it is.
     explicit MaterialSetting(std::shared_ptr<engine::Material> m) : material(std::move(m)) {}
 
-    void Load(const JsonValue& json);
+    void Load(const JsonValue& json, engine::LoadContext& context, const std::string& where);
     bool IsSet() const { return material || given; }
     // The material (built on the first call and kept); nullptr when none is set.
     std::shared_ptr<engine::Material> Get(engine::Scene* scene);

@@ -8,8 +8,10 @@
 #include "slicing/ColliderPolygons.h"
 #include "slicing/PolygonGenerator2D.h"
 
-void Mesh2D::Load(const JsonValue& s) {
-    if (s.Has("material")) material.Load(s["material"]);
+void Mesh2D::Load(const JsonValue& s, engine::LoadContext& context) {
+    context.Fields(s, {engine::Field::Object("material")});
+    context.Fields(s, engine::SortingLayers::kFields);
+    if (s.Has("material")) material.Load(s["material"], context, "material");
     if (s["sortingLayerName"].IsString()) {
         sortingLayerName = s["sortingLayerName"].AsString();
         sortingLayerID = engine::SortingLayers::IndexOf(sortingLayerName);

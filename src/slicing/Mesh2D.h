@@ -16,6 +16,6 @@ public:
     int sortingLayerID = 1;
     int sortingOrder = 0;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
 };

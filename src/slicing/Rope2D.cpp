@@ -12,7 +12,9 @@
 
 using namespace engine;
 
-void Rope2D::Load(const JsonValue& s) {
+void Rope2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(
+        s, {Field::SceneObject("anchorBody"), Field::SceneObject("connectedBody"), Field::Color("color")});
     anchorPath = s["anchorBody"].AsString(anchorPath);
     connectedPath = s["connectedBody"].AsString(connectedPath);
     if (s.Has("color")) color = Color::FromJson(s["color"], color);

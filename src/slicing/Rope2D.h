@@ -20,7 +20,7 @@ public:
     engine::Weak<engine::GameObject> connectedBody;
     engine::Color color = engine::Color::White();
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
     const std::vector<engine::GameObject*>& GetNodes() const { return nodes; }
 

@@ -16,7 +16,8 @@
 
 using namespace engine;
 
-void SpriteMesh2D::Load(const JsonValue& s) {
+void SpriteMesh2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Picture("texture"), Field::Color("color"), Field::Array("scale")});
     texturePath = s["texture"].AsString(texturePath);
     if (s.Has("color")) color = Color::FromJson(s["color"], color);
     if (s["scale"].IsArray()) scale = {s["scale"][0].AsFloat(scale.x), s["scale"][1].AsFloat(scale.y)};

@@ -20,7 +20,7 @@ public:
     engine::Color color = engine::Color::White();
     Vec2 scale{1, 1};  // the sprite's size in world units
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
     void Update() override;
 

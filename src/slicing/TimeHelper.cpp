@@ -1,15 +1,9 @@
-// TimeHelper: steady-clock stopwatch.
+// TimeHelper: stopwatch on the engine's real clock.
 #include "slicing/TimeHelper.h"
 
-#include <chrono>
+#include "engine/scene/RealClock.h"
 
-namespace {
-const auto kProgramStart = std::chrono::steady_clock::now();
-}
-
-float TimeHelper::RealTimeSinceStartup() {
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - kProgramStart).count();
-}
+float TimeHelper::RealTimeSinceStartup() { return static_cast<float>(engine::RealClock::Now()); }
 
 TimeHelper TimeHelper::Create() {
     TimeHelper t;

@@ -1,4 +1,5 @@
-// TimeHelper: a stopwatch on the real clock since the program started.
+// TimeHelper: a stopwatch on the real clock since the program started (the engine's RealClock:
+// the wall clock in a window, the simulated clock in a headless run).
 #pragma once
 
 class TimeHelper {

@@ -29,3 +29,8 @@ if(NOT rc2 EQUAL 2)
   message(FATAL_ERROR "a bad flag must exit 2, got ${rc2}")
 endif()
 message(STATUS "steps: ${steps}")
+# The shipped content passes the asset check.
+execute_process(COMMAND ${EXE} --check-assets RESULT_VARIABLE rc3 OUTPUT_VARIABLE out3 ERROR_VARIABLE err3 TIMEOUT 120)
+if(NOT rc3 EQUAL 0 OR NOT out3 MATCHES "assets clean")
+  message(FATAL_ERROR "--check-assets exited ${rc3}:\n${out3}${err3}")
+endif()

@@ -9,6 +9,7 @@
 #include "core/EventUtil.h"
 #include "core/GameRoot.h"
 #include "core/GameStartup.h"
+#include "demo/BackgroundManager.h"
 #include "demo/DemoComponents.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -18,6 +19,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "slicing/CleavixController.h"
 #include "slicing/Rope2D.h"
 #include "slicing/SlicingComponents.h"
@@ -37,6 +40,7 @@ protected:
         RegisterCoreComponents();
         RegisterPhysicsComponents();
         RegisterRenderComponents();
+        RegisterUiComponents();
         RegisterSlicingComponents();
         RegisterDemoComponents();
         resources = scene.AddService(std::make_unique<Resources>(Resources::DefaultRoots()));
@@ -104,6 +108,28 @@ TEST_F(SliceDemo, NumberKeysSwitchTheMode) {
         Frames(1);
         EXPECT_EQ(CleavixController::instance->sliceType, mode) << key;
     }
+}
+
+TEST_F(SliceDemo, NSwitchesTheSkyAndTheKeyHelpSaysSo) {
+    ASSERT_TRUE(loaded);
+    Frames(1);
+    ASSERT_NE(BackgroundManager::instance, nullptr) << "the demo scene has a sky";
+    auto* help = scene.Find("KeyHelp")->GetComponent<Text>();
+    ASSERT_NE(help, nullptr);
+    auto shows = [&](const char* text) { return help->GetText().find(text) != std::string::npos; };
+    EXPECT_TRUE(shows("N  day / night")) << help->GetText();
+    EXPECT_TRUE(shows("1-6  slice mode")) << help->GetText();
+    EXPECT_TRUE(shows("sky: day")) << help->GetText();
+    for (auto [state, text] : {std::pair{BackgroundManager::DayState::night, "sky: night"},
+                               std::pair{BackgroundManager::DayState::day, "sky: day"}}) {
+        input->QueueKey("N");
+        Frames(1);
+        EXPECT_EQ(BackgroundManager::GetDayState(), state);
+        EXPECT_TRUE(shows(text)) << help->GetText();
+    }
+    input->QueueKey("3");
+    Frames(1);
+    EXPECT_TRUE(shows("mode: Point")) << help->GetText();
 }
 
 }  // namespace

@@ -260,6 +260,19 @@ TEST_F(ProgressTest, LotteryPoolShapesAndDrawsWithoutReplacement) {
                               std::to_string(*std::max_element(pool.begin(), pool.end())) + "]"});
 }
 
+TEST_F(ProgressTest, AChestOfAnEmptyPoolKeepsTheKey) {
+    Start();
+    Keys().AddNowKeyCount(3);
+    Take();
+    LogCapture cap;
+    Lottery().Lotterying(0);
+    EXPECT_EQ(Keys().GetNowKeyCount(), 3);
+    EXPECT_TRUE(Take().empty()) << "no key event and no result";
+    EXPECT_TRUE(cap.Contains("奖池已空"));
+    EXPECT_EQ(store->GetKind("NowKeyCount"), engine::PrefsStore::Kind::Int);
+    EXPECT_EQ(store->GetInt("NowKeyCount"), 3);
+}
+
 TEST_F(ProgressTest, DeveloperShortcuts) {
     Start();
     Take();
@@ -329,6 +342,13 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
          {{"StarRewardProgress", 40}},
          [] { EXPECT_EQ(Stars().GetStarRewardProgress(), 15); }},
         {"gold wrong kind", {{"GoldCount", std::string("lots")}}, [] { EXPECT_EQ(Gold().GetGold(), 0); }},
+        {"stars shorter than the unlocked level",
+         {{"StarsList", std::string("3,1")}, {"UnlockedLevel", 4}},
+         [] {
+             EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{3, 1, 0, 0}));
+             EXPECT_EQ(Stars().GetAllStarCount(), 4);
+         }},
+        {"price below the first", {{"UnlockGold", -1500}}, [] { EXPECT_EQ(Skins().GetUnlockGold(), 500); }},
         {"stars wrong kind",
          {{"StarsList", 3}},
          [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/scene/RealClock.h"
 #include "slicing/PolygonGenerator2D.h"
 #include "slicing/SpriteMesh2D.h"
 #include "slicing/TimeHelper.h"
@@ -200,6 +201,14 @@ TEST(TimeHelperClock, MeasuresMillisecondsSinceItWasMade) {
     const float ms = t.Get();
     EXPECT_GE(ms, 4.5f);
     EXPECT_LT(ms, 1000.0f);
+}
+
+TEST(TimeHelperClock, FollowsTheSimulatedClockOfAHeadlessRun) {
+    engine::RealClock::SetSimulated(2.0);
+    TimeHelper t = TimeHelper::Create();
+    engine::RealClock::SetSimulated(2.25);
+    EXPECT_FLOAT_EQ(t.Get(), 250.0f);
+    engine::RealClock::UseWallClock();
 }
 
 TEST(Max2DPen, LineWidthIsAFifthOfTheSizeWithAFloor) {

@@ -36,6 +36,24 @@ def _cloud(cx, cy, s, fill=P['white'], shade=P['skyLight'], opacity=1.0, outline
     return g(body + base + under, opacity=opacity)
 
 
+# Sky clouds are also drawn turned half a circle, so they are puffy all round and shaded from the
+# middle, never from below: either way up they read as a cloud.
+_SKY_CLOUDS = [
+    [(-70, 4, 34), (-34, -20, 42), (12, -28, 50), (56, -10, 40), (84, 10, 28), (40, 24, 30), (-6, 26, 32), (-48, 22, 28)],
+    [(-62, 6, 30), (-24, -18, 40), (24, -20, 42), (64, 2, 32), (30, 22, 28), (-20, 22, 28)],
+    [(-88, 8, 30), (-54, -16, 40), (-10, -30, 50), (40, -20, 46), (82, 2, 34), (56, 24, 28), (10, 28, 30), (-40, 26, 30)],
+    [(-50, 4, 30), (-12, -20, 38), (32, -10, 34), (52, 12, 26), (8, 22, 28), (-30, 20, 26)],
+]
+
+
+def _sky_cloud(bumps, cx, cy, s, fill, rim, core):
+    out = ''.join(circle(cx + dx * s, cy + dy * s, r * s + 5, fill=rim) for dx, dy, r in bumps)
+    out += ''.join(circle(cx + dx * s, cy + dy * s, r * s, fill=fill) for dx, dy, r in bumps)
+    xs = [dx for dx, _, _ in bumps]
+    out += ellipse(cx + (min(xs) + max(xs)) / 2 * s, cy, (max(xs) - min(xs)) * 0.36 * s, 16 * s, fill=core, opacity=0.35)
+    return out
+
+
 def _tree(x, y, s, leaf, leafDark, trunk=P['woodDark']):
     return (rect(x - 10 * s, y - 60 * s, 20 * s, 64 * s, 6 * s, fill=trunk) +
             circle(x, y - 90 * s, 48 * s, fill=leafDark) + circle(x - 22 * s, y - 70 * s, 34 * s, fill=leafDark) +
@@ -358,8 +376,8 @@ def add_all(sheet):
     S = 'Sky'
     sheet.add(S, 'Sprites/Sky/sky_day', 256, 512, 'day sky gradient (stretched)',
               doc(256, 512, rect(0, 0, 256, 512, fill='url(#d)'), lin_grad('d', [(0, '#5FBDF0'), (1, '#DDF5FF')])))
-    sheet.add(S, 'Sprites/Sky/sky_night', 256, 512, 'night sky gradient (stretched, faded in by tint)',
-              doc(256, 512, rect(0, 0, 256, 512, fill='url(#n)') + _stars(61, 30, 0, 512),
+    sheet.add(S, 'Sprites/Sky/sky_night', 256, 512, 'night sky gradient, no stars of its own (stretched, faded in by tint)',
+              doc(256, 512, rect(0, 0, 256, 512, fill='url(#n)'),
                   lin_grad('n', [(0, '#121838'), (1, '#3A4A8A')])))
     sheet.add(S, 'Sprites/Sky/sun', 256, 256, 'sun with rays', sun(256))
     sheet.add(S, 'Sprites/Sky/moon', 256, 256, 'crescent moon', moon(256))
@@ -367,10 +385,11 @@ def add_all(sheet):
     for x, y, r in [(60, 70, 22), (190, 40, 14), (300, 110, 26), (420, 60, 16), (470, 190, 20), (130, 200, 12)]:
         st += path(poly(star_pts(x, y, r, r * 0.45)), fill='#FFF6C0', stroke='#FFE07A', sw=3)
     sheet.add(S, 'Sprites/Sky/stars', 512, 256, 'a group of twinkling stars', doc(512, 256, st))
-    for i, s in enumerate([1.0, 0.85, 1.1, 0.75], start=1):
-        sheet.add(S, f'Sprites/Sky/cloud{i}', 384, 192, f'day cloud {i}', doc(384, 192, _cloud(192, 100, s * 1.1, outline=False)))
+    for i, bumps in enumerate(_SKY_CLOUDS, start=1):
+        sheet.add(S, f'Sprites/Sky/cloud{i}', 384, 192, f'day cloud {i}, puffy all round (also drawn turned over)',
+                  doc(384, 192, _sky_cloud(bumps, 192, 96, 1.1, P['white'], '#BFE6FA', '#E4F4FD')))
     sheet.add(S, 'Sprites/Sky/night_cloud', 384, 192, 'night cloud (dusky blue)',
-              doc(384, 192, _cloud(192, 100, 1.0, fill='#5566A8', shade='#46559A')))
+              doc(384, 192, _sky_cloud(_SKY_CLOUDS[0], 192, 96, 1.1, '#5566A8', '#3E4C8E', '#4A5A9E')))
 
     S = 'Textures'
     sheet.add(S, 'Textures/LineTexture', 64, 32, 'stroke body: white, soft edges across v, even along u (tinted by the stroke colour)',

@@ -16,6 +16,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
 #include "base/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "level/LevelManager.h"
 
@@ -126,69 +127,112 @@ std::vector<SolverResult> LevelSolver::RunBatch(SolverTrial& trial, const std::v
     return results;
 }
 
-bool LevelSolver::Solve(LevelReport& report) {
-    const double t0 = Now();
-    report.level = options.level;
-    engine::AppOptions o;
-    o.headless = true;
-    o.level = options.level;
-    // The game keeps its default seed: a stored solution must replay in a plain `plankfall` run.
-    GameSetup::RegisterComponents();
-    engine::App app(o);
-    if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>())) return false;
-    if (!app.LoadScene()) return false;
-    LevelRunner runner(app, options.level);
-    app.StepFrame();  // start-up and the level, as the game's first frame
-    Log::SetQuiet(true);
-    LevelManager* lm = LevelManager::GetInstance();
-    if (!lm || !lm->GetNowLevelObj()) return false;
-    report.sliceBudget = lm->GetSliceCount();
-    SolverTrial trial(app, runner);
-    std::mt19937_64 rng(options.seed * 7919 + uint64_t(options.level));
+std::vector<std::vector<SolverStroke>> LevelSolver::Perturbations(const std::vector<SolverStroke>& strokes) {
+    std::vector<std::vector<SolverStroke>> out;
+    for (int dframe : {-3, 0, 3})
+        for (int gy = -2; gy <= 2; ++gy)
+            for (int gx = -2; gx <= 2; ++gx) {
+                std::vector<SolverStroke> copy = strokes;
+                for (SolverStroke& s : copy) {
+                    s.ax += gx * 6;
+                    s.bx += gx * 6;
+                    s.ay += gy * 6;
+                    s.by += gy * 6;
+                    s.frame = std::max(1, s.frame + dframe);
+                }
+                out.push_back(std::move(copy));
+            }
+    return out;
+}
 
-    auto consider = [&](const SolverResult& r) {
-        ++report.trials;
-        if (Better(r, report.best)) report.best = r;
-        if (r.won) report.solved = true;
-    };
-    auto elapsed = [&] { return Now() - t0; };
-    auto progress = [&](const char* phase) {
-        if (options.quiet) return;
-        std::printf("level %d: %s, %d trials, %.1f s, best %s\n", options.level, phase, report.trials,
-                    elapsed(),
-                    report.best.won ? ("win with " + std::to_string(report.best.slicesSpent) + " cuts, " +
-                                       std::to_string(report.best.stars) + " stars")
-                                          .c_str()
-                                    : ("closest " + std::to_string(report.best.minDistance)).c_str());
-        std::fflush(stdout);
-    };
+std::vector<SolverStroke> LevelSolver::ReadSolution(const std::string& file) {
+    std::string error;
+    auto script = engine::InputScript::Load(file, &error);
+    std::vector<SolverStroke> strokes;
+    if (!script) return strokes;
+    using T = engine::InputEvent::Type;
+    SolverStroke s;
+    bool open = false;
+    for (const engine::ScriptedEvent& e : script->events) {
+        if (e.event.type == T::Down) {
+            s = SolverStroke{int32_t(e.frame), int32_t(std::lround(e.event.position.x)),
+                             int32_t(std::lround(e.event.position.y)), 0, 0};
+            open = true;
+        } else if (e.event.type == T::Up && open) {
+            s.bx = int32_t(std::lround(e.event.position.x));
+            s.by = int32_t(std::lround(e.event.position.y));
+            if (strokes.size() < 8) strokes.push_back(s);
+            open = false;
+        }
+    }
+    return strokes;
+}
 
-    // Difficulty: random sequences of 1, 2 and 3 cuts (no more than the budget).
+Robustness LevelSolver::Measure(SolverTrial& trial, const std::vector<SolverStroke>& strokes,
+                                std::vector<SolverStroke>* centred) {
+    auto copies = Perturbations(strokes);
+    std::vector<Job> jobs;
+    for (auto& c : copies) jobs.push_back({0, 0, c});
+    auto results = RunBatch(trial, jobs);
+    int wins = 0;
+    double sx = 0, sy = 0, sf = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (!results[i].won) continue;
+        ++wins;
+        sx += copies[i][0].ax - strokes[0].ax;
+        sy += copies[i][0].ay - strokes[0].ay;
+        sf += copies[i][0].frame - strokes[0].frame;
+    }
+    if (centred) {
+        // Moving the solution to the middle of its winning copies leaves a hand the most room.
+        *centred = strokes;
+        if (wins > 0) {
+            const int dx = int(std::lround(sx / wins)), dy = int(std::lround(sy / wins));
+            const int df = int(std::lround(sf / wins));
+            for (SolverStroke& k : *centred) {
+                k.ax += dx;
+                k.bx += dx;
+                k.ay += dy;
+                k.by += dy;
+                k.frame = std::max(1, k.frame + df);
+            }
+        }
+    }
+    return {results.empty() ? 0.0 : double(wins) / double(results.size()), int(results.size())};
+}
+
+void LevelSolver::SampleDifficulty(SolverTrial& trial, LevelReport& report,
+                                   std::vector<SolverResult>* nearMisses) {
+    // Random sequences of 1, 2 and 3 cuts (no more than the budget).
     const int maxCuts = std::min(3, report.sliceBudget);
-    std::vector<SolverResult> nearMisses[5];
     for (int cuts = 1; cuts <= maxCuts; ++cuts) {
         std::vector<Job> jobs;
         for (int i = 0; i < options.samples; ++i) jobs.push_back({cuts, rng(), {}});
         auto results = RunBatch(trial, jobs);
         int wins = 0;
         for (const auto& r : results) {
-            consider(r);
+            ++report.trials;
+            if (Better(r, report.best)) report.best = r;
             wins += r.won;
             nearMisses[cuts].push_back(r);
         }
         report.samples[cuts] = int(results.size());
         report.winShare[cuts] = results.empty() ? 0 : double(wins) / double(results.size());
-        progress(("random " + std::to_string(cuts) + "-cut: " + std::to_string(wins) + "/" +
-                  std::to_string(results.size()) + " win")
-                     .c_str());
+        Progress(report, "random " + std::to_string(cuts) + "-cut: " + std::to_string(wins) + "/" +
+                             std::to_string(results.size()) + " win");
     }
+}
 
-    // Search: random sequences up to the budget, then refine the closest misses and the best win
-    // (a win with fewer cuts earns more stars).
+void LevelSolver::Search(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>* nearMisses,
+                         std::vector<SolverResult>& wins, double until) {
+    // Random sequences up to the budget, then refinements of the closest misses and the best wins (a
+    // win with fewer cuts earns more stars).
+    for (int k = 1; k <= 4; ++k)
+        for (const SolverResult& r : nearMisses[k])
+            if (r.won) wins.push_back(r);
     int round = 0;
-    while (elapsed() < options.budgetSeconds) {
-        const bool topStars = report.best.won && report.best.stars == 3;
-        if (topStars && round > 0) break;
+    while (Now() < until) {
+        if (report.best.won && report.best.stars == 3 && round > 0 && wins.size() >= 8) break;
         std::vector<Job> jobs;
         for (int cuts = 1; cuts <= report.sliceBudget; ++cuts) {
             auto& pool = nearMisses[std::min(cuts, 4)];
@@ -200,12 +244,173 @@ bool LevelSolver::Solve(LevelReport& report) {
         }
         auto results = RunBatch(trial, jobs);
         for (const auto& r : results) {
-            consider(r);
+            ++report.trials;
+            if (Better(r, report.best)) report.best = r;
+            if (r.won && wins.size() < 400) wins.push_back(r);
             nearMisses[std::clamp(r.strokeCount, 1, 4)].push_back(r);
         }
         ++round;
-        progress(("search round " + std::to_string(round)).c_str());
+        Progress(report, "search round " + std::to_string(round));
     }
+    report.solved = report.best.won;
+}
+
+void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>& wins,
+                         double until) {
+    if (wins.empty()) return;
+    std::sort(wins.begin(), wins.end(), Better);
+    auto strokesOf = [](const SolverResult& r) {
+        return std::vector<SolverStroke>(r.strokes, r.strokes + r.strokeCount);
+    };
+    SolverResult chosen = report.best;
+    double chosenShare = -1;
+    // Most stars first; within them the most robust of a few candidates, then climbing from it.
+    for (int stars = 3; stars >= 1; --stars) {
+        std::vector<const SolverResult*> candidates;
+        for (const SolverResult& r : wins)
+            if (r.stars == stars && candidates.size() < 4) candidates.push_back(&r);
+        if (candidates.empty()) continue;
+        SolverResult top = *candidates[0];
+        double topShare = -1;
+        std::vector<SolverStroke> centred;
+        for (const SolverResult* c : candidates) {
+            if (Now() >= until && topShare >= 0) break;
+            std::vector<SolverStroke> moved;
+            Robustness m = Measure(trial, strokesOf(*c), &moved);
+            report.trials += m.copies;
+            if (m.share > topShare) {
+                topShare = m.share;
+                top = *c;
+                centred = moved;
+            }
+        }
+        const bool best = chosenShare < 0;
+        // The top star count gets the climbing time; lower ones are only measured.
+        int tries = 0;
+        while (best && Now() < until && topShare < 0.95 && tries < 60) {
+            ++tries;
+            std::vector<SolverStroke> next =
+                (tries % 3 == 1 && !centred.empty()) ? centred : Mutate(top, rng());
+            SolverResult r = RunBatch(trial, {Job{0, 0, next}})[0];
+            ++report.trials;
+            if (!r.won || r.stars < stars) continue;
+            std::vector<SolverStroke> moved;
+            Robustness m = Measure(trial, next, &moved);
+            report.trials += m.copies;
+            if (m.share > topShare) {
+                topShare = m.share;
+                top = r;
+                centred = moved;
+                Progress(report, "robust " + std::to_string(int(std::lround(100 * topShare))) + "% at " +
+                                     std::to_string(stars) + " stars");
+            } else {
+                centred.clear();
+            }
+        }
+        report.bestPerStars[stars] = int(std::lround(100 * std::max(0.0, topShare)));
+        if (best) {
+            chosen = top;
+            chosenShare = topShare;
+        }
+    }
+    report.best = chosen;
+    report.robust = std::max(0.0, chosenShare);
+}
+
+void LevelSolver::CompareWithStored(SolverTrial& trial, LevelReport& report) {
+    if (options.storeDir.empty()) return;
+    const std::string file = options.storeDir + "/level" + std::to_string(options.level) + ".json";
+    std::vector<SolverStroke> stored = ReadSolution(file);
+    if (stored.empty()) return;
+    report.hadStored = true;
+    SolverResult r = RunBatch(trial, {Job{0, 0, stored}})[0];
+    report.storedStars = r.won ? r.stars : 0;
+    if (r.won) report.storedRobust = Measure(trial, stored).share;
+}
+
+void LevelSolver::Write(LevelReport& report) {
+    auto pct = [](double v) { return std::to_string(int(std::lround(100 * v))) + "%"; };
+    const std::string mine = std::to_string(report.best.stars) + " stars, " + pct(report.robust) + " robust";
+    const std::string theirs =
+        std::to_string(report.storedStars) + " stars, " + pct(report.storedRobust) + " robust";
+    std::string why;
+    bool replace = false;
+    if (!report.hadStored) {
+        replace = true, why = "no stored solution";
+    } else if (report.storedStars == 0) {
+        replace = true, why = "the stored solution no longer wins";
+    } else if (report.best.stars != report.storedStars) {
+        replace = report.best.stars > report.storedStars, why = replace ? "more stars" : "fewer stars";
+    } else if (report.robust > report.storedRobust) {
+        replace = true, why = "more robust";
+    } else {
+        why = "not more robust";
+    }
+    if (!replace && options.force) replace = true, why += ", replaced with --force";
+    std::string decision;
+    std::string file;
+    if (replace && !options.storeDir.empty()) {
+        file = options.storeDir;
+        decision = "new solution (" + mine + ") replaces the stored one" +
+                   (report.hadStored ? " (" + theirs + ")" : "") + ": " + why;
+    } else {
+        decision = "kept the stored solution (" + theirs + ") over the new one (" + mine + "): " + why;
+        file = options.outDir;
+        if (!file.empty()) decision += "; new one written to " + file;
+    }
+    std::snprintf(report.decision, sizeof report.decision, "%s", decision.c_str());
+    if (!options.quiet) std::printf("level %d: %s\n", options.level, decision.c_str());
+    if (file.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file, ec);
+    file += "/level" + std::to_string(options.level) + ".json";
+    std::ofstream out(file);
+    out << SolutionJson(options.level, report.best);
+    if (!out) std::fprintf(stderr, "plankfall-solve: cannot write %s\n", file.c_str());
+}
+
+void LevelSolver::Progress(const LevelReport& report, const std::string& phase) const {
+    if (options.quiet) return;
+    const SolverResult& b = report.best;
+    std::string best =
+        b.won ? "win with " + std::to_string(b.slicesSpent) + " cuts, " + std::to_string(b.stars) + " stars"
+              : "closest " + std::to_string(b.minDistance);
+    std::printf("level %d: %s, %d trials, %.1f s, best %s\n", options.level, phase.c_str(), report.trials,
+                Now() - t0, best.c_str());
+    std::fflush(stdout);
+}
+
+bool LevelSolver::Solve(LevelReport& report) {
+    t0 = Now();
+    rng.seed(options.seed * 7919 + uint64_t(options.level));
+    report.level = options.level;
+    engine::AppOptions o;
+    o.headless = true;
+    o.level = options.level;
+    // The game keeps its default seed: a stored solution must replay in a plain `plankfall` run.
+    GameSetup::RegisterComponents();
+    engine::App app(o);
+    if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>())) return false;
+    if (!app.LoadScene()) return false;
+    LevelRunner runner(app, options.level);
+    app.StepFrame();  // start-up and the level, as the game's first frame
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!lm || !lm->GetNowLevelObj()) return false;
+    report.sliceBudget = lm->GetSliceCount();
+    SolverTrial trial(app, runner);
+
+    std::vector<SolverResult> nearMisses[5];
+    SampleDifficulty(trial, report, nearMisses);
+    if (options.measureOnly) {
+        CompareWithStored(trial, report);
+        report.solved = report.storedStars > 0;
+        report.seconds = Now() - t0;
+        return true;
+    }
+    std::vector<SolverResult> wins;
+    const double budget = options.budgetSeconds;
+    Search(trial, report, nearMisses, wins, t0 + 0.5 * budget);
+    Harden(trial, report, wins, t0 + budget);
 
     // The stored solution must replay to the same end from the stored strokes alone.
     if (report.best.won) {
@@ -219,22 +424,14 @@ bool LevelSolver::Solve(LevelReport& report) {
             report.best.won = false;
         }
     }
-    report.seconds = elapsed();
-    if (report.best.won && !options.outDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.outDir, ec);
-        std::string file = options.outDir + "/level" + std::to_string(options.level) + ".json";
-        std::ofstream out(file);
-        out << SolutionJson(options.level, report.best);
-        if (!out)
-            std::fprintf(stderr, "plankfall-solve: cannot write %s\n", file.c_str());
-        else if (!options.quiet)
-            std::printf("level %d: wrote %s\n", options.level, file.c_str());
-    }
-    if (!report.best.won && !options.missDir.empty() && report.best.strokeCount > 0) {
+    if (report.best.won) {
+        CompareWithStored(trial, report);
+        Write(report);
+    } else if (!options.missDir.empty() && report.best.strokeCount > 0) {
         std::ofstream(options.missDir + "/level" + std::to_string(options.level) + ".json")
             << SolutionJson(options.level, report.best);
     }
+    report.seconds = Now() - t0;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // at a time. Measures how often random cut sequences win and searches for a winning one.
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,20 @@ struct SolverOptions {
     double budgetSeconds = 60;
     uint64_t seed = 1;
     int jobs = 4;
-    int samples = 120;  // random sequences per cut count for the difficulty figures
-    std::string outDir;
-    std::string missDir;  // where the closest attempt of an unsolved level goes (empty: nowhere)
+    int samples = 120;         // random sequences per cut count for the difficulty figures
+    std::string storeDir;      // the shipped solutions: replaced only by a better one (or with force)
+    std::string outDir;        // where a result that does not replace the stored one goes (empty: nowhere)
+    std::string missDir;       // where the closest attempt of an unsolved level goes (empty: nowhere)
+    bool force = false;        // replace the stored solution even with a worse one
+    bool measureOnly = false;  // replay the stored solution and measure it; no search, no writes
     bool quiet = false;
+    bool verbose = false;  // let the game's own log through
+};
+
+// How a solution stands up to a hand: the share of shifted copies that still win.
+struct Robustness {
+    double share = 0;
+    int copies = 0;
 };
 
 struct LevelReport {
@@ -26,6 +37,12 @@ struct LevelReport {
     int samples[4] = {0, 0, 0, 0};
     bool solved = false;
     SolverResult best;
+    double robust = 0;                   // robust share of `best`
+    int bestPerStars[4] = {0, 0, 0, 0};  // robust share (percent) of the most robust win per star count
+    bool hadStored = false;              // a stored solution was found and replayed
+    int storedStars = 0;                 // 0: the stored solution does not win (any more)
+    double storedRobust = 0;
+    char decision[200] = {};  // which solution was kept, and why
     double seconds = 0;
     int trials = 0;
 };
@@ -36,6 +53,11 @@ public:
     // Runs in the calling process: builds the game, forks the trials. False when the game cannot start.
     bool Solve(LevelReport& report);
     static std::string SolutionJson(int level, const SolverResult& r);
+    // The strokes of a stored solution file (down, move, up per stroke); empty when unreadable.
+    static std::vector<SolverStroke> ReadSolution(const std::string& file);
+    // The shifted copies a hand might make of a solution: every stroke moved together by each point of
+    // a 5 x 5 grid of +-12 canvas px, each at the stroke frames moved by -3, 0 and +3.
+    static std::vector<std::vector<SolverStroke>> Perturbations(const std::vector<SolverStroke>& strokes);
 
 private:
     struct Job {
@@ -47,6 +69,17 @@ private:
     std::vector<SolverResult> RunBatch(SolverTrial& trial, const std::vector<Job>& jobs);
     static bool Better(const SolverResult& a, const SolverResult& b);
     std::vector<SolverStroke> Mutate(const SolverResult& base, uint64_t seed) const;
+    Robustness Measure(SolverTrial& trial, const std::vector<SolverStroke>& strokes,
+                       std::vector<SolverStroke>* centred = nullptr);
+    void SampleDifficulty(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>* nearMisses);
+    void Search(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>* nearMisses,
+                std::vector<SolverResult>& wins, double until);
+    void Harden(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>& wins, double until);
+    void CompareWithStored(SolverTrial& trial, LevelReport& report);
+    void Write(LevelReport& report);
+    void Progress(const LevelReport& report, const std::string& phase) const;
 
     SolverOptions options;
+    double t0 = 0;
+    std::mt19937_64 rng;
 };

@@ -8,20 +8,27 @@
 #include <vector>
 
 #include "LevelSolver.h"
+#include "base/Log.h"
 
 namespace {
 const char* kHelp =
     "usage: plankfall-solve (--level N | --all) [options]\n"
-    "Searches straight-cut sequences that win a level by simulating the game headless, writes the best\n"
-    "one to <out>/levelN.json (an input script with \"level\" and \"stars\"), and reports the share of\n"
-    "random sequences of 1, 2 and 3 cuts that win.\n"
+    "Searches straight-cut sequences that win a level by simulating the game headless and reports the\n"
+    "share of random sequences of 1, 2 and 3 cuts that win. Among the wins it keeps the most robust per\n"
+    "star count: the share of shifted copies (the whole stroke moved over a 5 x 5 grid of +-12 canvas px,\n"
+    "the stroke frames moved by -3, 0 and +3) that still win. The stored solution (<store>/levelN.json)\n"
+    "is replaced only by a better one: more stars first, then more robust.\n"
     "  --level N       solve level N (1-30)\n"
     "  --all           solve levels 1 to 30 and print the difficulty table\n"
     "  --budget SEC    search time per level (default 60)\n"
     "  --seed N        search seed (default 1); the game itself always runs with its default seed\n"
     "  --jobs N        trials run at once (default 4)\n"
     "  --samples N     random sequences per cut count for the difficulty figures (default 120)\n"
-    "  --out DIR       where solutions go (default the source tree's assets/solutions); '-' writes none\n"
+    "  --store DIR     the stored solutions (default the source tree's assets/solutions); '-': none\n"
+    "  --out DIR       where a new solution goes when it does not replace the stored one\n"
+    "  --force         replace the stored solution even when the new one is not better\n"
+    "  --robustness    measure the stored solutions (robust share, random win shares); no search\n"
+    "  --verbose       let the game's own log through (start-up, plugin lines of every trial)\n"
     "  --misses DIR    write the closest attempt of an unsolved level there (to look at it)\n"
     "  --quiet         no progress lines\n"
     "  --help          this text\n";
@@ -37,7 +44,7 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
 
 int main(int argc, char** argv) {
     SolverOptions base;
-    base.outDir = std::string(PF_SOURCE_DIR) + "/assets/solutions";
+    base.storeDir = std::string(PF_SOURCE_DIR) + "/assets/solutions";
     bool all = false;
     int level = 0;
     for (int i = 1; i < argc; ++i) {
@@ -71,9 +78,18 @@ int main(int argc, char** argv) {
         } else if (a == "--samples") {
             value(1, 100000, v);
             base.samples = int(v);
+        } else if (a == "--store" && i + 1 < argc) {
+            base.storeDir = argv[++i];
+            if (base.storeDir == "-") base.storeDir.clear();
         } else if (a == "--out" && i + 1 < argc) {
             base.outDir = argv[++i];
             if (base.outDir == "-") base.outDir.clear();
+        } else if (a == "--force") {
+            base.force = true;
+        } else if (a == "--robustness") {
+            base.measureOnly = true;
+        } else if (a == "--verbose") {
+            base.verbose = true;
         } else if (a == "--misses" && i + 1 < argc) {
             base.missDir = argv[++i];
         } else if (a == "--quiet") {
@@ -87,6 +103,8 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stderr);
         return 2;
     }
+    // The trials' own log (start-up, plugin calls) would drown the progress lines.
+    Log::SetQuiet(!base.verbose);
     std::vector<int> levels;
     for (int n = all ? 1 : level; n <= (all ? 30 : level); ++n) levels.push_back(n);
 
@@ -119,16 +137,35 @@ int main(int argc, char** argv) {
         }
         reports.push_back(rep);
     }
+    if (base.measureOnly) {
+        std::printf("\nlevel  slices  stars  robust%%  win%%(1 cut)  win%%(2 cuts)  win%%(3 cuts)\n");
+        int robustEnough = 0;
+        for (const LevelReport& r : reports) {
+            if (!r.hadStored) {
+                std::printf("%5d  %6d  no stored solution\n", r.level, r.sliceBudget);
+                continue;
+            }
+            std::printf("%5d  %6d  %5d  %7.0f  %11.1f  %12.1f  %12.1f\n", r.level, r.sliceBudget,
+                        r.storedStars, 100 * r.storedRobust, 100 * r.winShare[1], 100 * r.winShare[2],
+                        100 * r.winShare[3]);
+            robustEnough += r.storedStars > 0 && r.storedRobust >= 0.6;
+        }
+        std::printf("%d of %zu stored solutions win at least 60%% of their shifted copies\n", robustEnough,
+                    reports.size());
+        int winning = 0;
+        for (const LevelReport& r : reports) winning += r.storedStars > 0;
+        return winning == int(reports.size()) ? 0 : 1;
+    }
     std::printf(
-        "\nlevel  slices  win%%(1 cut)  win%%(2 cuts)  win%%(3 cuts)  solved  stars  cuts  frames  "
+        "\nlevel  slices  win%%(1 cut)  win%%(2 cuts)  win%%(3 cuts)  solved  stars  robust%%  cuts  frames  "
         "seconds\n");
     int solved = 0;
     double seconds = 0;
     for (const LevelReport& r : reports) {
-        std::printf("%5d  %6d  %11.1f  %12.1f  %12.1f  %6s  %5d  %4d  %6d  %7.1f\n", r.level, r.sliceBudget,
-                    100 * r.winShare[1], 100 * r.winShare[2], 100 * r.winShare[3], r.solved ? "yes" : "no",
-                    r.best.won ? r.best.stars : 0, r.best.won ? r.best.slicesSpent : 0,
-                    r.best.won ? r.best.winFrame : 0, r.seconds);
+        std::printf("%5d  %6d  %11.1f  %12.1f  %12.1f  %6s  %5d  %7.0f  %4d  %6d  %7.1f\n", r.level,
+                    r.sliceBudget, 100 * r.winShare[1], 100 * r.winShare[2], 100 * r.winShare[3],
+                    r.solved ? "yes" : "no", r.best.won ? r.best.stars : 0, 100 * r.robust,
+                    r.best.won ? r.best.slicesSpent : 0, r.best.won ? r.best.winFrame : 0, r.seconds);
         solved += r.solved;
         seconds += r.seconds;
     }

@@ -1,11 +1,11 @@
-// App: frame loop with fixed or wall-clock frame times, scripted input and recording.
+// App: frame loop with fixed, recorded or wall-clock frame times, scripted input and recording.
 #include "engine/app/App.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 
 #include "base/Log.h"
+#include "engine/scene/RealClock.h"
 
 namespace engine {
 
@@ -20,6 +20,7 @@ App::App(AppOptions o) : options(std::move(o)), scene(std::make_unique<Scene>())
 App::~App() {
     // Objects go before the services they use; the scene's own destructor keeps that order.
     scene.reset();
+    if (simulatesClock) RealClock::UseWallClock();
 }
 
 bool App::LoadInputScript() {
@@ -45,20 +46,30 @@ bool App::LoadScene() {
 }
 
 bool App::StepFrame() {
-    using Clock = std::chrono::steady_clock;
-    static const auto start = Clock::now();
     const int64_t frame = framesRun;
     if (!driver->BeginFrame(*scene, *input)) return false;
     if (script) script->Feed(*input, frame);
     float dt = options.frameTime;
-    double now = std::chrono::duration<double>(Clock::now() - start).count();
     if (driver->UsesRealTime()) {
-        dt = static_cast<float>(std::clamp(now - scene->time.realTime, 0.001, 0.1));
+        // The window steps by the wall clock; the recording keeps each step for the replay.
+        const double now = RealClock::WallSeconds();
+        if (!wallStarted) wallStart = now;
+        wallStarted = true;
+        dt = static_cast<float>(std::clamp(now - wallStart - scene->time.realTime, 0.001, 0.1));
+        scene->time.realTime = now - wallStart;
+    } else {
+        // Headless: the script's recorded steps (a window run's), else the fixed step; "real"
+        // time is their sum, so the run depends on its input alone.
+        if (script) dt = script->GetFrameTime(frame, dt);
+        scene->time.realTime += dt;
+        RealClock::SetSimulated(scene->time.realTime);
+        simulatesClock = true;
     }
-    scene->time.realTime = now;
     scene->Frame(dt);
-    if (!options.recordFile.empty())
+    if (!options.recordFile.empty()) {
+        recorder.RecordFrameTime(dt);
         for (const auto& e : input->GetFrameEvents()) recorder.Record(frame, e);
+    }
     driver->EndFrame(*scene);
     ++framesRun;
     for (auto& f : observers) f(frame);

@@ -55,6 +55,9 @@ private:
     InputRecorder recorder;
     std::vector<std::function<void(int64_t)>> observers;
     int64_t framesRun = 0;
+    double wallStart = 0;  // wall clock at the first window frame
+    bool wallStarted = false;
+    bool simulatesClock = false;  // this app set RealClock to its simulated time
     bool stopRequested = false;
     int stopCode = 0;
 };

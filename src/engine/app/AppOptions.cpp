@@ -34,7 +34,8 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --expect-win         with --headless --level: exit 1 unless the level is won\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --log-events         log every event published on the event bus\n"
-           "  --log-file FILE      also append the log to FILE\n";
+           "  --log-file FILE      also append the log to FILE\n"
+           "  --check-assets       load every scene and template, print each content fault; exit 1 if any\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string* message,
@@ -65,6 +66,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             o.logEvents = true;
         } else if (a == "--expect-win") {
             o.expectWin = true;
+        } else if (a == "--check-assets") {
+            o.checkAssets = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, 0, 100000000, n))
                 return fail("--frames needs a whole number from 0");

@@ -21,6 +21,7 @@ struct AppOptions {
     int windowWidth = 540, windowHeight = 960;
     int level = 0;  // 0: the menus decide
     bool expectWin = false;
+    bool checkAssets = false;
     float frameTime = 1.0f / 60.0f;
 
     // Parses argv. Answers nullopt and fills message: the help text (exitCode 0) or an error (exitCode 2).

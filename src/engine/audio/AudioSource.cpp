@@ -20,7 +20,9 @@ AudioSource::AudioSource(const AudioSource& o)
 
 AudioSource::~AudioSource() { StopVoice(); }
 
-void AudioSource::Load(const JsonValue& s) {
+void AudioSource::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(
+        s, {Field::Clip("clip"), Field::Bool("playOnAwake"), Field::Bool("loop"), Field::Number("volume")});
     clipPath = s["clip"].AsString(clipPath);
     playOnAwake = s["playOnAwake"].AsBool(playOnAwake);
     loop = s["loop"].AsBool(loop);

@@ -25,7 +25,7 @@ public:
     AudioSource(const AudioSource& o);
     ~AudioSource() override;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

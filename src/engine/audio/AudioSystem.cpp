@@ -11,11 +11,6 @@
 
 namespace engine {
 
-const std::vector<std::string>& AudioSystem::ClipExtensions() {
-    static const std::vector<std::string> exts{".wav", ".ogg"};
-    return exts;
-}
-
 std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend() {
     if (auto sdl = SdlAudioBackend::Open()) return sdl;
     return std::make_unique<SilentAudioBackend>();
@@ -40,8 +35,11 @@ AudioSystem::~AudioSystem() {
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(Resources& resources, std::string_view resourcePath) {
     if (auto it = clips.find(resourcePath); it != clips.end()) return it->second;
-    std::string file = resources.Resolve(resourcePath, ClipExtensions());
-    if (file.empty()) return nullptr;
+    std::string file = resources.Resolve(resourcePath, Resources::ClipExtensions());
+    if (file.empty()) {
+        resources.NoteMissing("audio clip", resourcePath);
+        return nullptr;
+    }
     std::string path(resourcePath);
     size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -53,7 +51,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(Resources& resources, std
 std::vector<std::shared_ptr<const AudioClip>> AudioSystem::LoadFolder(Resources& resources,
                                                                       std::string_view folder) {
     std::vector<std::shared_ptr<const AudioClip>> out;
-    for (const std::string& path : resources.ListFolder(folder, ClipExtensions()))
+    for (const std::string& path : resources.ListFolder(folder, Resources::ClipExtensions()))
         if (auto clip = LoadClip(resources, path)) out.push_back(std::move(clip));
     return out;
 }

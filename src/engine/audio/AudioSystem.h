@@ -23,8 +23,6 @@ class Resources;
 
 class AudioSystem : public Object, public SceneSystem {
 public:
-    // The file formats clips are loaded from, in order of preference.
-    static const std::vector<std::string>& ClipExtensions();
     // The SDL2_mixer backend, or the silent one when no audio device opens.
     static std::unique_ptr<AudioBackend> CreateDefaultBackend();
 

@@ -39,7 +39,22 @@ float Frac(float age, float life) { return life > 0 ? std::clamp(age / life, 0.0
 
 float ParticleSystem::Range::Draw(Random& r) const { return min == max ? min : r.Range(min, max); }
 
-void ParticleSystem::Load(const JsonValue& s) {
+void ParticleSystem::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kStopActions[] = {"none", "destroy"};
+    constexpr unsigned kRange = Field::kNumber | Field::kArray;  // a number, or [lo, hi] to pick between
+    context.Fields(s, {Field::Number("duration"),     Field::Bool("looping"),
+                       Field::Bool("playOnAwake"),    Field::Number("maxParticles"),
+                       Field::Number("rateOverTime"), Field::Array("bursts"),
+                       {"lifetime", kRange},          {"startSpeed", kRange},
+                       Field::Vec2("direction"),      Field::Number("spread"),
+                       Field::Number("shapeRadius"),  Field::Vec2("gravity"),
+                       Field::Number("drag"),         {"startSize", kRange},
+                       {"startRotation", kRange},     {"angularVelocity", kRange},
+                       Field::Color("startColor"),    Field::Array("colorOverLife"),
+                       Field::Array("sizeOverLife"),  Field::Picture("texture"),
+                       Field::Bool("worldSpace"),     Field::Name("stopAction", kStopActions)});
+    context.Fields(s, SortingLayers::kFields);
+    context.Items(s["bursts"], "bursts", {Field::Number("time"), {"count", kRange}});
     duration = std::max(0.0f, s["duration"].AsFloat(duration));
     looping = s["looping"].AsBool(looping);
     playOnAwake = s["playOnAwake"].AsBool(playOnAwake);
@@ -89,6 +104,8 @@ void ParticleSystem::Load(const JsonValue& s) {
         stopAction = a->AsString() == "destroy" ? StopAction::Destroy : StopAction::None;
     if (const JsonValue* l = s.Find("sortingLayerName"); l && l->IsString())
         SetSortingLayerName(l->AsString());
+    if (const JsonValue* id = s.Find("sortingLayerID"); id && id->IsNumber())
+        drawKey.layer = SortingLayers::Clamp(id->AsInt());
     drawKey.order = s["sortingOrder"].AsInt(drawKey.order);
 }
 

@@ -123,7 +123,7 @@ public:
     Color ColorAt(float lifeFraction) const;
     float SizeAt(float lifeFraction) const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void Update() override;
     void OnRender(Renderer& renderer) override;

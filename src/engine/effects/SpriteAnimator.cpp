@@ -53,7 +53,14 @@ bool SpriteAnimator::Play(std::string_view stateName) {
     return true;
 }
 
-void SpriteAnimator::Load(const JsonValue& s) {
+void SpriteAnimator::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Object("parameters"), Field::Array("states"), Field::Array("transitions"),
+                       Field::String("defaultState")});
+    context.Items(
+        s["states"], "states",
+        {Field::String("name"), Field::Picture("frames"), Field::Number("frameRate"), Field::Bool("loop")});
+    context.Items(s["transitions"], "transitions",
+                  {Field::String("from"), Field::String("to"), Field::String("when"), Field::Bool("equals")});
     if (const JsonValue* p = s.Find("parameters"); p && p->IsObject())
         for (auto& [name, v] : p->Members()) parameters[name] = v.AsBool(false);
     if (const JsonValue* list = s.Find("states"); list && list->IsArray()) {

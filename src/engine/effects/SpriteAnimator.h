@@ -61,7 +61,7 @@ public:
     int GetFrameIndex() const { return *frameIndex; }
     const std::shared_ptr<Sprite>& GetCurrentSprite() const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void Start() override;
     void Update() override;

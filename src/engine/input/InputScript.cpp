@@ -48,6 +48,16 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
         }
         s.events.push_back(std::move(se));
     }
+    if (const JsonValue& times = json["frameTimes"]; !times.IsNull()) {
+        if (!times.IsArray()) return fail("frameTimes: must be an array of seconds");
+        for (size_t i = 0; i < times.Size(); ++i) {
+            const JsonValue& t = times[i];
+            // A window run clamps its steps to at most 0.1 s; anything far outside is not a frame.
+            if (!t.IsNumber() || !(t.AsNumber() > 0) || t.AsNumber() > 1)
+                return fail("frameTimes[" + std::to_string(i) + "]: must be seconds above 0, at most 1");
+            s.frameTimes.push_back(t.AsFloat());
+        }
+    }
     std::stable_sort(s.events.begin(), s.events.end(),
                      [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     return s;
@@ -88,12 +98,18 @@ JsonValue InputScript::ToJson() const {
                 e.Set("type", se.event.type == InputEvent::Type::Down ? "down"
                               : se.event.type == InputEvent::Type::Up ? "up"
                                                                       : "move");
-                e.Set("x", JsonValue(std::round(se.event.position.x * 100) / 100));
-                e.Set("y", JsonValue(std::round(se.event.position.y * 100) / 100));
+                // Exact values: a replay must see the very floats the recorded run saw.
+                e.Set("x", JsonValue(se.event.position.x));
+                e.Set("y", JsonValue(se.event.position.y));
         }
         arr.Push(std::move(e));
     }
     root.Set("events", std::move(arr));
+    if (!frameTimes.empty()) {
+        JsonValue times = JsonValue::MakeArray();
+        for (float t : frameTimes) times.Push(JsonValue(t));
+        root.Set("frameTimes", std::move(times));
+    }
     return root;
 }
 

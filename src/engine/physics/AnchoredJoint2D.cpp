@@ -13,7 +13,10 @@ AnchoredJoint2D::~AnchoredJoint2D() {
     if (PhysicsWorld* w = world->Get()) w->RemoveJoint(this);
 }
 
-void AnchoredJoint2D::Load(const JsonValue& s) {
+void AnchoredJoint2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Vec2("anchor"), Field::Vec2("connectedAnchor"),
+                       Field::Bool("autoConfigureConnectedAnchor"), Field::Bool("enableCollision"),
+                       Field::SceneObject("connectedBody")});
     physics_json::ReadVec2(s, "anchor", anchor);
     physics_json::ReadVec2(s, "connectedAnchor", connectedAnchor);
     physics_json::ReadBool(s, "autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);

@@ -38,7 +38,7 @@ public:
     bool autoConfigureConnectedAnchor = true;
     bool enableCollision = false;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-void BoxCollider2D::Load(const JsonValue& s) {
-    Collider2D::Load(s);
+void BoxCollider2D::Load(const JsonValue& s, LoadContext& context) {
+    Collider2D::Load(s, context);
+    context.Fields(s, {Field::Vec2("size")});
     physics_json::ReadVec2(s, "size", size);
 }
 

@@ -10,7 +10,7 @@ public:
     static constexpr std::string_view kTypeName = "BoxCollider2D";
     Vec2 size{1, 1};
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;

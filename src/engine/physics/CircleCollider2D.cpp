@@ -8,8 +8,9 @@
 
 namespace engine {
 
-void CircleCollider2D::Load(const JsonValue& s) {
-    Collider2D::Load(s);
+void CircleCollider2D::Load(const JsonValue& s, LoadContext& context) {
+    Collider2D::Load(s, context);
+    context.Fields(s, {Field::Number("radius")});
     physics_json::ReadFloat(s, "radius", radius);
 }
 

@@ -11,7 +11,7 @@ public:
     static constexpr std::string_view kTypeName = "CircleCollider2D";
     float radius = 0.5f;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;

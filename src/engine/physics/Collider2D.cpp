@@ -36,7 +36,9 @@ Collider2D::~Collider2D() {
     if (PhysicsWorld* w = world->Get()) w->RemoveCollider(this);
 }
 
-void Collider2D::Load(const JsonValue& s) {
+void Collider2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Bool("isTrigger"), Field::Vec2("offset"), Field::Number("density"),
+                       Field::Number("friction"), Field::Number("bounciness")});
     physics_json::ReadBool(s, "isTrigger", isTrigger);
     physics_json::ReadVec2(s, "offset", offset);
     physics_json::ReadFloat(s, "density", density);

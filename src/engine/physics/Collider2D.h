@@ -42,7 +42,7 @@ public:
     float friction = 0.4f;
     float bounciness = 0;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -9,8 +9,10 @@
 
 namespace engine {
 
-void DistanceJoint2D::Load(const JsonValue& s) {
-    AnchoredJoint2D::Load(s);
+void DistanceJoint2D::Load(const JsonValue& s, LoadContext& context) {
+    AnchoredJoint2D::Load(s, context);
+    context.Fields(
+        s, {Field::Number("distance"), Field::Bool("autoConfigureDistance"), Field::Bool("maxDistanceOnly")});
     physics_json::ReadFloat(s, "distance", distance);
     physics_json::ReadBool(s, "autoConfigureDistance", autoConfigureDistance);
     physics_json::ReadBool(s, "maxDistanceOnly", maxDistanceOnly);

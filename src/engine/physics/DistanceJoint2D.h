@@ -19,7 +19,7 @@ public:
     bool autoConfigureDistance = true;
     bool maxDistanceOnly = false;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 protected:
     b2Joint* CreateB2Joint(b2World& world, const BuildInfo& info) override;

@@ -13,8 +13,11 @@ namespace {
 constexpr float kRadPerDeg = std::numbers::pi_v<float> / 180.0f;
 }
 
-void HingeJoint2D::Load(const JsonValue& s) {
-    AnchoredJoint2D::Load(s);
+void HingeJoint2D::Load(const JsonValue& s, LoadContext& context) {
+    AnchoredJoint2D::Load(s, context);
+    context.Fields(s,
+                   {Field::Bool("useLimits"), Field::Number("lowerAngle"), Field::Number("upperAngle"),
+                    Field::Bool("useMotor"), Field::Number("motorSpeed"), Field::Number("maxMotorTorque")});
     physics_json::ReadBool(s, "useLimits", useLimits);
     physics_json::ReadFloat(s, "lowerAngle", lowerAngle);
     physics_json::ReadFloat(s, "upperAngle", upperAngle);

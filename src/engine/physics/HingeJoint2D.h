@@ -20,7 +20,7 @@ public:
     float motorSpeed = 0;
     float maxMotorTorque = 10000;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     // Current angle of the connected body relative to this one, degrees.
     float GetJointAngle() const;
 

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-void PolygonCollider2D::Load(const JsonValue& s) {
-    Collider2D::Load(s);
+void PolygonCollider2D::Load(const JsonValue& s, LoadContext& context) {
+    Collider2D::Load(s, context);
+    context.Fields(s, {Field::Array("paths"), Field::Array("points")});
     if (s["paths"].IsArray()) {
         paths.clear();
         for (const JsonValue& p : s["paths"].Items()) paths.push_back(physics_json::ReadPoints(p));

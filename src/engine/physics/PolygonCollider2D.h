@@ -16,7 +16,7 @@ class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
 public:
     static constexpr std::string_view kTypeName = "PolygonCollider2D";
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
     size_t GetPathCount() const { return paths.size(); }
     // New paths are empty; dropped ones are gone.

@@ -31,7 +31,10 @@ Rigidbody2D::~Rigidbody2D() {
     if (PhysicsWorld* w = world->Get()) w->RemoveBody(this);
 }
 
-void Rigidbody2D::Load(const JsonValue& s) {
+void Rigidbody2D::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Enum("bodyType", kRigidbodyType2DNames.Span()), Field::Number("mass"),
+                       Field::Bool("useAutoMass"), Field::Number("gravityScale"), Field::Number("linearDrag"),
+                       Field::Number("angularDrag"), Field::Bool("freezeRotation")});
     bodyType = kRigidbodyType2DNames.Read(s["bodyType"], bodyType);
     physics_json::ReadFloat(s, "mass", mass);
     physics_json::ReadBool(s, "useAutoMass", useAutoMass);

@@ -35,7 +35,7 @@ public:
     Rigidbody2D(const Rigidbody2D&) = default;
     ~Rigidbody2D() override;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -28,9 +28,11 @@ float Material::GetFloat(std::string_view n, float fallback) const {
 
 Color Material::GetTint() const {
     // Emission colours the picture; the material colour still carries its alpha.
-    auto it = colors.find("_Emission");
-    if (it == colors.end()) return color;
-    return {it->second.r, it->second.g, it->second.b, it->second.a * color.a};
+    Color tint = color;
+    if (auto it = colors.find("_Emission"); it != colors.end())
+        tint = {it->second.r, it->second.g, it->second.b, it->second.a * color.a};
+    if (auto it = colors.find("_TintColor"); it != colors.end()) tint = tint * (it->second * 2.0f);
+    return tint;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // Material: the texture, tint and shader name a mesh or immediate drawing uses, plus named
 // colour and float properties ("_Emission", "_ZWrite"). Shaders are names only: every material
 // draws as alpha-blended, tinted texture; "_Emission", when set, replaces the tint (line
-// materials are coloured that way).
+// materials are coloured that way); "_TintColor", when set, multiplies it by twice its value, so
+// its mid grey (0.5, 0.5, 0.5, 0.5) leaves the picture as it is (the particle shaders' convention).
 #pragma once
 #include <map>
 #include <memory>

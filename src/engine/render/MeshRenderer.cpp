@@ -22,7 +22,9 @@ void MeshRenderer::SetSortingLayerID(int id) {
 
 DrawKey MeshRenderer::GetDrawKey() const { return {sortingLayerID, sortingOrder, 0}; }
 
-void MeshRenderer::Load(const JsonValue& s) {
+void MeshRenderer::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Picture("texture"), Field::Color("color"), Field::String("shader")});
+    context.Fields(s, SortingLayers::kFields);
     if (s.Has("texture") || s.Has("color") || s.Has("shader")) {
         auto m = std::make_shared<Material>(s["shader"].AsString("Sprites/Default"));
         m->color = Color::FromJson(s["color"], Color::White());

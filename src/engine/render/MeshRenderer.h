@@ -28,7 +28,7 @@ public:
     void SetSortingOrder(int order) { sortingOrder = order; }
     DrawKey GetDrawKey() const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnRender(Renderer& renderer) override;
 

@@ -6,9 +6,14 @@
 namespace engine {
 
 namespace {
-const std::array<std::string, SortingLayers::kCount> kNames = {"Background", "Default", "Plank",
-                                                               "Lead",       "Effect",  "UI"};
-}
+const std::array<std::string, SortingLayers::kCount> kNameStrings = {
+    SortingLayers::kNames[0], SortingLayers::kNames[1], SortingLayers::kNames[2],
+    SortingLayers::kNames[3], SortingLayers::kNames[4], SortingLayers::kNames[5]};
+}  // namespace
+
+const Field SortingLayers::kFields[3] = {Field::Name("sortingLayerName", kNames),
+                                         {"sortingLayerID", Field::kNumber, Field::Ref::None, kNames},
+                                         Field::Number("sortingOrder")};
 
 int SortingLayers::IndexOf(std::string_view name) {
     for (int i = 0; i < kCount; ++i)
@@ -16,6 +21,6 @@ int SortingLayers::IndexOf(std::string_view name) {
     return kDefault;
 }
 
-const std::string& SortingLayers::NameOf(int index) { return kNames[Clamp(index)]; }
+const std::string& SortingLayers::NameOf(int index) { return kNameStrings[Clamp(index)]; }
 
 }  // namespace engine

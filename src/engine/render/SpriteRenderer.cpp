@@ -24,6 +24,11 @@ void SpriteRenderer::SetSortingLayerID(int id) {
     sortingLayerName = SortingLayers::NameOf(sortingLayerID);
 }
 
+const std::shared_ptr<Material>& SpriteRenderer::GetMaterial() {
+    if (!*material) material = std::make_shared<Material>();
+    return *material;
+}
+
 DrawKey SpriteRenderer::GetDrawKey() const { return {sortingLayerID, sortingOrder, 0}; }
 
 bool SpriteRenderer::GetWorldCorners(Vec2 (&out)[4]) const {
@@ -38,7 +43,10 @@ bool SpriteRenderer::GetWorldCorners(Vec2 (&out)[4]) const {
     return true;
 }
 
-void SpriteRenderer::Load(const JsonValue& s) {
+void SpriteRenderer::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(
+        s, {Field::Picture("sprite"), Field::Color("color"), Field::Bool("flipX"), Field::Bool("flipY")});
+    context.Fields(s, SortingLayers::kFields);
     if (s["sprite"].IsString()) spritePath = s["sprite"].AsString();
     color = Color::FromJson(s["color"], color);
     flipX = s["flipX"].AsBool(flipX);
@@ -54,7 +62,8 @@ void SpriteRenderer::Awake() {
 
 void SpriteRenderer::OnRender(Renderer& r) {
     if (!sprite) return;
-    r.DrawSprite(*sprite, GetTransform().GetLocalToWorld(), color, flipX, flipY, GetDrawKey());
+    Color tint = *material ? color * (*material)->GetTint() : color;
+    r.DrawSprite(*sprite, GetTransform().GetLocalToWorld(), tint, flipX, flipY, GetDrawKey());
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Color.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Component.h"
@@ -34,15 +35,21 @@ public:
     void SetSortingOrder(int order) { sortingOrder = order; }
     DrawKey GetDrawKey() const;
 
+    // This renderer's own material, made on first use (a copy of the renderer starts without one).
+    // Its tint multiplies the colour; the picture stays the sprite's.
+    const std::shared_ptr<Material>& GetMaterial();
+    bool HasMaterial() const { return *material != nullptr; }
+
     // World-space corners of the drawn sprite (bottom-left, bottom-right, top-right, top-left).
     bool GetWorldCorners(Vec2 (&out)[4]) const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnRender(Renderer& renderer) override;
 
 private:
     std::shared_ptr<Sprite> sprite;
+    NotCopied<std::shared_ptr<Material>> material;
     std::string spritePath;
     std::string sortingLayerName = "Default";
     int sortingLayerID = 1;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -43,7 +45,10 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string n) {
     SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) return nullptr;
+    if (!s) {
+        Log::Error("picture '" + file + "' cannot be read: " + IMG_GetError());
+        return nullptr;
+    }
     return std::make_shared<Texture>(s, n.empty() ? file : std::move(n));
 }
 

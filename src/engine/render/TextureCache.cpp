@@ -14,7 +14,8 @@ TextureCache& TextureCache::Of(Scene& scene) {
 std::shared_ptr<Texture> TextureCache::LoadTexture(std::string_view path) {
     if (auto it = textures.find(path); it != textures.end()) return it->second;
     if (path.empty() || missing.count(path) || !resources || !Resources::IsSafePath(path)) return nullptr;
-    std::string file = resources->Resolve(path, {".png", ".jpg"});
+    std::string file = resources->Resolve(path, Resources::PictureExtensions());
+    if (file.empty()) resources->NoteMissing("picture", path);
     std::shared_ptr<Texture> t = file.empty() ? nullptr : Texture::LoadFile(file, std::string(path));
     if (!t) {
         missing.emplace(std::string(path), true);

@@ -38,7 +38,72 @@ bool ReadVec3(const JsonValue& v, Vec3& out) {
     out = {v[0].AsFloat(), v[1].AsFloat(), v.Size() > 2 ? v[2].AsFloat() : 0.0f};
     return true;
 }
+
+// Members of an object's JSON form that the builder reads itself.
+constexpr std::string_view kObjectKeys[] = {"template", "name",  "tag",        "active",  "position",
+                                            "rotation", "scale", "components", "children"};
+
+// The scene's lookup over detached trees: a name anywhere, or a path from a root.
+const GameObject* FindIn(const std::vector<const GameObject*>& trees, std::string_view path) {
+    const size_t slash = path.find('/');
+    for (const GameObject* t : trees) {
+        if (slash != std::string_view::npos) {
+            if (t->GetName() == path.substr(0, slash))
+                if (const GameObject* g = t->Find(path.substr(slash + 1))) return g;
+        } else if (t->GetName() == path) {
+            return t;
+        } else if (const GameObject* g = t->FindDescendant(path)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
+
+const std::vector<std::string>& Resources::PictureExtensions() {
+    static const std::vector<std::string> exts{".png", ".jpg"};
+    return exts;
+}
+
+const std::vector<std::string>& Resources::ClipExtensions() {
+    static const std::vector<std::string> exts{".wav", ".ogg"};
+    return exts;
+}
+
+void Resources::Report(const std::string& line) const {
+    if (warningSink)
+        warningSink->push_back(line);
+    else
+        Log::Error(line);
+}
+
+void Resources::NoteMissing(std::string_view what, std::string_view path, const std::string& where) const {
+    if (!missing.emplace(path).second) return;
+    Report((where.empty() ? std::string() : where + ": ") + "no " + std::string(what) + " '" +
+           std::string(path) + "'");
+}
+
+void Resources::CheckReferences(const References& refs, const std::vector<const GameObject*>& trees) const {
+    for (const auto& r : refs) {
+        switch (r.ref) {
+            case Field::Ref::Picture:
+                if (Resolve(r.path, PictureExtensions()).empty()) NoteMissing("picture", r.path, r.place);
+                break;
+            case Field::Ref::Clip:
+                if (Resolve(r.path, ClipExtensions()).empty()) NoteMissing("audio clip", r.path, r.place);
+                break;
+            case Field::Ref::Child:
+                if (r.owner && !r.owner->Find(r.path))
+                    Report(r.place + ": no object '" + r.path + "' below '" + r.owner->GetName() + "'");
+                break;
+            case Field::Ref::SceneObject:
+                if (!FindIn(trees, r.path)) Report(r.place + ": no object '" + r.path + "' in this file");
+                break;
+            case Field::Ref::None:
+                break;
+        }
+    }
+}
 
 Resources::Resources(std::vector<std::string> r) : roots(std::move(r)) {}
 
@@ -87,11 +152,23 @@ std::optional<std::string> Resources::ReadText(std::string_view path, std::strin
 
 std::unique_ptr<GameObject> Resources::BuildObject(const JsonValue& json, const std::string& file,
                                                    const std::string& place, std::string* error) {
+    References refs;
+    auto obj = BuildTree(json, file, place, error, refs);
+    if (obj) CheckReferences(refs, {obj.get()});
+    return obj;
+}
+
+std::unique_ptr<GameObject> Resources::BuildTree(const JsonValue& json, const std::string& file,
+                                                 const std::string& place, std::string* error,
+                                                 References& refs) {
     auto fail = [&](const std::string& where, const std::string& what) -> std::unique_ptr<GameObject> {
         if (error) *error = file + ": " + where + ": " + what;
         return nullptr;
     };
     if (!json.IsObject()) return fail(place, "an object must be a JSON object");
+    for (const auto& [key, v] : json.Members())
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+            Report(file + ": " + place + "." + key + ": unknown field");
 
     std::unique_ptr<GameObject> obj;
     if (const JsonValue* inc = json.Find("template")) {
@@ -153,15 +230,24 @@ std::unique_ptr<GameObject> Resources::BuildObject(const JsonValue& json, const 
             const std::string& type = cj["type"].AsString();
             auto c = ComponentRegistry::Instance().Create(type);
             if (!c) return fail(where, "unknown component type '" + type + "'");
-            c->Load(cj);
+            LoadContext context(file, where);
+            c->Load(cj, context);
+            context.Fields(cj, {Field::Bool("enabled")});
+            context.CheckUnknown(cj, {"type"});
             if (const JsonValue* en = cj.Find("enabled"); en && en->IsBool()) c->SetEnabled(en->AsBool());
+            for (const std::string& w : context.Warnings()) Report(w);
+            for (auto& r : context.References()) {
+                r.owner = obj.get();
+                refs.push_back(std::move(r));
+            }
             obj->AddComponent(std::move(c));
         }
     }
     if (const JsonValue* kids = json.Find("children")) {
         if (!kids->IsArray()) return fail(place + ".children", "must be an array");
         for (size_t i = 0; i < kids->Size(); ++i) {
-            auto child = BuildObject((*kids)[i], file, place + ".children[" + std::to_string(i) + "]", error);
+            auto child =
+                BuildTree((*kids)[i], file, place + ".children[" + std::to_string(i) + "]", error, refs);
             if (!child) return nullptr;
             obj->AdoptChild(std::move(child));
         }
@@ -188,7 +274,7 @@ const GameObject* Resources::LoadTemplate(std::string_view path) {
         obj = BuildObject(*json, file, "$", &error);
     }
     if (!obj) {
-        Log::Error("resource '" + std::string(path) + "' is broken: " + error);
+        Report("resource '" + std::string(path) + "' is broken: " + error);
         failed[std::string(path)] = true;
         return nullptr;
     }
@@ -218,13 +304,57 @@ bool Resources::LoadScene(std::string_view name, std::vector<std::unique_ptr<Gam
         return false;
     }
     std::vector<std::unique_ptr<GameObject>> built;
+    References refs;
+    std::vector<const GameObject*> trees;
     for (size_t i = 0; i < objs.Size(); ++i) {
-        auto o = BuildObject(objs[i], file, "$.objects[" + std::to_string(i) + "]", error);
+        auto o = BuildTree(objs[i], file, "$.objects[" + std::to_string(i) + "]", error, refs);
         if (!o) return false;
+        trees.push_back(o.get());
         built.push_back(std::move(o));
     }
+    CheckReferences(refs, trees);
     for (auto& o : built) out.push_back(std::move(o));
     return true;
+}
+
+std::vector<std::string> Resources::ListTree(std::string_view folder,
+                                             const std::vector<std::string>& extensions) const {
+    std::set<std::string> names;
+    if (!folder.empty() && !IsSafePath(folder)) return {};
+    for (const auto& root : roots) {
+        std::error_code ec;
+        const fs::path dir = fs::path(root) / std::string(folder);
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const fs::path& p = it->path();
+            if (std::find(extensions.begin(), extensions.end(), p.extension().string()) == extensions.end())
+                continue;
+            names.insert(fs::relative(p, root, ec).replace_extension().generic_string());
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> Resources::CheckContent(const std::vector<std::string>& skipFolders) {
+    std::vector<std::string> found;
+    std::vector<std::string>* before = warningSink;
+    warningSink = &found;
+    for (const std::string& path : ListTree("", {".json"})) {
+        const std::string top = path.substr(0, path.find('/'));
+        if (top == path || std::find(skipFolders.begin(), skipFolders.end(), top) != skipFolders.end())
+            continue;
+        if (top == "scenes") {
+            std::vector<std::unique_ptr<GameObject>> scene;
+            std::string error;
+            if (!LoadScene(path.substr(top.size() + 1), scene, &error)) found.push_back(error);
+        } else {
+            LoadTemplate(path);
+        }
+    }
+    warningSink = before;
+    return found;
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/JsonValue.h"
+#include "engine/scene/LoadContext.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -37,8 +38,9 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual std::string_view GetTypeName() const = 0;
-    // Reads settings from a template; unknown or mistyped members keep their defaults.
-    virtual void Load(const JsonValue& /*settings*/) {}
+    // Reads settings from a template. Each override declares its members to the context first
+    // (context.Fields); unknown or mistyped members keep their defaults and are noted there.
+    virtual void Load(const JsonValue& /*settings*/, LoadContext& /*context*/) {}
 
     // Lifecycle, called by the scene. Awake: once, when the component first lives in an active
     // object of a scene. Start: once, before its first Update.

@@ -14,7 +14,9 @@ public:
 
     // A click as the event system delivers it: nothing when not interactable.
     void OnPointerClick() override;
-    void Load(const JsonValue& settings) override { LoadSelectable(settings); }
+    void Load(const JsonValue& settings, engine::LoadContext& context) override {
+        LoadSelectable(settings, context);
+    }
 };
 
 }  // namespace engine

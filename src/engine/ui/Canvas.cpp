@@ -92,7 +92,10 @@ void Canvas::CollectGraphics(std::vector<Entry>& out) const {
     Walk(GetGameObject(), this, {GetDrawKey(), 1.0f, true, true, std::nullopt}, out);
 }
 
-void Canvas::Load(const JsonValue& s) {
+void Canvas::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kRenderModes[] = {"ScreenSpace", "WorldSpace"};
+    context.Fields(s, SortingLayers::kFields);
+    context.Fields(s, {Field::Bool("overrideSorting"), Field::Name("renderMode", kRenderModes)});
     if (s["sortingLayerName"].IsString()) SetSortingLayerName(s["sortingLayerName"].AsString());
     if (s["sortingLayerID"].IsNumber()) {
         sortingLayerID = SortingLayers::Clamp(s["sortingLayerID"].AsInt());

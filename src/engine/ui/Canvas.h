@@ -49,7 +49,7 @@ public:
     };
     void CollectGraphics(std::vector<Entry>& out) const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void OnRender(Renderer& renderer) override;
     void Awake() override;
 

@@ -15,7 +15,7 @@ public:
 
     float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a; }
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/resources/Resources.h"
+
 namespace engine {
 
 namespace {
@@ -52,6 +54,7 @@ const char* const kCjkFonts[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
     "/usr/share/fonts/truetype/arphic/uming.ttc",
+    "/system/fonts/NotoSansCJK-Regular.ttc",  // Android
 };
 
 }  // namespace
@@ -66,8 +69,17 @@ TTF_Font* FontCache::Get(const std::string& file, int pixelSize) {
     return f;
 }
 
+std::string FontCache::FontFile(std::string_view name, const char* systemFile) {
+    for (const std::string& root : Resources::DefaultRoots()) {
+        std::string f = root + "/fonts/" + std::string(name);
+        if (FileExists(f.c_str())) return f;
+    }
+    return systemFile;
+}
+
 TTF_Font* FontCache::ForText(std::string_view utf8, bool bold, int pixelSize) {
-    TTF_Font* base = Get(bold ? kBold : kRegular, pixelSize);
+    TTF_Font* base =
+        Get(bold ? FontFile("DejaVuSans-Bold.ttf", kBold) : FontFile("DejaVuSans.ttf", kRegular), pixelSize);
     if (!base) return nullptr;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = NextCodepoint(utf8, i);

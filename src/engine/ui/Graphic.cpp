@@ -21,7 +21,8 @@ bool Graphic::HitTest(Vec2 world) const {
     return rt && rt->ContainsWorldPoint(world);
 }
 
-void Graphic::LoadGraphic(const JsonValue& s) {
+void Graphic::LoadGraphic(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Color("color"), Field::Bool("raycastTarget")});
     color = Color::FromJson(s["color"], color);
     raycastTarget = s["raycastTarget"].AsBool(raycastTarget);
 }

@@ -33,7 +33,7 @@ public:
     // Pointer hit test in world space (the rect by default).
     virtual bool HitTest(Vec2 world) const;
 
-    void LoadGraphic(const JsonValue& settings);
+    void LoadGraphic(const JsonValue& settings, LoadContext& context);
 
 private:
     NotCopied<Color> stateTint{Color::White()};

@@ -186,8 +186,13 @@ void Image::DrawUi(Renderer& r, DrawKey key, float groupAlpha) {
     r.DrawTriangles(v, t, sprite ? sprite->texture : nullptr, key);
 }
 
-void Image::Load(const JsonValue& s) {
-    LoadGraphic(s);
+void Image::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kTypes[] = {"Simple", "Sliced", "Filled"};
+    LoadGraphic(s, context);
+    context.Fields(
+        s, {Field::Picture("sprite"), Field::Name("imageType", kTypes), Field::Array("border"),
+            Field::Name("fillMethod", kMethodNames), Field::Number("fillOrigin"), Field::Number("fillAmount"),
+            Field::Bool("fillClockwise"), Field::Bool("preserveAspect"), Field::Bool("nativeSize")});
     if (s["sprite"].IsString()) spritePath = s["sprite"].AsString();
     if (s.Has("fillMethod") || s.Has("fillAmount")) type = Type::Filled;
     const std::string& t = s["imageType"].AsString();

@@ -49,7 +49,7 @@ public:
     float GetDrawnArea() const;
 
     void DrawUi(Renderer& renderer, DrawKey key, float groupAlpha) override;
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
 
 private:

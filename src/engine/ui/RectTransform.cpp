@@ -47,7 +47,9 @@ Vec2 RectTransform::LocalToWorld(Vec2 local) const { return GetTransform().Trans
 
 bool RectTransform::ContainsWorldPoint(Vec2 world) const { return GetRect().Contains(WorldToLocal(world)); }
 
-void RectTransform::Load(const JsonValue& s) {
+void RectTransform::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(
+        s, {Field::Vec2("size"), Field::Vec2("pivot"), Field::Vec2("anchorMin"), Field::Vec2("anchorMax")});
     size = ReadVec2(s["size"], size);
     pivot = ReadVec2(s["pivot"], pivot);
     anchorMin = ReadVec2(s["anchorMin"], anchorMin);

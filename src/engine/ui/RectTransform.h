@@ -38,7 +38,7 @@ public:
     Vec2 WorldToLocal(Vec2 world) const;
     Vec2 LocalToWorld(Vec2 local) const;
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 };
 
 }  // namespace engine

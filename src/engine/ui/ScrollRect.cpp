@@ -207,7 +207,12 @@ void ScrollRect::LateUpdate() {
     *prevContent = GetContentPosition();
 }
 
-void ScrollRect::Load(const JsonValue& s) {
+void ScrollRect::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kMovements[] = {"Unrestricted", "Elastic", "Clamped"};
+    context.Fields(
+        s, {Field::Child("content"), Field::Child("viewport"), Field::Bool("horizontal"),
+            Field::Bool("vertical"), Field::Name("movementType", kMovements), Field::Number("elasticity"),
+            Field::Bool("inertia"), Field::Number("decelerationRate")});
     if (s["content"].IsString()) contentPath = s["content"].AsString();
     if (s["viewport"].IsString()) viewportPath = s["viewport"].AsString();
     horizontal = s["horizontal"].AsBool(horizontal);

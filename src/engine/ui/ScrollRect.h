@@ -43,7 +43,7 @@ public:
     void OnDrag(Vec2 world);
     void OnEndDrag(Vec2 world);
 
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void LateUpdate() override;
 

@@ -64,7 +64,12 @@ void Selectable::ApplyLook() {
     }
 }
 
-void Selectable::LoadSelectable(const JsonValue& s) {
+void Selectable::LoadSelectable(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kTransitions[] = {"ColorTint", "Scale", "None"};
+    context.Fields(
+        s, {Field::Bool("interactable"), Field::Name("transition", kTransitions), Field::Color("normalColor"),
+            Field::Color("pressedColor"), Field::Color("disabledColor"), Field::Number("pressedScale"),
+            Field::Child("targetGraphic")});
     interactable = s["interactable"].AsBool(interactable);
     if (s["transition"].IsString()) {
         const std::string& t = s["transition"].AsString();

@@ -39,7 +39,7 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void LoadSelectable(const JsonValue& settings);
+    void LoadSelectable(const JsonValue& settings, LoadContext& context);
 
 protected:
     void ApplyLook();

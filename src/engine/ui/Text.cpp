@@ -90,8 +90,12 @@ void Text::DrawUi(Renderer& r, DrawKey key, float groupAlpha) {
     r.DrawQuad(q, *rendered, key);
 }
 
-void Text::Load(const JsonValue& s) {
-    LoadGraphic(s);
+void Text::Load(const JsonValue& s, LoadContext& context) {
+    static constexpr const char* kStyles[] = {"Normal", "Bold"};
+    LoadGraphic(s, context);
+    context.Fields(s,
+                   {Field::String("text"), Field::Number("fontSize"), Field::Name("alignment", kAnchorNames),
+                    Field::Name("fontStyle", kStyles), Field::Bool("wrap")});
     if (s["text"].IsString()) text = s["text"].AsString();
     SetFontSize(s["fontSize"].AsInt(fontSize));
     if (s["alignment"].IsString())

@@ -47,7 +47,7 @@ public:
     const std::shared_ptr<Texture>& GetRenderedTexture() const { return *rendered; }
 
     void DrawUi(Renderer& renderer, DrawKey key, float groupAlpha) override;
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 private:
     void Refresh();

@@ -54,8 +54,9 @@ void Toggle::OnPointerClick() {
     SetIsOn(!isOn);
 }
 
-void Toggle::Load(const JsonValue& s) {
-    LoadSelectable(s);
+void Toggle::Load(const JsonValue& s, LoadContext& context) {
+    LoadSelectable(s, context);
+    context.Fields(s, {Field::Bool("isOn"), Field::SceneObject("group"), Field::Child("graphic")});
     isOn = s["isOn"].AsBool(isOn);
     if (s["group"].IsString()) groupPath = s["group"].AsString();
     if (s["graphic"].IsString()) graphicPath = s["graphic"].AsString();

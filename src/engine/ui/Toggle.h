@@ -29,7 +29,7 @@ public:
     void SetGraphic(Graphic* g);
 
     void OnPointerClick() override;
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

@@ -65,6 +65,9 @@ void ToggleGroup::Start() {
     if (!first && !allowSwitchOff && !all.empty()) all.front()->SetIsOn(true);
 }
 
-void ToggleGroup::Load(const JsonValue& s) { allowSwitchOff = s["allowSwitchOff"].AsBool(allowSwitchOff); }
+void ToggleGroup::Load(const JsonValue& s, LoadContext& context) {
+    context.Fields(s, {Field::Bool("allowSwitchOff")});
+    allowSwitchOff = s["allowSwitchOff"].AsBool(allowSwitchOff);
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ public:
     std::vector<Toggle*> GetToggles() const;
 
     void Start() override;
-    void Load(const JsonValue& settings) override;
+    void Load(const JsonValue& settings, engine::LoadContext& context) override;
 
 private:
     NotCopied<std::vector<Weak<Toggle>>> toggles;

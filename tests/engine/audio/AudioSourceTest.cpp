@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -155,6 +156,17 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsASourceMadeFromDataAndDisablingStopsIt)
         *ParseJson(R"({"components":[{"type":"AudioSource","clip":"Audio/Tone","playOnAwake":false}]})");
     auto* q = scene.AddRoot(resources->BuildObject(quiet, "test", "$", &error))->GetComponent<AudioSource>();
     EXPECT_FALSE(q->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
+    LogCapture log;
+    Log::SetQuiet(true);
+    EXPECT_EQ(audio->LoadClip(*resources, "Audio/Nope"), nullptr);
+    source->SetClip(audio->LoadClip(*resources, "Audio/Nope"));
+    source->Play();
+    Log::SetQuiet(false);
+    EXPECT_TRUE(backend->GetSounding().empty());
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"no audio clip 'Audio/Nope'"});
 }
 
 TEST_F(AudioSourceTest, MovingThePositionWhilePausedResumesFromThere) {

@@ -23,7 +23,9 @@ std::unique_ptr<T> Make(const char* json) {
     std::unique_ptr<Component> c = ComponentRegistry::Instance().Create((*v)["type"].AsString());
     EXPECT_NE(c, nullptr);
     if (!c) return nullptr;
-    c->Load(*v);
+    LoadContext context;
+    c->Load(*v, context);
+    EXPECT_EQ(context.Warnings(), std::vector<std::string>{}) << "every member here is a known one";
     EXPECT_EQ(c->GetTypeName(), (*v)["type"].AsString());
     return std::unique_ptr<T>(dynamic_cast<T*>(c.release()));
 }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "base/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -328,22 +330,58 @@ TEST_F(RenderScene, MissingPicturesDrawNothingAndTemplatesLoadRenderers) {
     ASSERT_NE(c, nullptr);
     JsonValue settings = *ParseJson(
         R"({"sprite":"Tex/red","color":[1,1,1,0.5],"sortingLayerName":"Nope","sortingOrder":7,"flipX":true})");
-    c->Load(settings);
+    LoadContext context;
+    c->Load(settings, context);
     auto* sr = static_cast<SpriteRenderer*>(c.get());
     EXPECT_EQ(sr->GetSortingLayerName(), "Default");
+    ASSERT_EQ(context.Warnings().size(), 1u);
+    EXPECT_NE(context.Warnings()[0].find("sortingLayerName: unknown name 'Nope'"), std::string::npos);
     EXPECT_EQ(sr->GetSortingOrder(), 7);
     EXPECT_TRUE(sr->flipX);
     GameObject* o = scene.CreateObject("from data");
     sr = static_cast<SpriteRenderer*>(o->AddComponent(std::move(c)));
     ASSERT_NE(sr->GetSprite(), nullptr);
     EXPECT_FLOAT_EQ(sr->GetSprite()->GetWorldSize().x, 1.0f);
-    scene.CreateObject("missing")->AddComponent<SpriteRenderer>()->SetSpritePath("Tex/none");
+    // A missing picture is logged once however often it is asked for; a damaged one with the loader's reason.
+    std::ofstream(assets.root / "Tex/broken.png") << "not a picture";
+    LogCapture log;
+    Log::SetQuiet(true);
+    for (const char* path : {"Tex/none", "Tex/none", "Tex/broken"})
+        scene.CreateObject("missing")->AddComponent<SpriteRenderer>()->SetSpritePath(path);
     scene.Frame(1.0f / 60);
+    scene.Frame(1.0f / 60);
+    Log::SetQuiet(false);
+    EXPECT_EQ(log.Count("no picture 'Tex/none'"), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Count("broken.png' cannot be read: "), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Lines().size(), 2u) << testing::PrintToString(log.Texts());
     EXPECT_EQ(renderer->GetItemCount(), 1u);
     // Half-transparent red over the dark background.
     Color px = At({0, 0});
     EXPECT_NEAR(px.r, 0.55f, 0.03f);
     EXPECT_NEAR(px.g, 0.05f, 0.03f);
+}
+
+TEST_F(RenderScene, ASpriteRenderersOwnMaterialTintsItAndACopyStartsWithoutOne) {
+    GameObject* sky = AddSprite("Tex/red", {0, 0}, "Default", 0);
+    auto* sr = sky->GetComponent<SpriteRenderer>();
+    EXPECT_FALSE(sr->HasMaterial());
+    // "_TintColor" counts twice: mid grey leaves the sprite as it is, a quarter alpha half-fades it.
+    struct Case {
+        Color tint;
+        Color expected;
+    } cases[] = {{{0.5f, 0.5f, 0.5f, 0.5f}, kRed},
+                 {{0.5f, 0.5f, 0.5f, 0.25f}, {0.55f, 0.05f, 0.05f, 1}},
+                 {{0.5f, 0.5f, 0.5f, 0}, kBg}};
+    for (const Case& c : cases) {
+        sr->GetMaterial()->SetColor("_TintColor", c.tint);
+        scene.Frame(1.0f / 60);
+        EXPECT_TRUE(Near(At({0, 0}), c.expected)) << "alpha " << c.tint.a << ": got " << Describe(At({0, 0}));
+    }
+    GameObject* copy = scene.Instantiate(*sky);
+    copy->transform.SetPosition({3, 0, 0});
+    EXPECT_FALSE(copy->GetComponent<SpriteRenderer>()->HasMaterial()) << "a copy must not share the material";
+    scene.Frame(1.0f / 60);
+    EXPECT_TRUE(Near(At({3, 0}), kRed));
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
-// Input: per-frame pointer states and scripted events with their validation.
+// Input: per-frame pointer states and scripted events with their validation; recorded frame times
+// and the clock of a headless run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/App.h"
 #include "engine/input/InputScript.h"
+#include "engine/scene/RealClock.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -92,6 +98,10 @@ TEST(InputScriptTest, BadFieldsNameThePlace) {
         {R"({"events":[{"frame":1,"type":"down","x":"1","y":1}]})", "events[0].x"},
         {R"({"events":[{"frame":1,"type":"move","x":1}]})", "events[0].y"},
         {R"({"events":[{"frame":1,"type":"key"}]})", "events[0].key"},
+        {R"({"events":[],"frameTimes":0.016})", "frameTimes: must be an array"},
+        {R"({"events":[],"frameTimes":[0.016,0]})", "frameTimes[1]"},
+        {R"({"events":[],"frameTimes":[0.016,"x"]})", "frameTimes[1]"},
+        {R"({"events":[],"frameTimes":[5]})", "frameTimes[0]"},
     };
     for (const Case& c : cases) {
         auto json = ParseJson(c.text);
@@ -103,6 +113,54 @@ TEST(InputScriptTest, BadFieldsNameThePlace) {
     std::string err;
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.json", &err));
     EXPECT_NE(err.find("cannot read"), std::string::npos);
+}
+
+// A recording keeps each frame's events and duration exactly; a headless app steps by the stored
+// durations (the fixed step past their end) and its real-time clock is their sum.
+TEST(InputScriptTest, HeadlessReplayStepsByTheRecordedFrameTimes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pf_frametimes_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const float times[] = {0.0010000000474974513f, 0.1f, 0.016803279519081116f};
+    {
+        InputRecorder rec;
+        for (float t : times) rec.RecordFrameTime(t);
+        rec.Record(1, {InputEvent::Type::Down, {433.3333435f, 1040.125f}, {}});
+        std::ofstream(dir / "rec.json") << rec.GetScript().ToJson().Dump();
+    }
+    AppOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.inputFile = (dir / "rec.json").string();
+    o.recordFile = (dir / "again.json").string();
+    std::vector<float> steps;
+    std::vector<double> clock;
+    {
+        App app(o);
+        ASSERT_TRUE(app.LoadInputScript());
+        app.AddFrameObserver([&](int64_t) {
+            steps.push_back(app.GetScene().time.deltaTime);
+            clock.push_back(RealClock::Now());
+            EXPECT_EQ(clock.back(), app.GetScene().time.realTime);
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.GetInput().GetPointerCanvas(), (Vec2{433.3333435f, 1040.125f}));
+    }
+    EXPECT_FALSE(RealClock::IsSimulated()) << "the wall clock is back once the run is over";
+    const float fixed = 1.0f / 60.0f;
+    EXPECT_EQ(steps, (std::vector<float>{times[0], times[1], times[2], fixed, fixed}));
+    double sum = 0;
+    for (size_t i = 0; i < clock.size(); ++i) EXPECT_EQ(clock[i], sum += steps[i]) << i;
+
+    // Recording the replay gives back the same durations and positions, bit for bit.
+    std::string err;
+    auto again = InputScript::Load((dir / "again.json").string(), &err);
+    ASSERT_TRUE(again) << err;
+    EXPECT_EQ(again->frameTimes, steps);
+    ASSERT_EQ(again->events.size(), 1u);
+    EXPECT_EQ(again->events[0].frame, 1);
+    EXPECT_EQ(again->events[0].event.position, (Vec2{433.3333435f, 1040.125f}));
+    fs::remove_all(dir);
 }
 
 }  // namespace

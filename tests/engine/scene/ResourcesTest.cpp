@@ -17,9 +17,12 @@ namespace {
 class Setting : public ComponentT<Setting> {
 public:
     static constexpr std::string_view kTypeName = "TestSetting";
+    static constexpr const char* kModes[] = {"Slow", "Fast"};
     float speed = 1;
     std::string label;
-    void Load(const JsonValue& s) override {
+    void Load(const JsonValue& s, LoadContext& context) override {
+        context.Fields(s, {Field::Number("speed"), Field::String("label"), Field::Enum("mode", kModes),
+                           Field::Picture("picture"), Field::Child("target"), Field::SceneObject("other")});
         speed = s["speed"].AsFloat(speed);
         label = s["label"].AsString(label);
     }
@@ -42,6 +45,16 @@ protected:
         fs::remove_all(dir2);
     }
     void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+    // Writes Levels/NAME and loads it quietly; answers whether it loaded and the lines logged meanwhile.
+    std::pair<bool, std::vector<std::string>> LoadLogged(Resources& res, const std::string& name,
+                                                         const std::string& text) {
+        Write(dir / "Levels" / (name + ".json"), text);
+        LogCapture cap;
+        Log::SetQuiet(true);
+        const bool loaded = res.LoadTemplate("Levels/" + name) != nullptr;
+        Log::SetQuiet(false);
+        return {loaded, cap.Texts()};
+    }
 };
 
 TEST_F(ResourcesTest, BuildsATemplateTree) {
@@ -83,16 +96,58 @@ TEST_F(ResourcesTest, BrokenFilesAreLoggedWithFileAndPlace) {
     };
     Resources res({dir.string()});
     for (const Case& c : cases) {
-        Write(dir / "Levels" / (std::string(c.name) + ".json"), c.text);
-        LogCapture cap;
-        Log::SetQuiet(true);
-        EXPECT_EQ(res.LoadTemplate(std::string("Levels/") + c.name), nullptr) << c.name;
-        Log::SetQuiet(false);
-        ASSERT_EQ(cap.Lines().size(), 1u) << c.name;
-        EXPECT_NE(cap.Lines()[0].text.find(c.expect), std::string::npos) << cap.Lines()[0].text;
-        EXPECT_NE(cap.Lines()[0].text.find(std::string(c.name) + ".json"), std::string::npos)
-            << "names the file";
+        const auto [loaded, lines] = LoadLogged(res, c.name, c.text);
+        EXPECT_FALSE(loaded) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::string(c.name) + ".json"), std::string::npos) << "names the file";
     }
+}
+
+// Faults that leave the template usable: the template loads and one warning names file and place.
+TEST_F(ResourcesTest, ContentFaultsAreWarnedWithFileAndPlace) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"member", R"({"components":[{"type":"TestSetting","sped":2}]})",
+         "$.components[0].sped: unknown field"},
+        {"objmember", R"({"positon":[1,2]})", "$.positon: unknown field"},
+        {"kind", R"({"components":[{"type":"TestSetting","speed":"2"}]})",
+         "$.components[0].speed: expected a number, found a string"},
+        {"enabled", R"({"components":[{"type":"TestSetting","enabled":"no"}]})", "$.components[0].enabled"},
+        {"enumname", R"({"components":[{"type":"TestSetting","mode":"Fsat"}]})",
+         "$.components[0].mode: unknown name 'Fsat' (known: Slow, Fast)"},
+        {"enumindex", R"({"components":[{"type":"TestSetting","mode":2}]})",
+         "$.components[0].mode: no entry 2"},
+        {"picture", R"({"components":[{"type":"TestSetting","picture":"Sprites/nope"}]})",
+         "$.components[0].picture: no picture 'Sprites/nope'"},
+        {"child",
+         R"({"name":"a","children":[{"name":"b","components":[{"type":"TestSetting","target":"x/y"}]}]})",
+         "$.children[0].components[0].target: no object 'x/y' below 'b'"},
+        {"other", R"({"children":[{"name":"b"},{"components":[{"type":"TestSetting","other":"c"}]}]})",
+         "$.children[1].components[0].other: no object 'c'"},
+    };
+    Resources res({dir.string()});
+    for (const Case& c : cases) {
+        const auto [loaded, lines] = LoadLogged(res, c.name, c.text);
+        EXPECT_TRUE(loaded) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(std::string(c.name) + ".json: " + c.expect), std::string::npos) << lines[0];
+    }
+
+    // Known members, found references and a picture named twice: one line for the missing picture.
+    const auto [loaded, lines] =
+        LoadLogged(res, "good", R"({"name":"a","children":[{"name":"b"},{"components":[
+        {"type":"TestSetting","speed":2,"mode":"Fast","target":"","other":"a/b","picture":"Levels/twice"},
+        {"type":"TestSetting","mode":1,"picture":"Levels/twice","enabled":false}]}]})");
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("good.json: $.children[1].components[0].picture: no picture 'Levels/twice'"),
+              std::string::npos)
+        << lines[0];
 }
 
 TEST_F(ResourcesTest, MissingResourceIsSilentAndUnsafePathsAreRefused) {

@@ -132,7 +132,8 @@ TEST_F(Toggles, GroupFromDataIsFoundByName) {
     g->AddComponent<ToggleGroup>();
     GameObject* o = Node("Opt", nullptr, {0, 0}, {100, 100});
     auto c = ComponentRegistry::Instance().Create("Toggle");
-    c->Load(*ParseJson(R"({"isOn":true,"group":"SoundGroup","interactable":false})"));
+    LoadContext context;
+    c->Load(*ParseJson(R"({"isOn":true,"group":"SoundGroup","interactable":false})"), context);
     auto* t = static_cast<Toggle*>(o->AddComponent(std::move(c)));
     EXPECT_EQ(t->GetGroup(), g->GetComponent<ToggleGroup>());
     EXPECT_TRUE(t->GetIsOn());

@@ -1,0 +1,22 @@
+# Runs a headless replay (--prefs in a work folder), the solver briefly and the hash check under a
+# fresh HOME and XDG_DATA_HOME, then checks that nothing appeared in either and that the analytics
+# went beside the store. -DEXE -DSOLVER -DHASHES -DSOLUTION -DWORK
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/home ${WORK}/data ${WORK}/store)
+set(env ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/data)
+function(run what)
+  execute_process(COMMAND ${env} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} exited ${rc}:\n${out}\n${err}")
+  endif()
+endfunction()
+run("replay" ${EXE} --headless --level 1 --input ${SOLUTION} --prefs ${WORK}/store/prefs.sqlite)
+run("solver" ${SOLVER} --level 1 --budget 1 --samples 2 --jobs 2 --store ${WORK}/solutions --quiet)
+run("hash check" ${HASHES} --level 1 --jobs 1)
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/home/* ${WORK}/data/*)
+if(left)
+  message(FATAL_ERROR "written into the user's folders: ${left}")
+endif()
+if(NOT EXISTS ${WORK}/store/analytics.jsonl)
+  message(FATAL_ERROR "no analytics beside the store ${WORK}/store/prefs.sqlite")
+endif()
