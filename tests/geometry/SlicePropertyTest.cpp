@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Types, FreeHandPropertyTest,
 
 // Inputs the sampling above once drew that the slicers still get wrong; enable when mended.
 // A straight cut through the outline and three holes: the chord between two holes is refused ("Incorrect
-// Split 1"), so one piece comes back holding the whole area.
+// Split 1"), so one piece comes back holding the whole area. The cut grazes a hole edge (1.3 degrees apart),
+// and the crossing, found in float along the 60-unit cut, lands further off than the 1e-4 end push.
 TEST_F(SlicePropertyTest, DISABLED_StraightCutThroughThreeHolesSplits) {
     auto poly = geomtest::Ring({{5.69357491f, -0.571020305f},
                                 {2.63104653f, 4.89463043f},
