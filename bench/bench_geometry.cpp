@@ -42,7 +42,7 @@ PolygonRef MakePolygon(int n, int holes) {
 }
 
 // Slightly tilted so the line meets no vertex exactly.
-const Vec2f kFrom{-10.0f, -0.3f}, kTo{10.0f, 0.35f};
+const Vec2 kFrom{-10.0f, -0.3f}, kTo{10.0f, 0.35f};
 
 void BM_LinearSlice(benchmark::State& state) {
     auto polygon = MakePolygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -66,7 +66,7 @@ BPolygon ToBoost(const Polygon& p) {
     return out;
 }
 
-BPolygon HalfPlane(Vec2f a, Vec2f b, double side) {
+BPolygon HalfPlane(Vec2 a, Vec2 b, double side) {
     const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
     const double ux = dx / len * 1e3, uy = dy / len * 1e3, nx = -uy * side, ny = ux * side;
     BPolygon half;
@@ -94,7 +94,7 @@ void BM_TriangulatePiece(benchmark::State& state) {
         state.PauseTiming();
         auto polygon = MakePolygon(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         state.ResumeTiming();
-        MeshData m = PolygonTriangulator2D::Triangulate(*polygon, Vec2f{10, 10});
+        MeshData m = PolygonTriangulator2D::Triangulate(*polygon, Vec2{10, 10});
         benchmark::DoNotOptimize(m.triangles.data());
     }
 }

@@ -124,7 +124,7 @@ void BackgroundManager::OnDestroy() {
 
 void BackgroundManager::Update() {
     engine::Scene* scene = GetScene();
-    engine::Vec2 cam{0, 0};
+    Vec2 cam{0, 0};
     if (auto* r = scene->GetService<engine::Renderer>()) cam = r->GetCamera().position;
     const float t = static_cast<float>(scene->time.realTime);
     const bool isDay = dayState == DayState::day;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kModeNames[] = {"Linear", "Complex", "Point", "Polygon", "Explode", "Create"};
-
 void KeepPlaying() {
     if (GameRoot* root = GameRoot::GetInstance(); root && !root->GetIsPlaying()) root->SetIsPlaying(true);
 }
@@ -24,8 +22,8 @@ void KeepPlaying() {
 std::string SliceDemoController::KeyHelpText() const {
     std::string text = "1-6  slice mode: Linear, Complex, Point, Polygon, Explode, Create\nN  day / night";
     if (const CleavixController* c = CleavixController::Of(GetScene())) {
-        int mode = static_cast<int>(c->sliceType);
-        if (mode >= 0 && mode < 6) text += std::string("\nmode: ") + kModeNames[mode];
+        const std::string_view mode = CleavixController::kSliceTypeNames.Name(c->sliceType);
+        if (!mode.empty()) text += "\nmode: " + std::string(mode);
     }
     if (BackgroundManager::instance)
         text += BackgroundManager::GetDayState() == BackgroundManager::DayState::night ? "   sky: night"
@@ -54,7 +52,10 @@ void SliceDemoController::Update() {
         for (int mode = 0; mode < 6; ++mode) {
             if (!input->GetKeyDown(std::to_string(mode + 1))) continue;
             controller->SetSliceType(mode);
-            Log::Info(std::string("slice demo: ") + kModeNames[mode] + " mode");
+            Log::Info("slice demo: " +
+                      std::string(CleavixController::kSliceTypeNames.Name(
+                          static_cast<CleavixController::SliceType>(mode))) +
+                      " mode");
         }
     }
     // Before the sky has started (or in a scene without one) there is nothing to switch.

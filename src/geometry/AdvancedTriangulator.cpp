@@ -1,126 +1,34 @@
-// AdvancedTriangulator: sweep-line triangulation with a cleaned retry and an ear-clipping last resort.
+// AdvancedTriangulator: the triangulation chain's answer turned into a mesh, with UVs from the input
+// vertices.
 #include "geometry/AdvancedTriangulator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "base/Log.h"
-#include "geometry/EarClipper.h"
+#include "triangulate/FallbackChain.h"
 
 namespace {
 
-using Rings = std::vector<std::vector<tri::Point>>;
-
-// Rings without repeated points (anywhere in the set), spikes, straight-on vertices or too few points;
-// codes[r][i] is the input code of kept point i of ring r. Holes that fall below three points are dropped.
-struct CleanRings {
-    Rings rings;
-    std::vector<std::vector<int>> codes;
-};
-
-struct CodedPoint {
-    tri::Point p;
-    int code;
-};
-
-bool Same(const tri::Point& a, const tri::Point& b) { return a.x == b.x && a.y == b.y; }
-
-// Removes repeats of the next point, back-tracking spikes (a b a) and vertices where the ring runs straight
-// on or turns straight back, until none is left.
-void Simplify(std::vector<CodedPoint>& ring) {
-    bool changed = true;
-    while (changed && ring.size() >= 3) {
-        changed = false;
-        for (size_t i = 0; i < ring.size() && ring.size() >= 3;) {
-            const size_t n = ring.size();
-            const tri::Point& a = ring[(i + n - 1) % n].p;
-            const tri::Point& b = ring[i].p;
-            const tri::Point& c = ring[(i + 1) % n].p;
-            const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-            if (Same(a, b) || cross == 0.0) {
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-            } else {
-                ++i;
-            }
-        }
-    }
-}
-
-CleanRings Clean(const Rings& input) {
-    CleanRings out;
-    std::set<std::pair<double, double>> taken;
-    int code = 0;
-    for (size_t r = 0; r < input.size(); ++r) {
-        std::vector<CodedPoint> ring;
-        for (const auto& p : input[r]) {
-            const int c = code++;
-            if (std::isfinite(p.x) && std::isfinite(p.y)) ring.push_back({p, c});
-        }
-        Simplify(ring);
-        // A point already used (by this ring or an earlier one) is left out the second time.
-        std::vector<CodedPoint> unique;
-        for (const auto& cp : ring)
-            if (taken.emplace(cp.p.x, cp.p.y).second) unique.push_back(cp);
-        Simplify(unique);
-        if (unique.size() < 3) {
-            if (r == 0) return {};
-            continue;
-        }
-        std::vector<tri::Point> pts;
-        std::vector<int> codes;
-        for (const auto& cp : unique) pts.push_back(cp.p), codes.push_back(cp.code);
-        out.rings.push_back(std::move(pts));
-        out.codes.push_back(std::move(codes));
-    }
-    return out;
-}
-
-tri::Result Run(const Rings& rings) {
-    tri::CdtSweep cdt(rings[0]);
-    for (size_t i = 1; i < rings.size(); ++i) cdt.AddHole(rings[i]);
-    return cdt.Triangulate();
-}
-
-// Triangles as input codes; empty only when the outline has no area to cover.
-std::vector<int> TriangulateCodes(const Rings& rings) {
-    std::vector<int> codes;
-    tri::Result first = Run(rings);
-    if (first.ok) {
-        for (const auto& t : first.triangles) codes.insert(codes.end(), {t.a, t.b, t.c});
-        return codes;
-    }
-    CleanRings clean = Clean(rings);
-    if (clean.rings.empty()) return codes;
-    std::vector<int> flat;
-    for (const auto& c : clean.codes) flat.insert(flat.end(), c.begin(), c.end());
-    tri::Result second = Run(clean.rings);
-    if (second.ok) {
-        for (const auto& t : second.triangles) codes.insert(codes.end(), {flat[t.a], flat[t.b], flat[t.c]});
-        return codes;
-    }
-    Log::Info("Cleavix: triangulation refused (" + first.error + "; cleaned: " + second.error +
-              "), ear clipping instead");
-    std::vector<std::vector<Vec2f>> ear;
-    for (const auto& ring : clean.rings) {
-        std::vector<Vec2f> r;
-        for (const auto& p : ring) r.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
-        ear.push_back(std::move(r));
-    }
-    for (int i : EarClipper::Triangulate(ear)) codes.push_back(flat[static_cast<size_t>(i)]);
-    return codes;
+// Triangles as input codes, clockwise in y-up space (the rings come y-flipped); empty only when the
+// outline has no area to cover.
+std::vector<int> TriangulateCodes(const std::vector<std::vector<tri::Point>>& rings) {
+    tri::ChainResult r = tri::Triangulate(rings);
+    if (r.step == tri::ChainResult::Step::EarClipping)
+        Log::Info("Cleavix: triangulation refused (" + r.sweepError + "; cleaned: " + r.cleanedError +
+                  "), ear clipping instead");
+    return std::move(r.triangles);
 }
 
 }  // namespace
 
-Vec2f AdvancedTriangulator::Polygon::ClosestUV(Vec3f pos) const {
-    Vec2f best{};
+Vec2 AdvancedTriangulator::Polygon::ClosestUV(Vec3f pos) const {
+    Vec2 best{};
     float bestDistance = std::numeric_limits<float>::infinity();
     bool found = false;
-    auto consider = [&](const std::vector<Vec3f>& ring, const std::vector<Vec2f>& uvs) {
+    auto consider = [&](const std::vector<Vec3f>& ring, const std::vector<Vec2>& uvs) {
         for (size_t i = 0; i < ring.size() && i < uvs.size(); ++i) {
             const float dx = ring[i].x - pos.x, dy = ring[i].y - pos.y, dz = ring[i].z - pos.z;
             const float d = dx * dx + dy * dy + dz * dz;
@@ -150,11 +58,16 @@ MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon) {
         return CreateTriangle(polygon);
 
     std::vector<Vec3f> codeToPosition;
-    Rings rings;
+    std::vector<std::vector<tri::Point>> rings;
     rings.push_back(ConvertPoints(out, codeToPosition));
     for (const auto& hole : polygon.holes) rings.push_back(ConvertPoints(hole, codeToPosition));
-    const std::vector<int> codes = out.size() < 3 ? std::vector<int>{} : TriangulateCodes(rings);
+    return CreateMesh(polygon, out.size() < 3 ? std::vector<int>{} : TriangulateCodes(rings));
+}
 
+MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon, const std::vector<int>& codes) {
+    std::vector<Vec3f> codeToPosition(polygon.outside);
+    for (const auto& hole : polygon.holes)
+        codeToPosition.insert(codeToPosition.end(), hole.begin(), hole.end());
     std::vector<int> indexOfCode(codeToPosition.size(), -1);
     std::vector<Vec3f> vertices;
     std::vector<int> indices;
@@ -177,11 +90,11 @@ MeshData AdvancedTriangulator::CreateMesh(const Polygon& polygon) {
         firstAt.push_back({{codeToPosition[k].x + 0.0f, codeToPosition[k].y + 0.0f}, static_cast<int>(k)});
     std::stable_sort(firstAt.begin(), firstAt.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Vec2f> flatUV;
+    std::vector<Vec2> flatUV;
     flatUV.reserve(codeToPosition.size());
     flatUV.insert(flatUV.end(), polygon.outsideUVs.begin(), polygon.outsideUVs.end());
     for (const auto& h : polygon.holesUVs) flatUV.insert(flatUV.end(), h.begin(), h.end());
-    std::vector<Vec2f> uv;
+    std::vector<Vec2> uv;
     uv.reserve(vertices.size());
     for (const Vec3f& v : vertices) {
         const std::pair<float, float> key{v.x + 0.0f, v.y + 0.0f};
@@ -201,13 +114,13 @@ MeshData AdvancedTriangulator::CreateTriangle(const Polygon& polygon) {
     std::vector<Vec3f> vertices(polygon.outside.begin(),
                                 polygon.outside.begin() + std::min<size_t>(3, polygon.outside.size()));
     if (vertices.size() < 3) return {};
-    std::vector<Vec2f> uv;
+    std::vector<Vec2> uv;
     for (const Vec3f& v : vertices) uv.push_back(polygon.ClosestUV(v));
     return CreateMesh(std::move(vertices), {0, 1, 2}, std::move(uv));
 }
 
 MeshData AdvancedTriangulator::CreateMesh(std::vector<Vec3f> vertices, std::vector<int> indices,
-                                          std::vector<Vec2f> uv) {
+                                          std::vector<Vec2> uv) {
     MeshData mesh;
     mesh.vertices = std::move(vertices);
     mesh.triangles = std::move(indices);

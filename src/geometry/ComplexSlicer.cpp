@@ -29,7 +29,7 @@ std::vector<StrokeCrossing> EdgeCrossings(const Vector2f& a, const Vector2f& b, 
     std::vector<StrokeCrossing> result;
     for (size_t i = 1; i < slice.size(); ++i) {
         float t;
-        const Vec2f sa = slice[i - 1]->vector, sb = slice[i]->vector;
+        const Vec2 sa = slice[i - 1]->vector, sb = slice[i]->vector;
         if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t))
             result.push_back({MakePoint(MathHelper::PointOn(sa, sb, t)), i - 1});
     }
@@ -69,12 +69,12 @@ void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.
 
 }  // namespace
 
-Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.size() < 2) return result;
     polygon->Normalize();
-    if (complexSliceType != SliceType::Regular) {
-        Slice2D inside = SlicePolygonInside(polygon, slice);
+    if (options.complexSliceType != SliceType::Regular) {
+        Slice2D inside = SlicePolygonInside(polygon, slice, options);
         if (!inside.polygons.empty()) return inside;
     }
 
@@ -102,15 +102,16 @@ Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice) 
     for (PointList& portion : portions) {
         if (portion.size() <= 1) continue;
         AppendAll(result.collisions, portion);
-        PushAway(*portion.front(), *portion[1], precision);
-        PushAway(*portion.back(), *portion[portion.size() - 2], precision);
-        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, portion); });
+        PushAway(*portion.front(), *portion[1], options.precision);
+        PushAway(*portion.back(), *portion[portion.size() - 2], options.precision);
+        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, portion, options); });
     }
     result.RemovePolygon(polygon);
     return result;
 }
 
-Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& slice,
+                                   const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.empty() || polygon->PointInPoly(*slice.front()) || polygon->PointInPoly(*slice.back()))
         return result;
@@ -143,7 +144,7 @@ Slice2D ComplexSlicer::SingleSlice(const PolygonRef& polygon, const PointList& s
 
     const size_t h = crossedHoles.size();
     if (h == 2) return SliceWithTwoHoles(polygon, copy, collisionSlice);
-    if (h == 1) return SliceWithOneHole(polygon, copy, collisionSlice);
+    if (h == 1) return SliceWithOneHole(polygon, copy, collisionSlice, options);
     if (h == 0 && n == 2) return SliceWithoutHoles(polygon, copy, collisionSlice);
     return result;
 }
@@ -199,72 +200,93 @@ Slice2D ComplexSlicer::SliceWithoutHoles(const PolygonRef& polygon, const PointL
     return result;
 }
 
-Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice,
-                                        PointList& collisionSlice) {
+Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList slice, PointList& collisionSlice,
+                                        const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.empty()) return result;
     const PolygonRef holeA = polygon->PointInHole(*slice.front());
     const PolygonRef holeB = polygon->PointInHole(*slice.back());
     if (polygon->PointInPoly(*slice.front()) && polygon->PointInPoly(*slice.back())) return result;
-
-    if (holeA != holeB) {
-        // One end in a hole, the other outside: the stroke opens the hole to the outside.
-        const PolygonRef& hole = holeA ? holeA : holeB;
-        std::reverse(hole->Points().begin(), hole->Points().end());
-        PointList outer = VectorList2f::GetListStartingIntersectSlice(polygon->Points(), slice);
-        PointList inner = VectorList2f::GetListStartingIntersectSlice(hole->Points(), slice);
-        if (outer.empty()) {
-            Log::Error("Cleavix: " + std::to_string(outer.size()) + " " + std::to_string(inner.size()));
-            // Without the outline walk the piece would be the hole alone: keep the object whole.
-            return result;
-        }
-        if (inner.empty()) return result;
-        auto piece = Polygon::Make(std::move(outer));
-        // From the outline crossing towards the hole: against stroke order when the stroke starts in the
-        // hole.
-        collisionSlice = Oriented(collisionSlice, hole != holeA);
-        piece->AddPoints(collisionSlice);
-        piece->AddPoints(inner);
-        std::reverse(collisionSlice.begin(), collisionSlice.end());
-        piece->AddPoints(collisionSlice);
-        for (const PolygonRef& other : polygon->holesList)
-            if (other != hole) piece->AddHole(other);
-        result.AddPolygon(piece);
-        return result;
-    }
-
-    if (complexSliceType == SliceType::Regular) return result;
+    if (holeA != holeB)
+        return OpenHole(polygon, slice, collisionSlice, holeA ? holeA : holeB, holeA != nullptr);
+    if (options.complexSliceType == SliceType::Regular) return result;
     if (!holeA) {
         Log::Error("Cleavix: This happened when collider had a lot of paths but they were not holes");
         return result;
     }
+    return BiteFromHole(polygon, std::move(slice), holeA, options);
+}
 
+Slice2D ComplexSlicer::OpenHole(const PolygonRef& polygon, const PointList& slice, PointList& collisionSlice,
+                                const PolygonRef& hole, bool strokeStartsInHole) {
+    // One end in the hole, the other outside: the stroke opens the hole to the outside.
+    Slice2D result = Slice2D::Create();
+    std::reverse(hole->Points().begin(), hole->Points().end());
+    PointList outer = VectorList2f::GetListStartingIntersectSlice(polygon->Points(), slice);
+    PointList inner = VectorList2f::GetListStartingIntersectSlice(hole->Points(), slice);
+    if (outer.empty()) {
+        Log::Error("Cleavix: " + std::to_string(outer.size()) + " " + std::to_string(inner.size()));
+        // Without the outline walk the piece would be the hole alone: keep the object whole.
+        return result;
+    }
+    if (inner.empty()) return result;
+    auto piece = Polygon::Make(std::move(outer));
+    // From the outline crossing towards the hole: against stroke order when the stroke starts in the hole.
+    collisionSlice = Oriented(collisionSlice, !strokeStartsInHole);
+    piece->AddPoints(collisionSlice);
+    piece->AddPoints(inner);
+    std::reverse(collisionSlice.begin(), collisionSlice.end());
+    piece->AddPoints(collisionSlice);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole) piece->AddHole(other);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D ComplexSlicer::BiteFromHole(const PolygonRef& polygon, PointList slice, const PolygonRef& hole,
+                                    const SliceOptions& options) {
     // Both ends in one hole: the stroke bites the material between two stretches of the hole's boundary.
-    const PointList& ring = holeA->Points();
-    const size_t n = ring.size();
+    Slice2D result = Slice2D::Create();
     auto s = Polygon::Make(std::make_shared<PointList>(std::move(slice)));
     auto c = Polygon::Make(PointList(s->Points()));
-    PointList& stroke = s->Points();
+    CloseBiteLoops(hole->Points(), s->Points(), c->Points());
 
+    const bool sLarger = s->GetArea() > c->GetArea();
+    const PolygonRef& larger = sLarger ? s : c;
+    const PolygonRef& smaller = sLarger ? c : s;
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole && smaller->PolyInPoly(*other)) smaller->AddHole(other);
+    if (options.complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(smaller);
+
+    auto piece = Polygon::Make(polygon->pointsList);
+    piece->AddHole(larger);
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole && !larger->PolyInPoly(*other)) piece->AddHole(other);
+    result.AddPolygon(piece);
+    return result;
+}
+
+void ComplexSlicer::CloseBiteLoops(const PointList& ring, PointList& stroke, PointList& copy) {
+    const size_t n = ring.size();
     // The hole's crossed edges in ring order, with the stroke segments crossing them.
     std::vector<std::pair<size_t, size_t>> crossed;  // (edge, stroke segment)
     for (size_t i = 0; i < n; ++i)
         for (const auto& x : EdgeCrossings(*ring[i == 0 ? n - 1 : i - 1], *ring[i], stroke))
             crossed.emplace_back(i, x.segment);
-
+    // The stretch of the ring after the first crossed edge (list1), and after the second (list2).
     PointList list1;
     size_t sum = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
-        sum += MathHelper::CountLineIntersectSlice(a->vector, ring[i]->vector, stroke);
+        sum += MathHelper::CountLineIntersectSlice(ring[i == 0 ? n - 1 : i - 1]->vector, ring[i]->vector,
+                                                   stroke);
         if (sum == 1) list1.push_back(ring[i]);
     }
     PointList list2;
     sum = 0;
     for (size_t k = 0; k < 2 * n; ++k) {
         const size_t i = k % n;
-        const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
-        sum += MathHelper::CountLineIntersectSlice(a->vector, ring[i]->vector, c->Points());
+        sum +=
+            MathHelper::CountLineIntersectSlice(ring[i == 0 ? n - 1 : i - 1]->vector, ring[i]->vector, copy);
         if (sum == 2) list2.push_back(ring[i]);
     }
     // Each loop is the stroke followed by a stretch of the hole; the stroke must end where the stretch
@@ -286,21 +308,7 @@ Slice2D ComplexSlicer::SliceWithOneHole(const PolygonRef& polygon, PointList sli
         AppendAll(list, stretch);
     };
     closeWith(stroke, list1, 0, 1);
-    closeWith(c->Points(), list2, 1, 0);
-
-    const bool sLarger = s->GetArea() > c->GetArea();
-    const PolygonRef& larger = sLarger ? s : c;
-    const PolygonRef& smaller = sLarger ? c : s;
-    for (const PolygonRef& other : polygon->holesList)
-        if (other != holeA && smaller->PolyInPoly(*other)) smaller->AddHole(other);
-    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(smaller);
-
-    auto piece = Polygon::Make(polygon->pointsList);
-    piece->AddHole(larger);
-    for (const PolygonRef& other : polygon->holesList)
-        if (other != holeA && !larger->PolyInPoly(*other)) piece->AddHole(other);
-    result.AddPolygon(piece);
-    return result;
+    closeWith(copy, list2, 1, 0);
 }
 
 Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointList& slice,
@@ -328,7 +336,8 @@ Slice2D ComplexSlicer::SliceWithTwoHoles(const PolygonRef& polygon, const PointL
     return result;
 }
 
-Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const PointList& slice) {
+Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const PointList& slice,
+                                          const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     auto loop = Polygon::Make();
     bool inside = false;
@@ -363,6 +372,6 @@ Slice2D ComplexSlicer::SlicePolygonInside(const PolygonRef& polygon, const Point
     polygon->holesList = std::move(kept);
     polygon->AddHole(loop);
     result.AddPolygon(polygon);
-    if (complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(loop);
+    if (options.complexSliceType == SliceType::FillSlicedHole) result.AddPolygon(loop);
     return result;
 }

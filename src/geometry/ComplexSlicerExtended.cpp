@@ -6,29 +6,15 @@
 #include "geometry/MathHelper.h"
 #include "geometry/VectorList2f.h"
 
-namespace {
-// Restores the free-hand mode on every way out.
-class SliceTypeScope {
-public:
-    explicit SliceTypeScope(SliceType type) : saved(ComplexSlicer::complexSliceType) {
-        ComplexSlicer::complexSliceType = type;
-    }
-    ~SliceTypeScope() { ComplexSlicer::complexSliceType = saved; }
-    SliceTypeScope(const SliceTypeScope&) = delete;
-    SliceTypeScope& operator=(const SliceTypeScope&) = delete;
-
-private:
-    SliceType saved;
-};
-}  // namespace
-
 PolygonRef ComplexSlicerExtended::CreateSlice(const PointListRef& slice) {
     if (!slice || slice->size() < 3 || MathHelper::SliceIntersectItself(*slice)) return nullptr;
     return Polygon::Make(slice);
 }
 
-Slice2D ComplexSlicerExtended::Slice(const PolygonRef& polygon, const PolygonRef& polygonSlice) {
-    SliceTypeScope scope(SliceType::SliceHole);
+Slice2D ComplexSlicerExtended::Slice(const PolygonRef& polygon, const PolygonRef& polygonSlice,
+                                     const SliceOptions& options) {
+    SliceOptions shapeOptions = options;
+    shapeOptions.complexSliceType = SliceType::SliceHole;
     Slice2D result = Slice2D::Create();
     polygonSlice->Normalize();
     polygon->Normalize();
@@ -58,7 +44,7 @@ Slice2D ComplexSlicerExtended::Slice(const PolygonRef& polygon, const PolygonRef
     stroke.push_back(start);
     if (!polygon->SliceIntersectPoly(stroke)) return result;
 
-    result = ComplexSlicer::Slice(polygon, stroke);
+    result = ComplexSlicer::Slice(polygon, stroke, shapeOptions);
     if (result.polygons.empty()) Log::Error("Cleavix: Returns Empty Polygon Slice");
     return result;
 }

@@ -8,7 +8,34 @@
 #include "geometry/SliceHelper.h"
 #include "geometry/VectorList2f.h"
 
-Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
+namespace {
+
+// Walks ring into p, switching to the other of p and q at each crossing with the chord; a crossing is one
+// new point in both. Crossings are computed on the chord or on the ring edge. Answers their count.
+int SplitRing(const PointList& ring, const Pair2f& chord, bool onChord, Polygon& p, Polygon& q) {
+    Polygon* current = &p;
+    int crossings = 0;
+    const size_t n = ring.size();
+    const Vec2 sa = chord.A->vector, sb = chord.B->vector;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = ring[i == 0 ? n - 1 : i - 1]->vector, b = ring[i]->vector;
+        float t;
+        if (onChord ? MathHelper::CrossParam(sa, sb, a, b, t) : MathHelper::CrossParam(a, b, sa, sb, t)) {
+            Vector2fRef ip =
+                MakePoint(onChord ? MathHelper::PointOn(sa, sb, t) : MathHelper::PointOn(a, b, t));
+            p.AddPoint(ip);
+            q.AddPoint(ip);
+            current = current == &p ? &q : &p;
+            ++crossings;
+        }
+        current->AddPoint(ring[i]);
+    }
+    return crossings;
+}
+
+}  // namespace
+
+Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float precision) {
     Vector2fRef ea = CopyPoint(a), eb = CopyPoint(b);
     const float theta = Vector2f::Atan2(*ea, *eb);
     ea->Push(theta, precision);
@@ -16,7 +43,7 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b) {
     return Pair2f(std::move(ea), std::move(eb));
 }
 
-Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
+Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     polygon->Normalize();
     PointList crossings =
@@ -25,7 +52,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
 
     std::vector<Pair2f> chords;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-        const Vec2f mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
+        const Vec2 mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
         if (polygon->PointInPoly(mid)) chords.emplace_back(crossings[i], crossings[i + 1]);
     }
 
@@ -33,7 +60,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice) {
     for (const Pair2f& chord : chords) {
         result.AddCollision(chord.A);
         result.AddCollision(chord.B);
-        const Pair2f cut = ExtendChord(*chord.A, *chord.B);
+        const Pair2f cut = ExtendChord(*chord.A, *chord.B, options.precision);
         result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, cut); });
     }
     result.RemovePolygon(polygon);
@@ -61,25 +88,7 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
         return result;
     }
     auto p = Polygon::Make(), q = Polygon::Make();
-    Polygon* current = p.get();
-    int collisionCount = 0;
-    const PointList& outline = polygon->Points();
-    const size_t n = outline.size();
-    const Vec2f sa = slice.A->vector, sb = slice.B->vector;
-    for (size_t i = 0; i < n; ++i) {
-        const Vector2fRef& a = outline[i == 0 ? n - 1 : i - 1];
-        const Vector2fRef& b = outline[i];
-        float t;
-        if (MathHelper::CrossParam(a->vector, b->vector, sa, sb, t)) {
-            Vector2fRef ip = MakePoint(MathHelper::PointOn(a->vector, b->vector, t));
-            p->AddPoint(ip);
-            q->AddPoint(ip);
-            current = current == p.get() ? q.get() : p.get();
-            ++collisionCount;
-        }
-        current->AddPoint(b);
-    }
-    if (collisionCount != 2) return result;
+    if (SplitRing(polygon->Points(), slice, false, *p, *q) != 2) return result;
     if (p->Points().size() > 2) result.AddPolygon(p);
     if (q->Points().size() > 2) result.AddPolygon(q);
     AssignHoles(result.polygons, polygon->holesList);
@@ -88,45 +97,32 @@ Slice2D LinearSlicer::SliceWithoutHoles(const PolygonRef& polygon, const Pair2f&
 
 Slice2D LinearSlicer::SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice,
                                        const PolygonRef& holeA, const PolygonRef& holeB) {
-    Slice2D result = Slice2D::Create();
-    if (holeA == holeB) {
-        // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
-        const PolygonRef& hole = holeA;
-        auto piece = Polygon::Make(polygon->pointsList);
-        auto p = Polygon::Make(), q = Polygon::Make();
-        Polygon* current = p.get();
-        const PointList& ring = hole->Points();
-        const size_t n = ring.size();
-        const Vec2f sa = slice.A->vector, sb = slice.B->vector;
-        for (size_t i = 0; i < n; ++i) {
-            const Vector2fRef& a = ring[i == 0 ? n - 1 : i - 1];
-            const Vector2fRef& b = ring[i];
-            float t;
-            if (MathHelper::CrossParam(sa, sb, a->vector, b->vector, t)) {
-                Vector2fRef ip = MakePoint(MathHelper::PointOn(sa, sb, t));
-                p->AddPoint(ip);
-                q->AddPoint(ip);
-                current = current == p.get() ? q.get() : p.get();
-            }
-            current->AddPoint(b);
-        }
-        if (p->Points().size() < 3 || q->Points().size() < 3) return result;
-        for (const PolygonRef& other : polygon->holesList)
-            if (other != hole) piece->AddHole(other);
-        if (p->GetArea() <= q->GetArea()) {
-            result.AddPolygon(p);
-            piece->AddHole(q);
-        } else {
-            piece->AddHole(p);
-            result.AddPolygon(q);
-        }
-        result.AddPolygon(piece);
-        return result;
-    }
-
-    if (polygon->PointInPoly(*slice.A) && polygon->PointInPoly(*slice.B)) return result;
+    if (holeA == holeB) return CutOffInHole(polygon, slice, holeA);
+    if (polygon->PointInPoly(*slice.A) && polygon->PointInPoly(*slice.B)) return Slice2D::Create();
     const PolygonRef& hole = holeA ? holeA : holeB;
-    if (!hole) return result;
+    if (!hole) return Slice2D::Create();
+    return OpenHole(polygon, slice, hole);
+}
+
+Slice2D LinearSlicer::CutOffInHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole) {
+    // Both ends in one hole: the chord cuts off the material between two stretches of that hole.
+    Slice2D result = Slice2D::Create();
+    auto piece = Polygon::Make(polygon->pointsList);
+    auto p = Polygon::Make(), q = Polygon::Make();
+    SplitRing(hole->Points(), slice, true, *p, *q);
+    if (p->Points().size() < 3 || q->Points().size() < 3) return result;
+    for (const PolygonRef& other : polygon->holesList)
+        if (other != hole) piece->AddHole(other);
+    // The smaller side is the cut-off material, the larger one the grown hole.
+    const bool pSmaller = p->GetArea() <= q->GetArea();
+    result.AddPolygon(pSmaller ? p : q);
+    piece->AddHole(pSmaller ? q : p);
+    result.AddPolygon(piece);
+    return result;
+}
+
+Slice2D LinearSlicer::OpenHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole) {
+    Slice2D result = Slice2D::Create();
     std::reverse(hole->Points().begin(), hole->Points().end());
     PointList outer = VectorList2f::GetListStartingIntersectLine(polygon->Points(), slice);
     PointList inner = VectorList2f::GetListStartingIntersectLine(hole->Points(), slice);

@@ -4,22 +4,25 @@
 #include "geometry/Pair2f.h"
 #include "geometry/Polygon.h"
 #include "geometry/Slice2D.h"
+#include "geometry/SliceOptions.h"
 
 class LinearSlicer {
 public:
-    // Each cut chord is lengthened by this at both ends so its ends lie just outside the material.
-    static inline float precision = 0.0001f;
-
     // The full cut along slice (A = stroke start). Empty result: the polygon stays whole.
-    static Slice2D Slice(const PolygonRef& polygon, const Pair2f& slice);
+    static Slice2D Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options = {});
     // One chord whose ends lie outside the material.
     static Slice2D SingleSlice(const PolygonRef& polygon, const Pair2f& slice);
     static Slice2D SliceWithoutHoles(const PolygonRef& polygon, const Pair2f& slice);
     static Slice2D SliceWithOneHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                     const PolygonRef& holeB);
+    // The steps of SliceWithOneHole. CutOffInHole: both chord ends in hole; the material between two
+    // stretches of it becomes a piece and the hole grows by it. OpenHole: one end in hole, the other outside
+    // the material; the piece runs round outline and hole through a slit along the chord.
+    static Slice2D CutOffInHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole);
+    static Slice2D OpenHole(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& hole);
     static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                      const PolygonRef& holeB);
 
     // Copies of the chord ends, each pushed by precision away from the other.
-    static Pair2f ExtendChord(const Vector2f& a, const Vector2f& b);
+    static Pair2f ExtendChord(const Vector2f& a, const Vector2f& b, float precision);
 };

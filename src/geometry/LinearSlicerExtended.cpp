@@ -11,8 +11,8 @@ constexpr int kExplodePasses = 21;
 constexpr float kFullTurn = 6.2831855f;
 }  // namespace
 
-Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Vector2f& point,
-                                             float rotation) {
+Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Vector2f& point, float rotation,
+                                             const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     polygon->Normalize();
     Vector2fRef a = CopyPoint(point), b = CopyPoint(point);
@@ -28,10 +28,10 @@ Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Ve
     const Vector2fRef nearB = VectorList2f::GetListSortedToPoint(listB, point).front();
 
     result.AddPolygon(polygon);
-    const Pair2f chord = LinearSlicer::ExtendChord(*nearA, *nearB);
+    const Pair2f chord = LinearSlicer::ExtendChord(*nearA, *nearB, options.precision);
     const PolygonList snapshot = result.polygons;
     for (const PolygonRef& p : snapshot) {
-        Slice2D r = LinearSlicer::Slice(p, chord);
+        Slice2D r = LinearSlicer::Slice(p, chord, options);
         if (r.polygons.empty()) continue;
         result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
         result.RemovePolygon(p);
@@ -40,7 +40,8 @@ Slice2D LinearSlicerExtended::SliceFromPoint(const PolygonRef& polygon, const Ve
     return result;
 }
 
-Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& random, int explosionPieces) {
+Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, Random& random, int explosionPieces,
+                                      const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     const Rect2f bounds = polygon->GetBounds();
     result.AddPolygon(polygon);
@@ -51,7 +52,7 @@ Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& r
             const float x = bounds.x + random.Range(0.0f, bounds.width);
             const float y = bounds.y + random.Range(0.0f, bounds.height);
             const float angle = random.Range(0.0f, kFullTurn);
-            Slice2D r = SliceFromPoint(p, Vector2f(x, y), angle);
+            Slice2D r = SliceFromPoint(p, Vector2f(x, y), angle, options);
             if (r.polygons.empty()) continue;
             result.polygons.insert(result.polygons.end(), r.polygons.begin(), r.polygons.end());
             result.RemovePolygon(p);
@@ -60,8 +61,8 @@ Slice2D LinearSlicerExtended::Explode(const PolygonRef& polygon, RandomSource& r
     return result;
 }
 
-Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point,
-                                           RandomSource& random, int explosionPieces) {
+Slice2D LinearSlicerExtended::PointExplode(const PolygonRef& polygon, const Vector2f& point, Random& random,
+                                           int explosionPieces, const SliceOptions& options) {
     if (!polygon->PointInPoly(point)) return Slice2D::Create();
-    return Explode(polygon, random, explosionPieces);
+    return Explode(polygon, random, explosionPieces, options);
 }

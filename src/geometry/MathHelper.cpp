@@ -30,7 +30,7 @@ struct Box {
 Box BoundsOf(const PointList& pts) {
     Box b;
     for (const auto& p : pts) {
-        const Vec2f v = p->vector;
+        const Vec2 v = p->vector;
         if (v.x < b.minX) b.minX = v.x;
         if (v.x > b.maxX) b.maxX = v.x;
         if (v.y < b.minY) b.minY = v.y;
@@ -40,7 +40,7 @@ Box BoundsOf(const PointList& pts) {
 }
 
 // Strictly outside an outline's bounds: the quadrant count is then 0, so the point test is false anyway.
-bool OutsideBounds(Vec2f p, const Box& b) {
+bool OutsideBounds(Vec2 p, const Box& b) {
     return p.x < b.minX || p.x > b.maxX || p.y < b.minY || p.y > b.maxY;
 }
 
@@ -53,8 +53,8 @@ bool Apart(const Box& a, const Box& b) {
 }
 
 bool EdgesCross(const PointList& polyA, const PointList& polyB) {
-    return AnyClosedEdge(polyA, [&](Vec2f a1, Vec2f b1) {
-        return AnyClosedEdge(polyB, [&](Vec2f a2, Vec2f b2) { return MathHelper::Cross(a1, b1, a2, b2); });
+    return AnyClosedEdge(polyA, [&](Vec2 a1, Vec2 b1) {
+        return AnyClosedEdge(polyB, [&](Vec2 a2, Vec2 b2) { return MathHelper::Cross(a1, b1, a2, b2); });
     });
 }
 
@@ -71,13 +71,13 @@ bool MathHelper::LineIntersectLine(const Pair2f& lineS, const Pair2f& lineE) {
 }
 
 bool MathHelper::LineIntersectPoly(const Pair2f& line, const PointList& poly) {
-    const Vec2f la = line.A->vector, lb = line.B->vector;
-    return AnyClosedEdge(poly, [&](Vec2f a, Vec2f b) { return Cross(la, lb, a, b); });
+    const Vec2 la = line.A->vector, lb = line.B->vector;
+    return AnyClosedEdge(poly, [&](Vec2 a, Vec2 b) { return Cross(la, lb, a, b); });
 }
 
 bool MathHelper::SliceIntersectPoly(const PointList& slice, const PointList& poly) {
-    return AnyOpenSegment(slice, [&](Vec2f sa, Vec2f sb) {
-        return AnyClosedEdge(poly, [&](Vec2f a, Vec2f b) { return Cross(sa, sb, a, b); });
+    return AnyOpenSegment(slice, [&](Vec2 sa, Vec2 sb) {
+        return AnyClosedEdge(poly, [&](Vec2 a, Vec2 b) { return Cross(sa, sb, a, b); });
     });
 }
 
@@ -119,7 +119,7 @@ bool MathHelper::SliceIntersectItself(const PointList& slice) {
     return false;
 }
 
-int MathHelper::GetQuad(Vec2f axis, Vec2f vert) {
+int MathHelper::GetQuad(Vec2 axis, Vec2 vert) {
     if (vert.x < axis.x) return vert.y < axis.y ? 1 : 4;
     return vert.y < axis.y ? 2 : 3;
 }
@@ -128,14 +128,14 @@ bool MathHelper::PointInPoly(const Vector2f& point, const PointList& xy) {
     return PointInPoly(point.vector, xy);
 }
 
-bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
+bool MathHelper::PointInPoly(Vec2 point, const PointList& xy) {
     const size_t n = xy.size();
     if (n < 3) return false;
     int sum = 0;
-    Vec2f a = xy[n - 1]->vector;
+    Vec2 a = xy[n - 1]->vector;
     int quadA = GetQuad(point, a);
     for (size_t i = 0; i < n; ++i) {
-        const Vec2f b = xy[i]->vector;
+        const Vec2 b = xy[i]->vector;
         const int quadB = GetQuad(point, b);
         const int q = quadA - quadB;
         switch (q) {
@@ -163,8 +163,8 @@ bool MathHelper::PointInPoly(Vec2f point, const PointList& xy) {
 
 PointList MathHelper::GetListLineIntersectPoly(const Pair2f& line, const PointList& poly) {
     PointList result;
-    const Vec2f la = line.A->vector, lb = line.B->vector;
-    AnyClosedEdge(poly, [&](Vec2f a, Vec2f b) {
+    const Vec2 la = line.A->vector, lb = line.B->vector;
+    AnyClosedEdge(poly, [&](Vec2 a, Vec2 b) {
         float t;
         if (CrossParam(la, lb, a, b, t)) result.push_back(MakePoint(PointOn(la, lb, t)));
         return false;
@@ -174,8 +174,8 @@ PointList MathHelper::GetListLineIntersectPoly(const Pair2f& line, const PointLi
 
 PointList MathHelper::GetListPolyIntersectSlice(const PointList& pointsList, const Pair2f& slice) {
     PointList result;
-    const Vec2f sa = slice.A->vector, sb = slice.B->vector;
-    AnyClosedEdge(pointsList, [&](Vec2f a, Vec2f b) {
+    const Vec2 sa = slice.A->vector, sb = slice.B->vector;
+    AnyClosedEdge(pointsList, [&](Vec2 a, Vec2 b) {
         float t;
         if (CrossParam(a, b, sa, sb, t)) result.push_back(MakePoint(PointOn(a, b, t)));
         return false;
@@ -185,8 +185,8 @@ PointList MathHelper::GetListPolyIntersectSlice(const PointList& pointsList, con
 
 PointList MathHelper::GetListLineIntersectSlice(const Pair2f& pair, const PointList& slice) {
     PointList result;
-    const Vec2f pa = pair.A->vector, pb = pair.B->vector;
-    AnyOpenSegment(slice, [&](Vec2f a, Vec2f b) {
+    const Vec2 pa = pair.A->vector, pb = pair.B->vector;
+    AnyOpenSegment(slice, [&](Vec2 a, Vec2 b) {
         float t;
         if (CrossParam(a, b, pa, pb, t)) result.push_back(MakePoint(PointOn(a, b, t)));
         return false;
@@ -194,9 +194,9 @@ PointList MathHelper::GetListLineIntersectSlice(const Pair2f& pair, const PointL
     return result;
 }
 
-size_t MathHelper::CountLineIntersectSlice(Vec2f pa, Vec2f pb, const PointList& slice) {
+size_t MathHelper::CountLineIntersectSlice(Vec2 pa, Vec2 pb, const PointList& slice) {
     size_t count = 0;
-    AnyOpenSegment(slice, [&](Vec2f a, Vec2f b) {
+    AnyOpenSegment(slice, [&](Vec2 a, Vec2 b) {
         count += Cross(a, b, pa, pb) ? 1 : 0;
         return false;
     });
@@ -206,7 +206,7 @@ size_t MathHelper::CountLineIntersectSlice(Vec2f pa, Vec2f pb, const PointList& 
 Rect2f MathHelper::GetListBounds(const PointList& pointsList) {
     float minX = 1e10f, minY = 1e10f, maxX = -1e10f, maxY = -1e10f;
     for (const auto& p : pointsList) {
-        const Vec2f v = p->vector;
+        const Vec2 v = p->vector;
         if (v.x < minX) minX = v.x;
         if (v.y < minY) minY = v.y;
         if (v.x > maxX) maxX = v.x;

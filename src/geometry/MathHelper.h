@@ -15,7 +15,7 @@ public:
 
     // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB).
     // Allocation-free core of every crossing test.
-    static bool CrossParam(Vec2f sA, Vec2f sB, Vec2f eA, Vec2f eB, float& t) {
+    static bool CrossParam(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB, float& t) {
         const float sx = sB.x - sA.x, sy = sB.y - sA.y;
         const float ex = eB.x - eA.x, ey = eB.y - eA.y;
         const float d = ey * sx - ex * sy;
@@ -25,12 +25,12 @@ public:
         t = (ex * dy - ey * dx) / d;
         return !(u > 1.0f || u < 0.0f || t < 0.0f || t > 1.0f);
     }
-    static bool Cross(Vec2f sA, Vec2f sB, Vec2f eA, Vec2f eB) {
+    static bool Cross(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB) {
         float t;
         return CrossParam(sA, sB, eA, eB, t);
     }
     // The crossing point, computed on s.
-    static Vec2f PointOn(Vec2f sA, Vec2f sB, float t) {
+    static Vec2 PointOn(Vec2 sA, Vec2 sB, float t) {
         return {sA.x + t * (sB.x - sA.x), sA.y + t * (sB.y - sA.y)};
     }
 
@@ -46,8 +46,8 @@ public:
     // The stroke taken as closed; segments sharing an end point (by identity) are not compared.
     static bool SliceIntersectItself(const PointList& slice);
     static bool PointInPoly(const Vector2f& point, const PointList& xy);
-    static bool PointInPoly(Vec2f point, const PointList& xy);
-    static int GetQuad(Vec2f axis, Vec2f vert);
+    static bool PointInPoly(Vec2 point, const PointList& xy);
+    static int GetQuad(Vec2 axis, Vec2 vert);
     static int GetQuad(const Vector2f& axis, const Vector2f& vert) {
         return GetQuad(axis.vector, vert.vector);
     }
@@ -58,7 +58,7 @@ public:
     static PointList GetListPolyIntersectSlice(const PointList& pointsList, const Pair2f& slice);
     // Crossings of each stroke segment with pair, stroke order, computed on the stroke segment.
     static PointList GetListLineIntersectSlice(const Pair2f& pair, const PointList& slice);
-    static size_t CountLineIntersectSlice(Vec2f a, Vec2f b, const PointList& slice);
+    static size_t CountLineIntersectSlice(Vec2 a, Vec2 b, const PointList& slice);
     // Outline points only; an empty list gives (1e10, 1e10, 2e10, 2e10).
     static Rect2f GetListBounds(const PointList& pointsList);
     // v mirrored on a wall at wallAngle (radians), as a new point.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "geometry/Vec2f.h"
+#include "base/Vec2.h"
 
 struct Vec3f {
     float x = 0.0f;
@@ -15,9 +15,9 @@ struct Vec3f {
 struct MeshData {
     std::vector<Vec3f> vertices;
     std::vector<int> triangles;  // clockwise in (x, y) with y up, as the outline after Normalize
-    std::vector<Vec2f> uv;       // one per vertex
-    Vec2f boundsMin;             // recalculated with the mesh; zero for an empty one
-    Vec2f boundsMax;
+    std::vector<Vec2> uv;        // one per vertex
+    Vec2 boundsMin;              // recalculated with the mesh; zero for an empty one
+    Vec2 boundsMax;
 
     size_t TriangleCount() const { return triangles.size() / 3; }
     bool Empty() const { return triangles.empty(); }

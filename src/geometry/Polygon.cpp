@@ -17,12 +17,12 @@ int RoundVertices(int pointsCount) {
 }
 }  // namespace
 
-bool Polygon::PointInPoly(Vec2f point) const {
+bool Polygon::PointInPoly(Vec2 point) const {
     if (PointInHole(point)) return false;
     return MathHelper::PointInPoly(point, *pointsList);
 }
 
-PolygonRef Polygon::PointInHole(Vec2f point) const {
+PolygonRef Polygon::PointInHole(Vec2 point) const {
     for (const auto& hole : holesList)
         if (hole->PointInPoly(point)) return hole;
     return nullptr;
@@ -46,8 +46,8 @@ bool Polygon::IsClockwise() const {
     const size_t n = pts.size();
     double sum = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        const Vec2f a = pts[i == 0 ? n - 1 : i - 1]->vector;
-        const Vec2f b = pts[i]->vector;
+        const Vec2 a = pts[i == 0 ? n - 1 : i - 1]->vector;
+        const Vec2 b = pts[i]->vector;
         sum += (static_cast<double>(b.x) - a.x) * (static_cast<double>(b.y) + a.y);
     }
     return sum > 0.0;
@@ -63,8 +63,8 @@ float Polygon::GetArea() const {
     const size_t n = pts.size();
     float area = 0.0f;
     for (size_t i = 0; i < n; ++i) {
-        const Vec2f a = pts[i == 0 ? n - 1 : i - 1]->vector;
-        const Vec2f b = pts[i]->vector;
+        const Vec2 a = pts[i == 0 ? n - 1 : i - 1]->vector;
+        const Vec2 b = pts[i]->vector;
         area += (b.x - a.x) * (b.y + a.y) * 0.5f;
     }
     for (const auto& hole : holesList) area -= hole->GetArea();
@@ -119,12 +119,12 @@ PolygonRef Polygon::Create(PolygonType type, float size) {
             break;
         }
         case PolygonType::Pentagon: {
-            static constexpr Vec2f kPentagon[] = {{0.0f, 1.0f},
-                                                  {-0.9510565f, 0.309017f},
-                                                  {-0.5877852f, -0.8090171f},
-                                                  {0.5877854f, -0.8090169f},
-                                                  {0.9510565f, 0.3090171f}};
-            for (Vec2f v : kPentagon) result->AddPoint(v * size);
+            static constexpr Vec2 kPentagon[] = {{0.0f, 1.0f},
+                                                 {-0.9510565f, 0.309017f},
+                                                 {-0.5877852f, -0.8090171f},
+                                                 {0.5877854f, -0.8090169f},
+                                                 {0.9510565f, 0.3090171f}};
+            for (Vec2 v : kPentagon) result->AddPoint(v * size);
             break;
         }
         case PolygonType::Hexagon:
@@ -135,13 +135,13 @@ PolygonRef Polygon::Create(PolygonType type, float size) {
     return result;
 }
 
-PolygonRef Polygon::CreateFromPaths(const std::vector<std::vector<Vec2f>>& paths, Vec2f offset) {
+PolygonRef Polygon::CreateFromPaths(const std::vector<std::vector<Vec2>>& paths, Vec2 offset) {
     auto result = Make();
     if (paths.empty()) return result;
-    for (Vec2f v : paths[0]) result->AddPoint(v + offset);
+    for (Vec2 v : paths[0]) result->AddPoint(v + offset);
     for (size_t i = 1; i < paths.size(); ++i) {
         auto hole = Make();
-        for (Vec2f v : paths[i]) hole->AddPoint(v + offset);
+        for (Vec2 v : paths[i]) hole->AddPoint(v + offset);
         if (result->PolyInPoly(*hole))
             result->AddHole(hole);
         else
@@ -150,47 +150,46 @@ PolygonRef Polygon::CreateFromPaths(const std::vector<std::vector<Vec2f>>& paths
     return result;
 }
 
-PolygonRef Polygon::CreateBox(Vec2f size, Vec2f offset) {
+PolygonRef Polygon::CreateBox(Vec2 size, Vec2 offset) {
     auto result = Make();
-    const Vec2f h = size * 0.5f;
-    result->AddPoint(Vec2f{-h.x, -h.y} + offset);
-    result->AddPoint(Vec2f{-h.x, h.y} + offset);
-    result->AddPoint(Vec2f{h.x, h.y} + offset);
-    result->AddPoint(Vec2f{h.x, -h.y} + offset);
+    const Vec2 h = size * 0.5f;
+    result->AddPoint(Vec2{-h.x, -h.y} + offset);
+    result->AddPoint(Vec2{-h.x, h.y} + offset);
+    result->AddPoint(Vec2{h.x, h.y} + offset);
+    result->AddPoint(Vec2{h.x, -h.y} + offset);
     return result;
 }
 
-PolygonRef Polygon::CreateCircle(float radius, Vec2f offset, int pointsCount) {
+PolygonRef Polygon::CreateCircle(float radius, Vec2 offset, int pointsCount) {
     pointsCount = RoundVertices(pointsCount);
     auto result = Make();
     const float step = 360.0f / static_cast<float>(pointsCount);
     for (float a = 0.0f; a < 360.0f; a += step)
-        result->AddPoint(Vec2f{radius * std::cos(a * kDeg2Rad), radius * std::sin(a * kDeg2Rad)} + offset);
+        result->AddPoint(Vec2{radius * std::cos(a * kDeg2Rad), radius * std::sin(a * kDeg2Rad)} + offset);
     return result;
 }
 
-PolygonRef Polygon::CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale,
-                                  int pointsCount) {
+PolygonRef Polygon::CreateCapsule(Vec2 size, int direction, Vec2 offset, Vec2 localScale, int pointsCount) {
     pointsCount = RoundVertices(pointsCount);
     auto result = Make();
     const float step = 360.0f / static_cast<float>(pointsCount);
-    Vec2f r = size * 0.5f;
+    Vec2 r = size * 0.5f;
     if (direction == 0) {
         r.x *= localScale.x / localScale.y;
         const float h = size.x < size.y ? (size.y - size.x) * 0.5f : 0.0f;
         float a = 0.0f;
         for (; a < 180.0f; a += step)
-            result->AddPoint(Vec2f{r.x * std::cos(a * kDeg2Rad), h + r.x * std::sin(a * kDeg2Rad)} + offset);
+            result->AddPoint(Vec2{r.x * std::cos(a * kDeg2Rad), h + r.x * std::sin(a * kDeg2Rad)} + offset);
         for (; a < 360.0f; a += step)
-            result->AddPoint(Vec2f{r.x * std::cos(a * kDeg2Rad), r.x * std::sin(a * kDeg2Rad) - h} + offset);
+            result->AddPoint(Vec2{r.x * std::cos(a * kDeg2Rad), r.x * std::sin(a * kDeg2Rad) - h} + offset);
     } else if (direction == 1) {
         r.y *= localScale.y / localScale.x;
         const float h = size.y < size.x ? (size.x - size.y) * 0.5f : 0.0f;
         float a = -90.0f;
         for (; a < 90.0f; a += step)
-            result->AddPoint(Vec2f{h + r.y * std::cos(a * kDeg2Rad), r.y * std::sin(a * kDeg2Rad)} + offset);
+            result->AddPoint(Vec2{h + r.y * std::cos(a * kDeg2Rad), r.y * std::sin(a * kDeg2Rad)} + offset);
         for (; a < 270.0f; a += step)
-            result->AddPoint(Vec2f{r.y * std::cos(a * kDeg2Rad) - h, r.y * std::sin(a * kDeg2Rad)} + offset);
+            result->AddPoint(Vec2{r.y * std::cos(a * kDeg2Rad) - h, r.y * std::sin(a * kDeg2Rad)} + offset);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "geometry/Pair2f.h"
 #include "geometry/Rect2f.h"
 #include "geometry/Vector2f.h"
@@ -17,8 +18,10 @@ class Polygon {
 public:
     enum class ColliderType { Polygon = 0, Box = 1, Circle = 2, Capsule = 3, None = 4 };
     enum class PolygonType { Rectangle = 0, Circle = 1, Pentagon = 2, Hexagon = 3 };
+    static constexpr auto kPolygonTypeNames =
+        MakeEnumNames<PolygonType>("Rectangle", "Circle", "Pentagon", "Hexagon");
 
-    static inline int defaultCircleVerticesCount = 25;
+    static constexpr int defaultCircleVerticesCount = 25;
 
     PointListRef pointsList;  // the outline, closed implicitly
     PolygonList holesList;
@@ -38,17 +41,17 @@ public:
     const PointList& Points() const { return *pointsList; }
 
     void AddPoint(Vector2fRef point) { pointsList->push_back(std::move(point)); }
-    void AddPoint(Vec2f v) { pointsList->push_back(MakePoint(v)); }
+    void AddPoint(Vec2 v) { pointsList->push_back(MakePoint(v)); }
     void AddPoint(float x, float y) { pointsList->push_back(MakePoint(x, y)); }
     void AddPoints(const PointList& list) { pointsList->insert(pointsList->end(), list.begin(), list.end()); }
     void AddHole(PolygonRef hole) { holesList.push_back(std::move(hole)); }
 
     // Inside the outline and in no hole (a hole's own holes count as material again).
     bool PointInPoly(const Vector2f& point) const { return PointInPoly(point.vector); }
-    bool PointInPoly(Vec2f point) const;
+    bool PointInPoly(Vec2 point) const;
     // The first hole containing the point, or nullptr.
     PolygonRef PointInHole(const Vector2f& point) const { return PointInHole(point.vector); }
-    PolygonRef PointInHole(Vec2f point) const;
+    PolygonRef PointInHole(Vec2 point) const;
     // Whether poly's outline lies inside this outline without crossing any hole outline.
     bool PolyInPoly(const Polygon& poly) const;
 
@@ -75,12 +78,11 @@ public:
     // Shape makers behind the collider readers; every point gets offset added.
     // Paths: path 0 is the outline; a later path inside it becomes a hole, others are dropped with the
     // error line "Path is not a hole".
-    static PolygonRef CreateFromPaths(const std::vector<std::vector<Vec2f>>& paths, Vec2f offset);
-    static PolygonRef CreateBox(Vec2f size, Vec2f offset);
+    static PolygonRef CreateFromPaths(const std::vector<std::vector<Vec2>>& paths, Vec2 offset);
+    static PolygonRef CreateBox(Vec2 size, Vec2 offset);
     // pointsCount below 1 means defaultCircleVerticesCount; the radius is used unscaled.
-    static PolygonRef CreateCircle(float radius, Vec2f offset, int pointsCount);
+    static PolygonRef CreateCircle(float radius, Vec2 offset, int pointsCount);
     // direction 0 vertical, 1 horizontal, anything else an empty polygon. localScale is the collider's
     // transform scale, which squashes the rounded ends.
-    static PolygonRef CreateCapsule(Vec2f size, int direction, Vec2f offset, Vec2f localScale,
-                                    int pointsCount);
+    static PolygonRef CreateCapsule(Vec2 size, int direction, Vec2 offset, Vec2 localScale, int pointsCount);
 };

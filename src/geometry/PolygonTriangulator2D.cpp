@@ -7,13 +7,13 @@
 #include "geometry/AdvancedTriangulator.h"
 #include "geometry/Pair3f.h"
 
-MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2f uvScale) {
-    PreparePolygon(polygon);
-    for (const PolygonRef& hole : polygon.holesList) PreparePolygon(*hole);
+MeshData PolygonTriangulator2D::Triangulate(Polygon& polygon, Vec2 uvScale, float precision) {
+    PreparePolygon(polygon, precision);
+    for (const PolygonRef& hole : polygon.holesList) PreparePolygon(*hole, precision);
     return TriangulateAdvanced(polygon, uvScale);
 }
 
-void PolygonTriangulator2D::PreparePolygon(Polygon& polygon) {
+void PolygonTriangulator2D::PreparePolygon(Polygon& polygon, float precision) {
     const std::vector<Pair3f> triples = Pair3f::GetList(polygon.Points(), true);
     const size_t n = triples.size();
     // x of each middle point, for a cheap first test; refreshed whenever points move.
@@ -57,16 +57,22 @@ void PolygonTriangulator2D::PreparePolygon(Polygon& polygon) {
     }
 }
 
-MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2f uvScale) {
+namespace {
+
+void AddVertex(Vec2 p, Vec2 uvScale, std::vector<Vec3f>& vertices, std::vector<Vec2>& uvs) {
+    vertices.push_back({p.x, p.y, 0.0f});
+    uvs.push_back({p.x / uvScale.x + 0.5f, p.y / uvScale.y + 0.5f});
+}
+
+}  // namespace
+
+MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2 uvScale) {
     polygon.Normalize();
     AdvancedTriangulator::Polygon input;
-    auto convert = [&](const PointList& ring, std::vector<Vec3f>& vertices, std::vector<Vec2f>& uvs) {
+    auto convert = [&](const PointList& ring, std::vector<Vec3f>& vertices, std::vector<Vec2>& uvs) {
         vertices.reserve(ring.size());
         uvs.reserve(ring.size());
-        for (const Vector2fRef& p : ring) {
-            vertices.push_back({p->vector.x, p->vector.y, 0.0f});
-            uvs.push_back({p->vector.x / uvScale.x + 0.5f, p->vector.y / uvScale.y + 0.5f});
-        }
+        for (const Vector2fRef& p : ring) AddVertex(p->vector, uvScale, vertices, uvs);
     };
     convert(polygon.Points(), input.outside, input.outsideUVs);
     for (const PolygonRef& hole : polygon.holesList) {
@@ -75,4 +81,15 @@ MeshData PolygonTriangulator2D::TriangulateAdvanced(Polygon& polygon, Vec2f uvSc
         convert(hole->Points(), input.holes.back(), input.holesUVs.back());
     }
     return AdvancedTriangulator::CreateMesh(input);
+}
+
+MeshData PolygonTriangulator2D::FromTriangles(const std::vector<Vec2>& points,
+                                              const std::vector<int>& counterClockwise, Vec2 uvScale) {
+    AdvancedTriangulator::Polygon input;
+    for (Vec2 p : points) AddVertex(p, uvScale, input.outside, input.outsideUVs);
+    std::vector<int> clockwise(
+        counterClockwise.begin(),
+        counterClockwise.end() - static_cast<std::ptrdiff_t>(counterClockwise.size() % 3));
+    for (size_t t = 0; t < clockwise.size(); t += 3) std::swap(clockwise[t + 1], clockwise[t + 2]);
+    return AdvancedTriangulator::CreateMesh(input, clockwise);
 }

@@ -7,7 +7,7 @@ void AssignHoles(const PolygonList& pieces, const PolygonList& holes) {
         const Rect2f b = piece->GetBounds();
         for (const PolygonRef& hole : holes) {
             if (hole->Points().empty()) continue;
-            const Vec2f p = hole->Points().front()->vector;
+            const Vec2 p = hole->Points().front()->vector;
             if (p.x < b.x || p.y < b.y || p.x > b.x + b.width || p.y > b.y + b.height) continue;
             if (piece->PolyInPoly(*hole)) piece->AddHole(hole);
         }

@@ -4,19 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/Vec2f.h"
+#include "base/Vec2.h"
 
 class Vector2f {
 public:
-    Vec2f vector;
+    Vec2 vector;
 
     Vector2f(float x, float y) : vector{x, y} {}
-    explicit Vector2f(Vec2f v) : vector(v) {}
+    explicit Vector2f(Vec2 v) : vector(v) {}
     // Copies the values into a new point (the copy is a different point).
     Vector2f(const Vector2f& other) = default;
     Vector2f& operator=(const Vector2f&) = default;
 
-    Vec2f Get() const { return vector; }
+    Vec2 Get() const { return vector; }
     float GetX() const { return vector.x; }
     float GetY() const { return vector.y; }
 
@@ -39,6 +39,6 @@ using PointList = std::vector<Vector2fRef>;
 using PointListRef = std::shared_ptr<PointList>;
 
 inline Vector2fRef MakePoint(float x, float y) { return std::make_shared<Vector2f>(x, y); }
-inline Vector2fRef MakePoint(Vec2f v) { return std::make_shared<Vector2f>(v); }
+inline Vector2fRef MakePoint(Vec2 v) { return std::make_shared<Vector2f>(v); }
 // A new point with the values of p.
 inline Vector2fRef CopyPoint(const Vector2f& p) { return std::make_shared<Vector2f>(p); }

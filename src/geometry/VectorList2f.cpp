@@ -42,13 +42,13 @@ PointList WalkFromCrossing(const PointList& list, F&& crossing) {
     const size_t n = list.size();
     struct Hit {
         size_t edge;
-        Vec2f at;
+        Vec2 at;
     };
     Hit firstHits[8];
     std::vector<Hit> moreHits;
     size_t hitCount = 0;
     for (size_t i = 0; i < n; ++i) {
-        Vec2f at;
+        Vec2 at;
         if (!crossing(*list[i == 0 ? n - 1 : i - 1], *list[i], at)) continue;
         if (hitCount < 8)
             firstHits[hitCount] = {i, at};
@@ -73,8 +73,8 @@ PointList WalkFromCrossing(const PointList& list, F&& crossing) {
 }  // namespace
 
 PointList VectorList2f::GetListStartingIntersectLine(const PointList& list, const Pair2f& line) {
-    const Vec2f la = line.A->vector, lb = line.B->vector;
-    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2f& at) {
+    const Vec2 la = line.A->vector, lb = line.B->vector;
+    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2& at) {
         float t;
         if (!MathHelper::CrossParam(a.vector, b.vector, la, lb, t)) return false;
         at = MathHelper::PointOn(a.vector, b.vector, t);
@@ -83,10 +83,10 @@ PointList VectorList2f::GetListStartingIntersectLine(const PointList& list, cons
 }
 
 PointList VectorList2f::GetListStartingIntersectSlice(const PointList& list, const PointList& slice) {
-    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2f& at) {
+    return WalkFromCrossing(list, [&](const Vector2f& a, const Vector2f& b, Vec2& at) {
         for (size_t i = 1; i < slice.size(); ++i) {
             float t;
-            const Vec2f sa = slice[i - 1]->vector, sb = slice[i]->vector;
+            const Vec2 sa = slice[i - 1]->vector, sb = slice[i]->vector;
             if (MathHelper::CrossParam(sa, sb, a.vector, b.vector, t)) {
                 at = MathHelper::PointOn(sa, sb, t);
                 return true;

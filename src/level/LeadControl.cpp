@@ -16,8 +16,6 @@
 #include "level/LevelManager.h"
 #include "services/PhonePluginHelper.h"
 
-using engine::Vec2;
-
 bool LeadControl::IsPlank(const engine::GameObject* o) {
     return o && o->GetTag().find("plank") != std::string::npos;
 }

@@ -196,7 +196,7 @@ void LevelManager::ShowTipLine() {
     if (GameObject* tip = nowTipLineObj->Get()) tip->SetActive(true);
 }
 
-void LevelManager::ShowScissor(engine::Vec2 p0, engine::Vec2 p1, float z) {
+void LevelManager::ShowScissor(Vec2 p0, Vec2 p1, float z) {
     if (auto* audio = AudioManager::GetInstance()) audio->PlayAudioEffect("Slider");
     GameObject* scissor = nowScissorObj->Get();
     if (!scissor) return;

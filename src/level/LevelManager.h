@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "core/Singleton.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Vec2.h"
 #include "level/LevelConfig.h"
 
 class SliceCountManager;
@@ -37,7 +37,7 @@ public:
     void SucceedLevel();
     void InitRewardProgress();
     void ShowTipLine();
-    void ShowScissor(engine::Vec2 p0, engine::Vec2 p1, float z);
+    void ShowScissor(Vec2 p0, Vec2 p1, float z);
     engine::GameObject* GetNowLeadObj() const { return nowLeadObj->Get(); }
     engine::GameObject* GetNowLevelObj() const { return nowLevelObj->Get(); }
     engine::GameObject* GetPlankParent() const { return plankParent->Get(); }

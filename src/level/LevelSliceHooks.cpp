@@ -38,7 +38,7 @@ void LevelSliceHooks::SubSliceCount() {
     if (SliceCountManager* slices = SliceCountManager::GetInstance()) slices->SubSliceCount();
 }
 
-void LevelSliceHooks::ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) {
+void LevelSliceHooks::ShowScissor(Vec2 a, Vec2 b, float z) {
     if (LevelManager* lm = LevelManager::GetInstance()) lm->ShowScissor(a, b, z);
 }
 

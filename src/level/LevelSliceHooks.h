@@ -14,7 +14,7 @@ public:
     bool StartLeadIfIdle() override;
     void HideTipsButton() override;
     void SubSliceCount() override;
-    void ShowScissor(engine::Vec2 a, engine::Vec2 b, float z) override;
+    void ShowScissor(Vec2 a, Vec2 b, float z) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -25,7 +25,7 @@ void specialPlank11Control::OnCollisionStay2D(const engine::Collision2D& c) {
     isLeadTouch = true;
     if (auto* leadBody = lead->GetComponent<engine::Rigidbody2D>()) {
         engine::Vec3 right = lead->transform.GetRight();
-        leadBody->AddForce(engine::Vec2{right.x, right.y} * 10.0f);
+        leadBody->AddForce(Vec2{right.x, right.y} * 10.0f);
     }
     if (auto* tw = engine::TweenSystem::Of(*this)) tw->LocalMoveY(lead, 40, 0.5f);
 }

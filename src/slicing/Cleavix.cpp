@@ -15,7 +15,7 @@
 #include "geometry/ComplexSlicerExtended.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
-#include "geometry/RandomSource.h"
+#include "slicing/CleavixController.h"
 #include "slicing/ColliderPolygons.h"
 #include "slicing/PieceMaker.h"
 #include "slicing/PolygonGenerator2D.h"
@@ -25,33 +25,6 @@
 using namespace engine;
 
 namespace {
-
-// The scene's seeded random source, as the explosion asks for it.
-class SceneRandom : public RandomSource {
-public:
-    explicit SceneRandom(Random& r) : random(r) {}
-    int Range(int lo, int hi) override { return random.Range(lo, hi); }
-    float Range(float lo, float hi) override { return random.Range(lo, hi); }
-
-private:
-    Random& random;
-};
-
-template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::span<const char* const> names) {
-    if (v.IsNumber()) {
-        int i = v.AsInt();
-        return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
-    }
-    if (v.IsString()) {
-        int i = 0;
-        for (const char* n : names) {
-            if (v.AsString() == n) return static_cast<E>(i);
-            ++i;
-        }
-    }
-    return fallback;
-}
 
 Slice2D WithPieces(Cleavix& c, Slice2D result) {
     if (!result.polygons.empty()) result.AddPieceObjects(c.PerformResult(result.polygons));
@@ -63,14 +36,11 @@ Slice2D WithPieces(Cleavix& c, Slice2D result) {
 Cleavix::~Cleavix() { Unregister(); }
 
 void Cleavix::Load(const JsonValue& s, LoadContext& context) {
-    static constexpr const char* kTextureTypes[] = {"Sprite", "Mesh", "None"};
-    static constexpr const char* kLayers[] = {"Layer1", "Layer2", "Layer3", "Layer4",
-                                              "Layer5", "Layer6", "Layer7", "Layer8"};
-    context.Fields(s, {Field::Enum("textureType", kTextureTypes), Field::Enum("slicingLayer", kLayers),
-                       Field::Bool("slicingLimit"), Field::Number("sliceCounter"), Field::Number("maxSlices"),
-                       Field::Object("material")});
-    textureType = ReadEnum(s["textureType"], textureType, kTextureTypes);
-    slicingLayer = ReadEnum(s["slicingLayer"], slicingLayer, kLayers);
+    context.Fields(s, {Field::Enum("textureType", kTextureTypeNames.Span()),
+                       Field::Enum("slicingLayer", kSlicingLayerNames.Span()), Field::Bool("slicingLimit"),
+                       Field::Number("sliceCounter"), Field::Number("maxSlices"), Field::Object("material")});
+    textureType = kTextureTypeNames.Read(s["textureType"], textureType);
+    slicingLayer = kSlicingLayerNames.Read(s["slicingLayer"], slicingLayer);
     slicingLimit = s["slicingLimit"].AsBool(slicingLimit);
     sliceCounter = s["sliceCounter"].AsInt(sliceCounter);
     maxSlices = s["maxSlices"].AsInt(maxSlices);
@@ -148,8 +118,8 @@ void Cleavix::Initialize() {
                 object->AddComponent<SpriteMesh2D>();
             break;
         case TextureType::Mesh:
-            if (PolygonRef polygon = ColliderPolygons::CreateFromCollider(*object)) {
-                PolygonGenerator2D::GenerateMesh(*object, *polygon, {1, 1});
+            if (ColliderPolygons::GetColliderType(*object) != ColliderType::None) {
+                PolygonGenerator2D::GenerateMeshFromCollider(*object, {1, 1});
                 if (auto m = material.Get(GetScene()))
                     object->GetComponent<MeshRenderer>()->SetMaterial(std::move(m));
             }
@@ -196,14 +166,14 @@ Slice2D Cleavix::PointSlice(const Vector2f& point, float rotation) {
 Slice2D Cleavix::ExplodingSlice(const Vector2f& point) {
     PolygonRef polygon = GetPolygonToSlice();
     if (!polygon || !GetScene()) return Slice2D::Create();
-    SceneRandom random(GetScene()->random);
+    Random& random = GetScene()->random;
     return WithPieces(*this, LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces));
 }
 
 Slice2D Cleavix::Explode() {
     PolygonRef polygon = GetPolygonToSlice();
     if (!polygon || !GetScene()) return Slice2D::Create();
-    SceneRandom random(GetScene()->random);
+    Random& random = GetScene()->random;
     return WithPieces(*this, LinearSlicerExtended::Explode(polygon, random, explosionPieces));
 }
 
@@ -241,8 +211,7 @@ Slice2D Cleavix::LinearSlice(const PolygonRef& polygon, const Pair2f& slice) {
 }
 
 Slice2D Cleavix::ComplexSlice(const PolygonRef& polygon, const PointList& slice) {
-    ComplexSlicer::complexSliceType = complexSliceType;
-    return ComplexSlicer::Slice(polygon, slice);
+    return ComplexSlicer::Slice(polygon, slice, {.complexSliceType = complexSliceType});
 }
 
 Slice2D Cleavix::PointSlice(const PolygonRef& polygon, const Vector2f& point, float rotation) {
@@ -255,14 +224,12 @@ Slice2D Cleavix::PolygonSlice(const PolygonRef& polygon, const PolygonRef& slice
 
 // Without a scene the draws come from a source of their own, seeded alike every call.
 Slice2D Cleavix::ExplodingSlice(const PolygonRef& polygon, const Vector2f& point) {
-    Random seeded{1};
-    SceneRandom random(seeded);
+    Random random{1};
     return LinearSlicerExtended::PointExplode(polygon, point, random, explosionPieces);
 }
 
 Slice2D Cleavix::Explode(const PolygonRef& polygon) {
-    Random seeded{1};
-    SceneRandom random(seeded);
+    Random random{1};
     return LinearSlicerExtended::Explode(polygon, random, explosionPieces);
 }
 

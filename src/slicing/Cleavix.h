@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/scene/Component.h"
 #include "geometry/Pair2f.h"
 #include "geometry/Polygon.h"
@@ -29,7 +30,10 @@ public:
     static constexpr std::string_view kTypeName = "Cleavix";
 
     enum class TextureType { Sprite = 0, Mesh = 1, None = 2 };
+    static constexpr auto kTextureTypeNames = MakeEnumNames<TextureType>("Sprite", "Mesh", "None");
     enum class SlicingLayer { Layer1 = 0, Layer2, Layer3, Layer4, Layer5, Layer6, Layer7, Layer8 };
+    static constexpr auto kSlicingLayerNames = MakeEnumNames<SlicingLayer>(
+        "Layer1", "Layer2", "Layer3", "Layer4", "Layer5", "Layer6", "Layer7", "Layer8");
     using ColliderType = Polygon::ColliderType;
     using ObjectList = std::vector<engine::GameObject*>;
     // Veto: sees the pieces about to be made; the last handler's answer counts.

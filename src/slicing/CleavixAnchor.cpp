@@ -13,13 +13,10 @@
 using namespace engine;
 
 void CleavixAnchor::Load(const JsonValue& s, LoadContext& context) {
-    static constexpr const char* kAnchorTypes[] = {"AttachRigidbody", "CancelSlice"};
-    context.Fields(s, {Field::SceneObject("anchorCollider"), Field::Enum("anchorType", kAnchorTypes)});
+    context.Fields(
+        s, {Field::SceneObject("anchorCollider"), Field::Enum("anchorType", kAnchorTypeNames.Span())});
     anchorPath = s["anchorCollider"].AsString(anchorPath);
-    const JsonValue& t = s["anchorType"];
-    if (t.IsNumber()) anchorType = t.AsInt() == 1 ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;
-    if (t.IsString())
-        anchorType = t.AsString() == "CancelSlice" ? AnchorType::CancelSlice : AnchorType::AttachRigidbody;
+    anchorType = kAnchorTypeNames.Read(s["anchorType"], anchorType);
 }
 
 void CleavixAnchor::Start() {

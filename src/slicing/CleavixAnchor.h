@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/scene/Component.h"
 #include "geometry/Polygon.h"
 #include "geometry/Slice2D.h"
@@ -20,6 +21,7 @@ class CleavixAnchor : public engine::ComponentT<CleavixAnchor> {
 public:
     static constexpr std::string_view kTypeName = "CleavixAnchor";
     enum class AnchorType { AttachRigidbody = 0, CancelSlice = 1 };
+    static constexpr auto kAnchorTypeNames = MakeEnumNames<AnchorType>("AttachRigidbody", "CancelSlice");
 
     engine::Weak<engine::Collider2D> anchorCollider;
     AnchorType anchorType = AnchorType::AttachRigidbody;

@@ -27,21 +27,6 @@ const std::array<Color, 5> CleavixController::slicerColors = {Color::Black(), Co
 
 namespace {
 
-template <class E>
-E ReadEnum(const JsonValue& v, E fallback, std::span<const char* const> names) {
-    if (v.IsNumber()) {
-        int i = v.AsInt();
-        return i >= 0 && i < static_cast<int>(names.size()) ? static_cast<E>(i) : fallback;
-    }
-    int i = 0;
-    if (v.IsString())
-        for (const char* n : names) {
-            if (v.AsString() == n) return static_cast<E>(i);
-            ++i;
-        }
-    return fallback;
-}
-
 const Input* InputOf(const Scene* scene) { return scene ? scene->GetService<Input>() : nullptr; }
 
 Vec2 ToVec2(const Vector2f& p) { return {p.vector.x, p.vector.y}; }
@@ -56,39 +41,33 @@ CleavixController* CleavixController::Of(const Scene* scene) {
 }
 
 void CleavixController::Load(const JsonValue& s, LoadContext& context) {
-    static constexpr const char* kSliceTypes[] = {"Linear",  "Complex", "Point",
-                                                  "Polygon", "Explode", "Create"};
-    static constexpr const char* kPolygonTypes[] = {"Rectangle", "Circle", "Pentagon", "Hexagon"};
-    static constexpr const char* kCreateTypes[] = {"Slice", "PolygonType"};
-    static constexpr const char* kComplexTypes[] = {"Regular", "SliceHole", "FillSlicedHole"};
-    static constexpr const char* kRotations[] = {"Random", "Vertical", "Horizontal"};
     context.Fields(s, {Field::Bool("addForce"),
                        Field::Number("addForceAmount"),
-                       Field::Enum("sliceType", kSliceTypes),
+                       Field::Enum("sliceType", kSliceTypeNames.Span()),
                        Field::Number("sliceLayer"),
-                       Field::Enum("polygonType", kPolygonTypes),
+                       Field::Enum("polygonType", Polygon::kPolygonTypeNames.Span()),
                        Field::Number("polygonSize"),
                        Field::Bool("polygonDestroy"),
                        Field::Number("minVertsDistance"),
                        Field::Object("material"),
-                       Field::Enum("createType", kCreateTypes),
-                       Field::Enum("complexSliceType", kComplexTypes),
+                       Field::Enum("createType", kCreateTypeNames.Span()),
+                       Field::Enum("complexSliceType", ::kSliceTypeNames.Span()),
                        Field::Bool("drawSlicer"),
                        Field::Number("lineWidth"),
                        Field::Number("zPosition"),
                        {"slicerColor", Field::kNumber | Field::kString | Field::kArray},
-                       Field::Enum("sliceRotation", kRotations)});
+                       Field::Enum("sliceRotation", kSliceRotationNames.Span())});
     addForce = s["addForce"].AsBool(addForce);
     addForceAmount = s["addForceAmount"].AsFloat(addForceAmount);
-    sliceType = ReadEnum(s["sliceType"], sliceType, kSliceTypes);
+    sliceType = kSliceTypeNames.Read(s["sliceType"], sliceType);
     if (s["sliceLayer"].IsNumber()) SetLayerType(s["sliceLayer"].AsInt());
-    polygonType = ReadEnum(s["polygonType"], polygonType, kPolygonTypes);
+    polygonType = Polygon::kPolygonTypeNames.Read(s["polygonType"], polygonType);
     polygonSize = s["polygonSize"].AsFloat(polygonSize);
     polygonDestroy = s["polygonDestroy"].AsBool(polygonDestroy);
     minVertsDistance = s["minVertsDistance"].AsFloat(minVertsDistance);
     if (s.Has("material")) material.Load(s["material"], context, "material");
-    createType = ReadEnum(s["createType"], createType, kCreateTypes);
-    complexSliceType = ReadEnum(s["complexSliceType"], complexSliceType, kComplexTypes);
+    createType = kCreateTypeNames.Read(s["createType"], createType);
+    complexSliceType = ::kSliceTypeNames.Read(s["complexSliceType"], complexSliceType);
     drawSlicer = s["drawSlicer"].AsBool(drawSlicer);
     lineWidth = s["lineWidth"].AsFloat(lineWidth);
     zPosition = s["zPosition"].AsFloat(zPosition);
@@ -96,7 +75,7 @@ void CleavixController::Load(const JsonValue& s, LoadContext& context) {
         SetSlicerColor(s["slicerColor"].AsInt());
     else if (s.Has("slicerColor"))
         slicerColor = Color::FromJson(s["slicerColor"], slicerColor);
-    sliceRotation = ReadEnum(s["sliceRotation"], sliceRotation, kRotations);
+    sliceRotation = kSliceRotationNames.Read(s["sliceRotation"], sliceRotation);
 }
 
 void CleavixController::Awake() {
@@ -391,7 +370,7 @@ GameObject* CleavixController::CreatePolygon(const PolygonRef& newPolygon) {
     auto* c = object->AddComponent<Cleavix>();
     c->textureType = Cleavix::TextureType::Mesh;
     c->material = material;
-    PolygonGenerator2D::GenerateMesh(*object, *local, {1, 1});
+    PolygonGenerator2D::GenerateMeshFromCollider(*object, {1, 1});
     return object;
 }
 

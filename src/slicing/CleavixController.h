@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+#include "base/EnumNames.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "geometry/Pair2f.h"
@@ -33,8 +34,13 @@ public:
     static constexpr std::string_view kTypeName = "CleavixController";
 
     enum class SliceType { Linear = 0, Complex = 1, Point = 2, Polygon = 3, Explode = 4, Create = 5 };
+    static constexpr auto kSliceTypeNames =
+        MakeEnumNames<SliceType>("Linear", "Complex", "Point", "Polygon", "Explode", "Create");
     enum class SliceRotation { Random = 0, Vertical = 1, Horizontal = 2 };
+    static constexpr auto kSliceRotationNames =
+        MakeEnumNames<SliceRotation>("Random", "Vertical", "Horizontal");
     enum class CreateType { Slice = 0, PolygonType = 1 };
+    static constexpr auto kCreateTypeNames = MakeEnumNames<CreateType>("Slice", "PolygonType");
 
     bool addForce = true;
     float addForceAmount = 5.0f;

@@ -43,7 +43,7 @@ void CleavixJoint::OnSlice(const std::vector<GameObject*>& gList) {
         auto* joint = piece->GetComponent<AnchoredJoint2D>();
         if (!joint) continue;
         PolygonRef outline = ColliderPolygons::CreateFromCollider(*piece);
-        if (!outline || !outline->PointInPoly(Vec2f{joint->anchor.x, joint->anchor.y}))
+        if (!outline || !outline->PointInPoly(Vec2{joint->anchor.x, joint->anchor.y}))
             GetScene()->Destroy(joint);
     }
     // The holding joint may have found its body after this object started (start order is free).
@@ -51,7 +51,7 @@ void CleavixJoint::OnSlice(const std::vector<GameObject*>& gList) {
     if (!body2D->Get() || !anchoredJoint->Get()) return;
     for (GameObject* piece : gList) {
         PolygonRef outline = ColliderPolygons::CreateFromCollider(*piece);
-        if (outline && outline->PointInPoly(Vec2f{0, 0}))
+        if (outline && outline->PointInPoly(Vec2{0, 0}))
             if (auto* body = piece->GetComponent<Rigidbody2D>()) anchoredJoint->Get()->SetConnectedBody(body);
     }
 }

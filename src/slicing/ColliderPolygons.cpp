@@ -12,14 +12,6 @@ using namespace engine;
 
 namespace {
 
-Vec2f ToVec2f(Vec2 v) { return {v.x, v.y}; }
-
-std::vector<Vec2f> PathOf(const PolygonCollider2D& c, size_t i) {
-    std::vector<Vec2f> out;
-    for (Vec2 p : c.GetPath(i)) out.push_back(ToVec2f(p));
-    return out;
-}
-
 PolygonRef Convert(const Polygon& polygon, const Affine& m) {
     auto result = Polygon::Make();
     result->pointsList->reserve(polygon.Points().size());
@@ -65,27 +57,27 @@ PolygonRef ColliderPolygons::CreateFromCollider(const GameObject& object, Collid
 
 PolygonRef ColliderPolygons::CreateFromPolygonCollider(const PolygonCollider2D* collider) {
     if (!collider) return Polygon::Make();
-    std::vector<std::vector<Vec2f>> paths;
+    std::vector<std::vector<Vec2>> paths;
     paths.reserve(collider->GetPathCount());
-    for (size_t i = 0; i < collider->GetPathCount(); ++i) paths.push_back(PathOf(*collider, i));
-    return Polygon::CreateFromPaths(paths, ToVec2f(collider->offset));
+    for (size_t i = 0; i < collider->GetPathCount(); ++i) paths.push_back(collider->GetPath(i));
+    return Polygon::CreateFromPaths(paths, collider->offset);
 }
 
 PolygonRef ColliderPolygons::CreateFromBoxCollider(const BoxCollider2D* collider) {
     if (!collider) return Polygon::Make();
-    return Polygon::CreateBox(ToVec2f(collider->size), ToVec2f(collider->offset));
+    return Polygon::CreateBox(collider->size, collider->offset);
 }
 
 PolygonRef ColliderPolygons::CreateFromCircleCollider(const CircleCollider2D* collider, int pointsCount) {
     if (!collider) return Polygon::Make();
-    return Polygon::CreateCircle(collider->radius, ToVec2f(collider->offset), pointsCount);
+    return Polygon::CreateCircle(collider->radius, collider->offset, pointsCount);
 }
 
 PolygonRef ColliderPolygons::CreateFromCapsuleCollider(const CapsuleCollider2D* collider, int pointsCount) {
     if (!collider) return Polygon::Make();
     Vec3 s = collider->GetGameObject() ? collider->GetGameObject()->transform.GetLocalScale() : Vec3{1, 1, 1};
-    return Polygon::CreateCapsule(ToVec2f(collider->size), static_cast<int>(collider->direction),
-                                  ToVec2f(collider->offset), {s.x, s.y}, pointsCount);
+    return Polygon::CreateCapsule(collider->size, static_cast<int>(collider->direction), collider->offset,
+                                  {s.x, s.y}, pointsCount);
 }
 
 PolygonList ColliderPolygons::GetListFromCollider(const GameObject& object) {
@@ -94,10 +86,10 @@ PolygonList ColliderPolygons::GetListFromCollider(const GameObject& object) {
     const auto* collider = object.GetComponent<PolygonCollider2D>();
     if (!collider || collider->GetPathCount() < 2) return result;
 
-    const Vec2f offset = ToVec2f(collider->offset);
+    const Vec2 offset = collider->offset;
     auto pathPolygon = [&](size_t i) {
         auto p = Polygon::Make();
-        for (Vec2f v : PathOf(*collider, i)) p->AddPoint(v + offset);
+        for (Vec2 v : collider->GetPath(i)) p->AddPoint(v + offset);
         return p;
     };
     // Outlines first (path 0, then every path outside it), then each hole to the outline holding it,

@@ -15,7 +15,7 @@ void MaterialSetting::Load(const JsonValue& json, engine::LoadContext& context, 
     texturePath = json["texture"].AsString(texturePath);
     shader = json["shader"].AsString(shader);
     if (json.Has("color")) color = engine::Color::FromJson(json["color"], color);
-    auto vec = [&](const char* key, engine::Vec2& v) {
+    auto vec = [&](const char* key, Vec2& v) {
         if (json[key].IsArray()) v = {json[key][0].AsFloat(v.x), json[key][1].AsFloat(v.y)};
     };
     vec("textureScale", textureScale);

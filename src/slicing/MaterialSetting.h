@@ -32,7 +32,7 @@ private:
     std::string texturePath;
     std::string shader = "Sprites/Default";
     engine::Color color = engine::Color::White();
-    engine::Vec2 textureScale{1, 1};
-    engine::Vec2 textureOffset{0, 0};
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset{0, 0};
     std::shared_ptr<engine::Material> material;
 };

@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kHalfPi = 1.5707964f;
 
-Vec2f V(const Vector2f& p) { return p.vector; }
-Vec2f Unit(float angle) { return {std::cos(angle), std::sin(angle)}; }
+Vec2 V(const Vector2f& p) { return p.vector; }
+Vec2 Unit(float angle) { return {std::cos(angle), std::sin(angle)}; }
 
 void FillTexture(Material& m, Scene* scene, const char* path) {
     if (!m.mainTexture && scene) m.mainTexture = LoadTexture(scene, path);
@@ -76,8 +76,7 @@ void Max2D::SetLineWidth(float size) { lineWidth = std::max(0.01f, size / 5.0f);
 
 // ---- Batch members ---------------------------------------------------------------------------
 
-void Max2D::Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3,
-                 float z) {
+void Max2D::Quad(Vec2 p0, Vec2 uv0, Vec2 p1, Vec2 uv1, Vec2 p2, Vec2 uv2, Vec2 p3, Vec2 uv3, float z) {
     Renderer& r = *target;
     r.TexCoord(uv0.x, uv0.y), r.AddVertex(p0.x, p0.y, z);
     r.TexCoord(uv1.x, uv1.y), r.AddVertex(p1.x, p1.y, z);
@@ -89,8 +88,8 @@ void Max2D::DrawLine_Smooth_Matrix(const Pair2f& pair, float z) {
     if (!target) return;
     const float w = lineWidth;
     const float a = Vector2f::Atan2(*pair.A, *pair.B);
-    const Vec2f n = Unit(a + kHalfPi) * w;
-    const Vec2f A = V(*pair.A), B = V(*pair.B);
+    const Vec2 n = Unit(a + kHalfPi) * w;
+    const Vec2 A = V(*pair.A), B = V(*pair.B);
     Quad(B + n, {0, 0}, A + n, {1, 0}, A - n, {1, 1}, B - n, {0, 1}, z);
 }
 
@@ -98,8 +97,8 @@ void Max2D::DrawLineEnd_Smooth_Matrix(const Pair2f& pair, float z) {
     if (!target) return;
     const float w = lineWidth;
     const float a = Vector2f::Atan2(*pair.A, *pair.B);
-    const Vec2f n = Unit(a + kHalfPi) * w, d = Unit(a) * w;
-    const Vec2f A = V(*pair.A), B = V(*pair.B);
+    const Vec2 n = Unit(a + kHalfPi) * w, d = Unit(a) * w;
+    const Vec2 A = V(*pair.A), B = V(*pair.B);
     Quad(A + n + d, {0, 0}, A - n + d, {0, 1}, A - n, {1, 1}, A + n, {1, 0}, z);
     Quad(B - n - d, {0, 0}, B + n - d, {0, 1}, B + n, {1, 1}, B - n, {1, 0}, z);
 }
@@ -121,7 +120,7 @@ void Max2D::DrawSlice_Smooth_Matrix(const PointList& list, float z) {
 void Max2D::DrawTriangle_Matrix(float x0, float y0, float x1, float y1, float x2, float y2,
                                 const Vector2f& offset, float z) {
     if (!target) return;
-    const Vec2f o = offset.vector;
+    const Vec2 o = offset.vector;
     target->AddVertex(x0 + o.x, y0 + o.y, z);
     target->AddVertex(x1 + o.x, y1 + o.y, z);
     target->AddVertex(x2 + o.x, y2 + o.y, z);
@@ -195,13 +194,13 @@ void Max2D::DrawStrippedLine(const PointList& pointsList, float minVertsDistance
     if (!target) return;
     Check();
     const float cut = minVertsDistance * 0.25f;
-    const Vec2f o = offset ? offset->vector : Vec2f{};
+    const Vec2 o = offset ? offset->vector : Vec2{};
     std::vector<Pair2f> dashes;
     for (const Pair2f& p : Pair2f::GetList(pointsList, full)) {
-        Vec2f a = V(*p.A) + o, b = V(*p.B) + o;
+        Vec2 a = V(*p.A) + o, b = V(*p.B) + o;
         const float len = std::hypot(b.x - a.x, b.y - a.y);
         if (len <= 2 * cut) continue;  // nothing left of a segment shorter than its two trims
-        const Vec2f d = (b - a) * (1.0f / len);
+        const Vec2 d = (b - a) * (1.0f / len);
         dashes.emplace_back(MakePoint(a + d * cut), MakePoint(b - d * cut));
     }
     if (dashes.empty()) return;
@@ -284,10 +283,10 @@ void Max2D::DrawSquare(const Vector2f& p, float size, float z) {
     target->End();
 }
 
-void Max2D::DrawImage(const std::shared_ptr<Material>& material, const Vector2f& pos, const Vec2f& size,
+void Max2D::DrawImage(const std::shared_ptr<Material>& material, const Vector2f& pos, const Vec2& size,
                       float z) {
     if (!target) return;
-    const Vec2f c = pos.vector, h = size * 0.5f;
+    const Vec2 c = pos.vector, h = size * 0.5f;
     target->SetPass(material);
     target->VertexColor(Color::White());
     target->Begin(Primitive::Quads);

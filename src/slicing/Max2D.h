@@ -65,7 +65,7 @@ public:
                        float z);
     // A filled square of half-size size.
     void DrawSquare(const Vector2f& p, float size, float z);
-    void DrawImage(const std::shared_ptr<engine::Material>& material, const Vector2f& pos, const Vec2f& size,
+    void DrawImage(const std::shared_ptr<engine::Material>& material, const Vector2f& pos, const Vec2& size,
                    float z);
     void DrawMesh(const engine::Mesh& mesh, const engine::Transform& transform, const Vector2f& offset,
                   float z);
@@ -80,7 +80,7 @@ public:
                              const Vector2f& offset, float z);
 
 private:
-    void Quad(Vec2f p0, Vec2f uv0, Vec2f p1, Vec2f uv1, Vec2f p2, Vec2f uv2, Vec2f p3, Vec2f uv3, float z);
+    void Quad(Vec2 p0, Vec2 uv0, Vec2 p1, Vec2 uv1, Vec2 p2, Vec2 uv2, Vec2 p3, Vec2 uv3, float z);
     void SmoothSegments(const std::vector<Pair2f>& pairs, float z, bool caps);
     void ThinSegments(const std::vector<Pair2f>& pairs, float z, engine::Color color);
     void Segments(const std::vector<Pair2f>& pairs, float z, bool caps);

@@ -21,9 +21,8 @@ void Mesh2D::Load(const JsonValue& s, engine::LoadContext& context) {
 }
 
 void Mesh2D::Start() {
-    PolygonRef polygon = ColliderPolygons::CreateFromCollider(*GetGameObject());
-    if (!polygon) return;
-    PolygonGenerator2D::GenerateMesh(*GetGameObject(), *polygon, {1, 1});
+    if (ColliderPolygons::GetColliderType(*GetGameObject()) == ColliderPolygons::ColliderType::None) return;
+    PolygonGenerator2D::GenerateMeshFromCollider(*GetGameObject(), {1, 1});
     if (auto m = material.Get(GetScene())) {
         auto* renderer = GetGameObject()->GetComponent<engine::MeshRenderer>();
         renderer->SetMaterial(std::move(m));

@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/scene/Quat.h"
-#include "engine/scene/Vec2.h"
 #include "engine/scene/Vec3.h"
 #include "geometry/Polygon.h"
 
@@ -25,7 +25,7 @@ public:
         engine::Vec3 position;
         engine::Quat rotation;
         bool hasBody = false;
-        engine::Vec2 velocity;
+        Vec2 velocity;
         float angularVelocity = 0;
         std::vector<engine::Component*> behaviours;  // the object's and its children's
         bool hasSprite = false;

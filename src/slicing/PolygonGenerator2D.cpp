@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "geometry/PolygonTriangulator2D.h"
+#include "slicing/ColliderPolygons.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ std::vector<Vec2> PathOf(const Polygon& ring, Vec2 offset) {
 }
 
 // Outline fan: the last resort when triangulation gives nothing; holes are covered, but the piece shows.
-void FanOutline(const Polygon& polygon, Vec2f uvScale, Mesh& mesh) {
+void FanOutline(const Polygon& polygon, Vec2 uvScale, Mesh& mesh) {
     const PointList& pts = polygon.Points();
     mesh.Clear();
     for (const Vector2fRef& p : pts) {
@@ -29,6 +30,25 @@ void FanOutline(const Polygon& polygon, Vec2f uvScale, Mesh& mesh) {
     }
     for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
         mesh.triangles.insert(mesh.triangles.end(), {0, i, i + 1});
+}
+
+std::shared_ptr<Mesh> ToMesh(MeshData data) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices.reserve(data.vertices.size());
+    for (const Vec3f& v : data.vertices) mesh->vertices.push_back({v.x, v.y, v.z});
+    mesh->triangles = std::move(data.triangles);
+    mesh->uv = std::move(data.uv);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> SetMesh(GameObject& object, std::shared_ptr<Mesh> mesh) {
+    if (!object.GetComponent<MeshRenderer>()) object.AddComponent<MeshRenderer>();
+    auto* filter = object.GetComponent<MeshFilter>();
+    if (!filter) filter = object.AddComponent<MeshFilter>();
+    if (mesh) filter->SetMesh(mesh);
+    return mesh;
 }
 
 }  // namespace
@@ -45,29 +65,33 @@ PolygonCollider2D* PolygonGenerator2D::GenerateCollider(GameObject& object, cons
     return collider;
 }
 
-std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2f uvScale) {
+std::shared_ptr<Mesh> PolygonGenerator2D::CreateMesh(Polygon& polygon, Vec2 uvScale) {
     if (polygon.Points().size() < 3) return nullptr;
     MeshData data = PolygonTriangulator2D::Triangulate(polygon, uvScale);
+    if (!data.Empty()) return ToMesh(std::move(data));
     auto mesh = std::make_shared<Mesh>();
-    if (data.Empty()) {
-        FanOutline(polygon, uvScale, *mesh);
-    } else {
-        mesh->vertices.reserve(data.vertices.size());
-        for (const Vec3f& v : data.vertices) mesh->vertices.push_back({v.x, v.y, v.z});
-        mesh->triangles = std::move(data.triangles);
-        mesh->uv.reserve(data.uv.size());
-        for (Vec2f uv : data.uv) mesh->uv.push_back({uv.x, uv.y});
-    }
+    FanOutline(polygon, uvScale, *mesh);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
 }
 
-std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMesh(GameObject& object, Polygon& polygon, Vec2f uvScale) {
-    if (!object.GetComponent<MeshRenderer>()) object.AddComponent<MeshRenderer>();
-    auto* filter = object.GetComponent<MeshFilter>();
-    if (!filter) filter = object.AddComponent<MeshFilter>();
-    auto mesh = CreateMesh(polygon, uvScale);
-    if (mesh) filter->SetMesh(mesh);
-    return mesh;
+std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMesh(GameObject& object, Polygon& polygon, Vec2 uvScale) {
+    return SetMesh(object, CreateMesh(polygon, uvScale));
+}
+
+std::shared_ptr<Mesh> PolygonGenerator2D::GenerateMeshFromCollider(GameObject& object, Vec2 uvScale) {
+    auto* collider = object.GetComponent<PolygonCollider2D>();
+    if (collider && ColliderPolygons::GetColliderType(object) == ColliderPolygons::ColliderType::Polygon &&
+        !collider->GetTriangles().empty()) {
+        std::vector<Vec2> points;
+        points.reserve(collider->GetTotalPointCount());
+        for (size_t i = 0; i < collider->GetPathCount(); ++i)
+            for (Vec2 p : collider->GetPath(i)) points.push_back(p + collider->offset);
+        return SetMesh(
+            object, ToMesh(PolygonTriangulator2D::FromTriangles(points, collider->GetTriangles(), uvScale)));
+    }
+    PolygonRef polygon = ColliderPolygons::CreateFromCollider(object);
+    if (!polygon) return nullptr;
+    return GenerateMesh(object, *polygon, uvScale);
 }

@@ -22,7 +22,11 @@ public:
     // y / uvScale.y + 0.5). A polygon the triangulator cannot take still gets a fan of its outline, so a
     // piece never goes invisible. Answers the mesh (nullptr for an outline under 3 points).
     static std::shared_ptr<engine::Mesh> GenerateMesh(engine::GameObject& object, Polygon& polygon,
-                                                      Vec2f uvScale);
+                                                      Vec2 uvScale);
     // The mesh alone, with the same fallback.
-    static std::shared_ptr<engine::Mesh> CreateMesh(Polygon& polygon, Vec2f uvScale);
+    static std::shared_ptr<engine::Mesh> CreateMesh(Polygon& polygon, Vec2 uvScale);
+    // GenerateMesh of the object's collider shape. A polygon collider's own triangles are used when its
+    // paths are fine, so a piece is triangulated once for its fixtures and its mesh. nullptr without a
+    // collider.
+    static std::shared_ptr<engine::Mesh> GenerateMeshFromCollider(engine::GameObject& object, Vec2 uvScale);
 };

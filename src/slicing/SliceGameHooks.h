@@ -3,7 +3,7 @@
 // implementation as a scene service; without one the defaults apply: slicing is allowed and nothing else
 // happens.
 #pragma once
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 class Scene;
@@ -25,7 +25,7 @@ public:
     // A straight stroke that cut something: one slice of the budget.
     virtual void SubSliceCount() {}
     // The scissors hint along the stroke that was just charged (LevelManager.ShowScissor(a, b, 0)).
-    virtual void ShowScissor(engine::Vec2 /*a*/, engine::Vec2 /*b*/, float /*angle*/) {}
+    virtual void ShowScissor(Vec2 /*a*/, Vec2 /*b*/, float /*angle*/) {}
 
     // The scene's installed hooks, looked up on every call (installation order is free), or the
     // do-nothing defaults.

@@ -54,9 +54,8 @@ bool SpriteMesh2D::TakeSprite() {
 
 void SpriteMesh2D::Build() {
     added = true;
-    PolygonRef polygon = ColliderPolygons::CreateFromCollider(*GetGameObject());
-    if (!polygon) return;
-    auto mesh = PolygonGenerator2D::GenerateMesh(*GetGameObject(), *polygon, {scale.x, scale.y});
+    if (ColliderPolygons::GetColliderType(*GetGameObject()) == ColliderPolygons::ColliderType::None) return;
+    auto mesh = PolygonGenerator2D::GenerateMeshFromCollider(*GetGameObject(), {scale.x, scale.y});
     if (mesh)
         for (Vec2& uv : mesh->uv) uv = MapUv(uv);
     auto* renderer = GetGameObject()->GetComponent<MeshRenderer>();

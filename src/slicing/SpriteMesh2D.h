@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 class SpriteMesh2D : public engine::ComponentT<SpriteMesh2D> {
 public:
@@ -18,7 +18,7 @@ public:
 
     std::shared_ptr<engine::Texture> texture;
     engine::Color color = engine::Color::White();
-    engine::Vec2 scale{1, 1};  // the sprite's size in world units
+    Vec2 scale{1, 1};  // the sprite's size in world units
 
     void Load(const JsonValue& settings, engine::LoadContext& context) override;
     void Start() override;
@@ -26,7 +26,7 @@ public:
 
     bool IsAdded() const { return added; }
     // Picture coordinates (0..1, v up) of a point in the object's space, clamped into the picture.
-    engine::Vec2 MapUv(engine::Vec2 meshUv) const;
+    Vec2 MapUv(Vec2 meshUv) const;
 
 private:
     // Takes what the sprite renderer shows; false without one.
@@ -36,7 +36,7 @@ private:
     std::string texturePath;
     // The sprite's rectangle in its texture (v up) and its pivot; with the default sprite the whole
     // picture, centred. Copied to pieces like the public settings.
-    engine::Vec2 uvMin{0, 0}, uvMax{1, 1}, pivot{0.5f, 0.5f};
+    Vec2 uvMin{0, 0}, uvMax{1, 1}, pivot{0.5f, 0.5f};
     // Sorting of the sprite renderer, carried to the pieces' mesh renderers.
     std::string sortingLayerName = "Default";
     int sortingLayerID = 1;

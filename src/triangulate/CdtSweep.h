@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Vec2.h"
+
 namespace tri {
 
-struct Point {
-    double x, y;
-};
+using Point = Vec2d;
 
 // Indices into the input points, counter-clockwise.
 struct Triangle {

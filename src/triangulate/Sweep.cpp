@@ -381,6 +381,50 @@ bool Sweep::CheckSharedPoint(int rep, std::string& error) {
     return true;
 }
 
+// Walks the triangles the segment a -> b crosses from tris[start] (which holds a), gathering the crossed
+// edges in crossing, up to b or to the first vertex exactly on the segment (end).
+bool Sweep::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
+    crossing.clear();
+    const Tri& t0 = tris[start];
+    const int ia = IndexOf(t0, a);
+    int u = t0.v[Next3(ia)], w = t0.v[Prev3(ia)];  // u right of a -> b, w left
+    int cur = start, edge = ia;                    // the crossed edge is opposite tris[cur].v[edge]
+    const long walkLimit = static_cast<long>(tris.size()) + 4;
+    for (long k = 0; k < walkLimit && end < 0; ++k) {
+        if ((tris[cur].constrained >> edge) & 1) {
+            error = "ring edges cross near points " + std::to_string(a) + " and " + std::to_string(b);
+            return false;
+        }
+        const int nxt = tris[cur].n[edge];
+        if (nxt < 0) {
+            error =
+                "internal: edge " + std::to_string(a) + "-" + std::to_string(b) + " leaves the triangulation";
+            return false;
+        }
+        crossing.push_back({u, w});
+        const Tri& tn = tris[nxt];
+        const int jv = OppIndex(tn, u, w);
+        const int v = tn.v[jv];
+        const int o = v == b ? 0 : Orient(a, b, v);
+        // tn runs v -> w -> u counter-clockwise.
+        if (o == 0) {
+            end = v;
+        } else if (o < 0) {
+            u = v;
+            edge = Prev3(jv);
+        } else {
+            w = v;
+            edge = Next3(jv);
+        }
+        cur = nxt;
+    }
+    if (end < 0) {
+        error = "internal: edge walk did not finish";
+        return false;
+    }
+    return true;
+}
+
 bool Sweep::InsertSegment(int a, int b, std::string& error) {
     const int limit = static_cast<int>(pts.size()) + 2;
     for (int step = 0; step < limit; ++step) {
@@ -399,47 +443,8 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
             a = collinear;
             continue;
         }
-        // Walk the triangles crossed by the segment, gathering the crossed edges, up to b or to the first
-        // vertex exactly on the segment.
-        crossing.clear();
-        const Tri& t0 = tris[start];
-        const int ia = IndexOf(t0, a);
-        int u = t0.v[Next3(ia)], w = t0.v[Prev3(ia)];  // u right of a -> b, w left
-        int cur = start, edge = ia;                    // the crossed edge is opposite tris[cur].v[edge]
         int end = -1;
-        const long walkLimit = static_cast<long>(tris.size()) + 4;
-        for (long k = 0; k < walkLimit && end < 0; ++k) {
-            if ((tris[cur].constrained >> edge) & 1) {
-                error = "ring edges cross near points " + std::to_string(a) + " and " + std::to_string(b);
-                return false;
-            }
-            const int nxt = tris[cur].n[edge];
-            if (nxt < 0) {
-                error = "internal: edge " + std::to_string(a) + "-" + std::to_string(b) +
-                        " leaves the triangulation";
-                return false;
-            }
-            crossing.push_back({u, w});
-            const Tri& tn = tris[nxt];
-            const int jv = OppIndex(tn, u, w);
-            const int v = tn.v[jv];
-            const int o = v == b ? 0 : Orient(a, b, v);
-            // tn runs v -> w -> u counter-clockwise.
-            if (o == 0) {
-                end = v;
-            } else if (o < 0) {
-                u = v;
-                edge = Prev3(jv);
-            } else {
-                w = v;
-                edge = Next3(jv);
-            }
-            cur = nxt;
-        }
-        if (end < 0) {
-            error = "internal: edge walk did not finish";
-            return false;
-        }
+        if (!WalkCrossed(start, a, b, end, error)) return false;
         if (end != b && !CheckPassThrough(a, b, end, error)) return false;
         if (!FlipOut(a, end, error)) return false;
         if (end == b) return true;

@@ -48,6 +48,7 @@ private:
     bool IsValley(int node) const;
     bool FillBelowSegment(int pNode, int q, std::string& error);
     bool InsertSegment(int a, int b, std::string& error);
+    bool WalkCrossed(int start, int a, int b, int& end, std::string& error);
     bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
     bool ConstrainPiece(int t, int x, int y, std::string& error);
     bool CheckPassThrough(int a, int b, int v, std::string& error);

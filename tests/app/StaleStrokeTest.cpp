@@ -30,7 +30,7 @@ TEST(StaleStroke, APressHeldAcrossTheWinCutsNothingAfterR) {
     const struct {
         int frame;
         T type;
-        engine::Vec2 at;
+        Vec2 at;
     } script[] = {{1, T::Down, {434, 1040}},
                   {2, T::Move, {541, 918}},
                   {3, T::Up, {649, 797}},

@@ -263,7 +263,7 @@ TEST_F(UiScene, ReadableAndPressableAtPhoneSize) {
         const engine::Selectable* s = o->GetComponent<engine::Button>();
         if (!s) s = o->GetComponent<engine::Toggle>();
         if (s && s->IsInteractable()) {
-            const engine::Vec2 size = o->GetComponent<engine::RectTransform>()->GetSize();
+            const Vec2 size = o->GetComponent<engine::RectTransform>()->GetSize();
             EXPECT_GE(size.x * o->transform.GetLocalScale().x, 144) << path;
             EXPECT_GE(size.y * o->transform.GetLocalScale().y, 144) << path;
         }

@@ -33,9 +33,9 @@ inline BPolygon FromPolygon(const Polygon& p) {
 inline bool IsStrictlyValid(const Polygon& p) {
     if (!bg::is_valid(FromPolygon(p))) return false;
     struct E {
-        Vec2f a, b;
+        Vec2 a, b;
     };
-    std::vector<Vec2f> verts;
+    std::vector<Vec2> verts;
     std::vector<E> edges;
     auto add = [&](const PointList& ring) {
         for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
@@ -46,12 +46,12 @@ inline bool IsStrictlyValid(const Polygon& p) {
     add(p.Points());
     for (const auto& h : p.holesList) add(h->Points());
     std::vector<std::pair<float, float>> sorted;
-    for (Vec2f v : verts) sorted.emplace_back(v.x, v.y);
+    for (Vec2 v : verts) sorted.emplace_back(v.x, v.y);
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
     // Edges bucketed by a grid over the bounds, so large sets stay quick.
     float minX = sorted.front().first, maxX = sorted.back().first, minY = 1e30f, maxY = -1e30f;
-    for (Vec2f v : verts) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    for (Vec2 v : verts) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
     const int g = 64;
     const float sx = (maxX - minX) / g + 1e-30f, sy = (maxY - minY) / g + 1e-30f;
     auto cell = [&](float x, float y) {
@@ -66,7 +66,7 @@ inline bool IsStrictlyValid(const Polygon& p) {
         for (int cy = c0 / g; cy <= c1 / g; ++cy)
             for (int cx = c0 % g; cx <= c1 % g; ++cx) grid[cy * g + cx].push_back(e);
     }
-    for (Vec2f v : verts)
+    for (Vec2 v : verts)
         for (size_t e : grid[cell(v.x, v.y)]) {
             const E& ed = edges[e];
             if (ed.a == v || ed.b == v) continue;

@@ -13,9 +13,9 @@ using geomtest::TotalArea;
 
 namespace {
 
-PointList Stroke(const std::vector<Vec2f>& pts) {
+PointList Stroke(const std::vector<Vec2>& pts) {
     PointList s;
-    for (Vec2f v : pts) s.push_back(MakePoint(v));
+    for (Vec2 v : pts) s.push_back(MakePoint(v));
     return s;
 }
 
@@ -43,7 +43,7 @@ TEST_F(ComplexSlicerTest, UStrokeThroughBottomEdgeCutsNotch) {
 
 struct StrokeCase {
     const char* name;
-    std::vector<Vec2f> stroke;
+    std::vector<Vec2> stroke;
 };
 class ComplexMissTest : public ComplexSlicerTest, public ::testing::WithParamInterface<StrokeCase> {};
 
@@ -100,22 +100,20 @@ PointList Loop() {
 }
 
 TEST_F(ComplexSlicerTest, LoopWithSliceHolePunchesHole) {
-    ComplexSlicer::complexSliceType = SliceType::SliceHole;
     auto plank = Box(0, 0, 10, 4);
-    const Slice2D r = ComplexSlicer::Slice(plank, Loop());
+    const Slice2D r = ComplexSlicer::Slice(plank, Loop(), {.complexSliceType = SliceType::SliceHole});
     ASSERT_EQ(r.polygons.size(), 1u);
     EXPECT_EQ(r.polygons[0], plank);
     ASSERT_EQ(plank->holesList.size(), 1u);
     EXPECT_NEAR(PieceArea(*plank), 40.0 - 2.0 * 2.0, 1e-3);
-    EXPECT_FALSE(plank->PointInPoly(Vec2f{4, 2}));
+    EXPECT_FALSE(plank->PointInPoly(Vec2{4, 2}));
 }
 
 TEST_F(ComplexSlicerTest, LoopWithFillSlicedHoleAlsoGivesPiece) {
-    ComplexSlicer::complexSliceType = SliceType::FillSlicedHole;
     auto plank = Box(0, 0, 10, 4);
     auto small = Box(3.5f, 1.5f, 4.5f, 2.5f);
     plank->AddHole(small);
-    const Slice2D r = ComplexSlicer::Slice(plank, Loop());
+    const Slice2D r = ComplexSlicer::Slice(plank, Loop(), {.complexSliceType = SliceType::FillSlicedHole});
     ASSERT_EQ(r.polygons.size(), 2u);
     const Polygon& loop = *r.polygons[1];
     EXPECT_EQ(plank->holesList.back(), r.polygons[1]);
@@ -125,9 +123,9 @@ TEST_F(ComplexSlicerTest, LoopWithFillSlicedHoleAlsoGivesPiece) {
 }
 
 TEST_F(ComplexSlicerTest, LoopWithRegularIsIgnored) {
-    ComplexSlicer::complexSliceType = SliceType::Regular;
     auto plank = Box(0, 0, 10, 4);
-    EXPECT_TRUE(ComplexSlicer::Slice(plank, Loop()).polygons.empty());
+    EXPECT_TRUE(
+        ComplexSlicer::Slice(plank, Loop(), {.complexSliceType = SliceType::Regular}).polygons.empty());
     EXPECT_TRUE(plank->holesList.empty());
 }
 
@@ -139,7 +137,7 @@ TEST_F(ComplexSlicerTest, StrokeOpensHole) {
     ASSERT_EQ(r.polygons.size(), 1u);
     EXPECT_TRUE(r.polygons[0]->holesList.empty());
     EXPECT_NEAR(PieceArea(*r.polygons[0]), 96.0, 1e-3);
-    EXPECT_FALSE(r.polygons[0]->PointInPoly(Vec2f{5, 5}));
+    EXPECT_FALSE(r.polygons[0]->PointInPoly(Vec2{5, 5}));
 }
 
 TEST_F(ComplexSlicerTest, StrokeJoinsTwoHoles) {
@@ -162,17 +160,15 @@ TEST_F(ComplexSlicerTest, BiteFromHoleDependsOnSliceType) {
     // Leaves the hole through its top edge, runs round its top-right corner and re-enters through its
     // right edge: the bite is 2.2 x 2 less the 1.2 x 1 of the hole it overlaps.
     const auto bite = [] { return Stroke({{4.8f, 5}, {4.8f, 7}, {7, 7}, {7, 5}, {5.5f, 5}}); };
-    ComplexSlicer::complexSliceType = SliceType::Regular;
-    EXPECT_TRUE(ComplexSlicer::Slice(make(), bite()).polygons.empty());
+    EXPECT_TRUE(
+        ComplexSlicer::Slice(make(), bite(), {.complexSliceType = SliceType::Regular}).polygons.empty());
 
-    ComplexSlicer::complexSliceType = SliceType::SliceHole;
     auto plate = make();
-    Slice2D r = ComplexSlicer::Slice(plate, bite());
+    Slice2D r = ComplexSlicer::Slice(plate, bite(), {.complexSliceType = SliceType::SliceHole});
     ASSERT_EQ(r.polygons.size(), 1u);
     EXPECT_NEAR(PieceArea(*r.polygons[0]), 100.0 - 4.0 - 3.2, 1e-3);  // the hole grew by the bite
 
-    ComplexSlicer::complexSliceType = SliceType::FillSlicedHole;
-    r = ComplexSlicer::Slice(make(), bite());
+    r = ComplexSlicer::Slice(make(), bite(), {.complexSliceType = SliceType::FillSlicedHole});
     ASSERT_EQ(r.polygons.size(), 2u);
     EXPECT_NEAR(PieceArea(*r.polygons[0]), 3.2, 1e-3);  // the bitten-off material
     EXPECT_NEAR(TotalArea(r.polygons), 96.0, 1e-3);
@@ -180,10 +176,9 @@ TEST_F(ComplexSlicerTest, BiteFromHoleDependsOnSliceType) {
 
 TEST_F(ComplexSlicerTest, CircleOverEdgeBitesNotch) {
     auto plank = Box(0, 0, 10, 4);
-    auto circle = Polygon::CreateCircle(1.0f, Vec2f{5, 4.3f}, 32);
-    const SliceType before = ComplexSlicer::complexSliceType;
-    const Slice2D r = ComplexSlicerExtended::Slice(plank, circle);
-    EXPECT_EQ(ComplexSlicer::complexSliceType, before);
+    auto circle = Polygon::CreateCircle(1.0f, Vec2{5, 4.3f}, 32);
+    // Shape cuts always punch and bite, whatever free-hand type is asked for.
+    const Slice2D r = ComplexSlicerExtended::Slice(plank, circle, {.complexSliceType = SliceType::Regular});
     ASSERT_EQ(r.polygons.size(), 2u);
     const PolygonRef& notch =
         PieceArea(*r.polygons[0]) < PieceArea(*r.polygons[1]) ? r.polygons[0] : r.polygons[1];
@@ -198,12 +193,12 @@ TEST_F(ComplexSlicerTest, CircleOverEdgeBitesNotch) {
 
 TEST_F(ComplexSlicerTest, CircleInsideMakesHoleAndAroundKeepsPlank) {
     auto plank = Box(0, 0, 10, 4);
-    const Slice2D inside = ComplexSlicerExtended::Slice(plank, Polygon::CreateCircle(1.0f, Vec2f{5, 2}, -1));
+    const Slice2D inside = ComplexSlicerExtended::Slice(plank, Polygon::CreateCircle(1.0f, Vec2{5, 2}, -1));
     ASSERT_EQ(inside.polygons.size(), 1u);
     EXPECT_EQ(plank->holesList.size(), 1u);
 
     auto small = Box(0, 0, 1, 1);
-    const Slice2D around = ComplexSlicerExtended::Slice(small, Polygon::CreateCircle(5.0f, Vec2f{}, -1));
+    const Slice2D around = ComplexSlicerExtended::Slice(small, Polygon::CreateCircle(5.0f, Vec2{}, -1));
     ASSERT_EQ(around.polygons.size(), 1u);
     EXPECT_EQ(around.polygons[0], small);
     EXPECT_TRUE(small->holesList.empty());

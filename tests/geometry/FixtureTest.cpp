@@ -9,9 +9,9 @@
 #include "FixtureData.h"
 #include "GeometryTestUtil.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/PolygonTriangulator2D.h"
-#include "geometry/RandomSource.h"
 
 namespace {
 
@@ -56,13 +56,13 @@ TEST_P(FixtureTest, StraightCutsConserveArea) {
     ASSERT_FALSE(rings.rings.empty());
     const bool valid = oracle::IsValid(*Build(rings, 100.0));
     const int cuts = PointCount(*Build(rings, 100.0)) > 3000 ? 1 : 3;  // the largest sets are slow under ASan
-    SeededRandomSource random(std::hash<std::string>{}(GetParam().name));
+    Random random(std::hash<std::string>{}(GetParam().name));
     for (int k = 0; k < cuts; ++k) {
         auto poly = Build(rings, 100.0);
         const double area = geomtest::PieceArea(*poly);
         const float angle = random.Range(0.0f, 3.1415927f);
-        const Vec2f c{random.Range(-10.0f, 10.0f), random.Range(-10.0f, 10.0f)};
-        const Vec2f d{std::cos(angle) * 500.0f, std::sin(angle) * 500.0f};
+        const Vec2 c{random.Range(-10.0f, 10.0f), random.Range(-10.0f, 10.0f)};
+        const Vec2 d{std::cos(angle) * 500.0f, std::sin(angle) * 500.0f};
         const Slice2D r = LinearSlicer::Slice(poly, Pair2f(MakePoint(c - d), MakePoint(c + d)));
         for (const auto& piece : r.polygons) EXPECT_GE(piece->Points().size(), 3u);
         if (!valid || r.polygons.empty()) continue;
@@ -72,7 +72,7 @@ TEST_P(FixtureTest, StraightCutsConserveArea) {
 
 TEST_P(FixtureTest, TriangulationCoversPolygon) {
     auto poly = Build(fixture::Load(GetParam()), 0.0);
-    const MeshData m = PolygonTriangulator2D::Triangulate(*poly, Vec2f{1, 1});
+    const MeshData m = PolygonTriangulator2D::Triangulate(*poly, Vec2{1, 1});
     // Judged as triangulated: separating near points can itself make a dense ring cross.
     const bool valid = oracle::IsValid(*poly);
     ASSERT_EQ(m.uv.size(), m.vertices.size());

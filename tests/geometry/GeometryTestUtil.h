@@ -11,25 +11,17 @@
 
 namespace geomtest {
 
-// Keeps the slicers' error lines off the console, captures them, and restores the free-hand
-// slice type a test may change.
+// Keeps the slicers' error lines off the console and captures them.
 class SlicerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        saved = ComplexSlicer::complexSliceType;
-    }
-    void TearDown() override {
-        ComplexSlicer::complexSliceType = saved;
-        Log::SetQuiet(false);
-    }
+    void SetUp() override { Log::SetQuiet(true); }
+    void TearDown() override { Log::SetQuiet(false); }
     LogCapture log;
-    SliceType saved{};
 };
 
-inline PolygonRef Ring(const std::vector<Vec2f>& pts) {
+inline PolygonRef Ring(const std::vector<Vec2>& pts) {
     auto p = Polygon::Make();
-    for (Vec2f v : pts) p->AddPoint(v);
+    for (Vec2 v : pts) p->AddPoint(v);
     return p;
 }
 
@@ -59,12 +51,12 @@ inline double TotalArea(const PolygonList& pieces) {
     return a;
 }
 
-inline double Orient(Vec2f a, Vec2f b, Vec2f c) {
+inline double Orient(Vec2 a, Vec2 b, Vec2 c) {
     return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
            (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
 }
 
-inline bool ProperCross(Vec2f a, Vec2f b, Vec2f c, Vec2f d) {
+inline bool ProperCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     const double d1 = Orient(a, b, c), d2 = Orient(a, b, d), d3 = Orient(c, d, a), d4 = Orient(c, d, b);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
@@ -72,7 +64,7 @@ inline bool ProperCross(Vec2f a, Vec2f b, Vec2f c, Vec2f d) {
 // No two edges of the outline and holes cross properly, and every ring has three or more points.
 inline bool IsSimple(const Polygon& p) {
     struct E {
-        Vec2f a, b;
+        Vec2 a, b;
     };
     std::vector<E> edges;
     auto add = [&](const PointList& ring) {

@@ -20,7 +20,7 @@ protected:
     LogCapture log;
 };
 
-Slice2D Cut(const PolygonRef& p, Vec2f a, Vec2f b) {
+Slice2D Cut(const PolygonRef& p, Vec2 a, Vec2 b) {
     return LinearSlicer::Slice(p, Pair2f(MakePoint(a), MakePoint(b)));
 }
 
@@ -46,7 +46,7 @@ TEST_F(LinearSlicerTest, BoxSplitsInTwoSharingCrossings) {
 
 struct MissCase {
     const char* name;
-    Vec2f a, b;
+    Vec2 a, b;
 };
 class LinearMissTest : public LinearSlicerTest, public ::testing::WithParamInterface<MissCase> {};
 
@@ -92,8 +92,8 @@ TEST_F(LinearSlicerTest, CutFromOutsideIntoHoleOpensIt) {
     EXPECT_EQ(piece.holesList, (PolygonList{other}));  // the opened hole is now part of the outline
     EXPECT_EQ(piece.Points().size(), (1u + 4u + 1u) + (1u + 4u + 1u));  // two walks, each crossing twice
     EXPECT_NEAR(PieceArea(piece), 100.0 - 4.0 - 1.0, 1e-3);
-    EXPECT_FALSE(piece.PointInPoly(Vec2f{5, 5}));
-    EXPECT_TRUE(piece.PointInPoly(Vec2f{3, 5}));
+    EXPECT_FALSE(piece.PointInPoly(Vec2{5, 5}));
+    EXPECT_TRUE(piece.PointInPoly(Vec2{3, 5}));
 }
 
 TEST_F(LinearSlicerTest, CutBetweenTwoHolesJoinsThem) {
@@ -108,8 +108,8 @@ TEST_F(LinearSlicerTest, CutBetweenTwoHolesJoinsThem) {
     EXPECT_EQ(piece.pointsList, plate->pointsList);  // the outline list itself
     ASSERT_EQ(piece.holesList.size(), 2u);
     EXPECT_EQ(piece.holesList[0], far);
-    EXPECT_FALSE(piece.PointInPoly(Vec2f{2, 5}));
-    EXPECT_TRUE(piece.PointInPoly(Vec2f{5, 7}));
+    EXPECT_FALSE(piece.PointInPoly(Vec2{2, 5}));
+    EXPECT_TRUE(piece.PointInPoly(Vec2{5, 7}));
     EXPECT_NEAR(PieceArea(piece), 100.0 - 4 - 4 - 1, 1e-3);
 }
 
@@ -166,7 +166,7 @@ class ExplodeTest : public LinearSlicerTest, public ::testing::WithParamInterfac
 TEST_P(ExplodeTest, StopsOnceEnoughPieces) {
     const ExplodeCase& c = GetParam();
     auto plank = Box(-3, -0.5f, 3, 0.5f);
-    SeededRandomSource random(c.seed);
+    Random random(c.seed);
     const Slice2D r = LinearSlicerExtended::Explode(plank, random, c.pieces);
     ASSERT_GE(static_cast<int>(r.polygons.size()), c.pieces);
     // The last pass started below the target; each piece splits in at most two per pass.
@@ -181,24 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ExplodeTest,
 
 TEST_F(LinearSlicerTest, PointExplodeNeedsPointInside) {
     auto plank = Box(-3, -0.5f, 3, 0.5f);
-    SeededRandomSource random(2);
+    Random random(2);
     EXPECT_TRUE(LinearSlicerExtended::PointExplode(plank, Vector2f(10, 10), random).polygons.empty());
     EXPECT_GE(LinearSlicerExtended::PointExplode(plank, Vector2f(0, 0), random).polygons.size(), 15u);
-}
-
-TEST(SeededRandomSource, BoundsAndRepeatability) {
-    SeededRandomSource a(42), b(42);
-    for (int i = 0; i < 1000; ++i) {
-        const int k = a.Range(3, 7);
-        EXPECT_GE(k, 3);
-        EXPECT_LT(k, 7);
-        EXPECT_EQ(k, b.Range(3, 7));
-        const float f = a.Range(0.0f, 1.0f);
-        EXPECT_GE(f, 0.0f);
-        EXPECT_LE(f, 1.0f);
-        b.Range(0.0f, 1.0f);
-    }
-    EXPECT_EQ(a.Range(5, 5), 5);
 }
 
 TEST(Slice2D, RemovePolygonByIdentity) {

@@ -12,9 +12,9 @@ namespace {
 
 struct CrossCase {
     const char* name;
-    Vec2f sA, sB, eA, eB;
+    Vec2 sA, sB, eA, eB;
     bool crosses;
-    Vec2f at;  // expected point when crossing
+    Vec2 at;  // expected point when crossing
 };
 
 class CrossingTest : public ::testing::TestWithParam<CrossCase> {};
@@ -63,12 +63,12 @@ TEST(MathHelper, CrossingPointIsComputedOnFirstSegment) {
 }
 
 struct QuadCase {
-    Vec2f vert;
+    Vec2 vert;
     int quad;
 };
 class QuadTest : public ::testing::TestWithParam<QuadCase> {};
 TEST_P(QuadTest, NumbersRelativeToAxis) {
-    EXPECT_EQ(MathHelper::GetQuad(Vec2f{1, 1}, GetParam().vert), GetParam().quad);
+    EXPECT_EQ(MathHelper::GetQuad(Vec2{1, 1}, GetParam().vert), GetParam().quad);
 }
 INSTANTIATE_TEST_SUITE_P(Table, QuadTest,
                          ::testing::Values(QuadCase{{1, 1}, 3}, QuadCase{{2, 2}, 3}, QuadCase{{2, 0}, 2},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuadTest,
 
 struct InsideCase {
     const char* name;
-    Vec2f point;
+    Vec2 point;
     bool inOutline;
     bool inPolygon;
 };
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PointInPolyTest,
 
 TEST(MathHelper, OutlineOfTwoPointsContainsNothing) {
     PointList two{MakePoint(0, 0), MakePoint(10, 10)};
-    EXPECT_FALSE(MathHelper::PointInPoly(Vec2f{5, 5}, two));
+    EXPECT_FALSE(MathHelper::PointInPoly(Vec2{5, 5}, two));
 }
 
 TEST(MathHelper, HoleOfHoleIsMaterialAgain) {
@@ -112,8 +112,8 @@ TEST(MathHelper, HoleOfHoleIsMaterialAgain) {
     auto hole = Box(2, 2, 8, 8);
     hole->AddHole(Box(4, 4, 6, 6));
     plate->AddHole(hole);
-    EXPECT_FALSE(plate->PointInPoly(Vec2f{3, 3}));
-    EXPECT_TRUE(plate->PointInPoly(Vec2f{5, 5}));
+    EXPECT_FALSE(plate->PointInPoly(Vec2{3, 3}));
+    EXPECT_TRUE(plate->PointInPoly(Vec2{5, 5}));
 }
 
 TEST(MathHelper, PolyInPolyAndCollision) {

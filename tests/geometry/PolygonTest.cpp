@@ -65,7 +65,7 @@ TEST(Polygon, ChangingAPointChangesItEverywhere) {
     b->AddPoints(a->Points());
     a->Points()[0]->Set(-1, -1);
     EXPECT_FLOAT_EQ(b->Points()[0]->GetX(), -1.0f);
-    EXPECT_FALSE(b->PointInPoly(Vec2f{-0.5f, 1.9f}));
+    EXPECT_FALSE(b->PointInPoly(Vec2{-0.5f, 1.9f}));
 }
 
 TEST(Pair2f, GetListOpenAndClosed) {
@@ -171,7 +171,7 @@ class CircleTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(CircleTest, VertexCount) {
     const RoundCase& c = GetParam();
-    auto circle = Polygon::CreateCircle(2.0f, Vec2f{1, 1}, c.pointsCount);
+    auto circle = Polygon::CreateCircle(2.0f, Vec2{1, 1}, c.pointsCount);
     EXPECT_EQ(circle->Points().size(), c.expected);
     for (const auto& p : circle->Points()) EXPECT_NEAR(std::hypot(p->GetX() - 1, p->GetY() - 1), 2.0, 1e-5);
     EXPECT_FALSE(circle->IsClockwise());
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CircleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Polygon, DefaultCircleEndsJustShortOfFullTurn) {
-    auto circle = Polygon::CreateCircle(1.0f, Vec2f{}, 25);
+    auto circle = Polygon::CreateCircle(1.0f, Vec2{}, 25);
     const Vector2fRef& last = circle->Points().back();
     const double deg = std::atan2(last->GetY(), last->GetX()) * 180.0 / M_PI + 360.0;
     EXPECT_NEAR(deg, 359.99991, 1e-3);
@@ -193,16 +193,16 @@ TEST(Polygon, DefaultCircleEndsJustShortOfFullTurn) {
 
 TEST(Polygon, CapsuleArcs) {
     // Vertical: 13 points on each arc at the default count, ends shifted by the half-length.
-    auto vertical = Polygon::CreateCapsule(Vec2f{1, 3}, 0, Vec2f{}, Vec2f{1, 1}, -1);
+    auto vertical = Polygon::CreateCapsule(Vec2{1, 3}, 0, Vec2{}, Vec2{1, 1}, -1);
     ASSERT_EQ(vertical->Points().size(), 26u);
     EXPECT_NEAR(vertical->Points()[0]->GetX(), 0.5f, 1e-6);
     EXPECT_NEAR(vertical->Points()[0]->GetY(), 1.0f, 1e-6);
     EXPECT_NEAR(vertical->Points()[13]->GetY(), 0.5 * std::sin(187.2 * M_PI / 180.0) - 1.0, 1e-5);
-    auto horizontal = Polygon::CreateCapsule(Vec2f{4, 2}, 1, Vec2f{10, 0}, Vec2f{1, 1}, 25);
+    auto horizontal = Polygon::CreateCapsule(Vec2{4, 2}, 1, Vec2{10, 0}, Vec2{1, 1}, 25);
     ASSERT_EQ(horizontal->Points().size(), 26u);
     EXPECT_NEAR(horizontal->Points()[0]->GetX(), 11.0f, 1e-5);  // h + r*cos(-90) + offset
     EXPECT_NEAR(horizontal->Points()[0]->GetY(), -1.0f, 1e-6);
-    EXPECT_TRUE(Polygon::CreateCapsule(Vec2f{1, 1}, 2, Vec2f{}, Vec2f{1, 1}, 25)->Points().empty());
+    EXPECT_TRUE(Polygon::CreateCapsule(Vec2{1, 1}, 2, Vec2{}, Vec2{1, 1}, 25)->Points().empty());
 }
 
 TEST(Polygon, PresetsAndBox) {
@@ -214,7 +214,7 @@ TEST(Polygon, PresetsAndBox) {
     auto hex = Polygon::Create(Polygon::PolygonType::Hexagon, 2.0f);
     ASSERT_EQ(hex->Points().size(), 6u);
     EXPECT_NEAR(hex->Points()[0]->GetX(), 2.0 * std::cos(M_PI / 180.0), 1e-6);
-    auto box = Polygon::CreateBox(Vec2f{2, 4}, Vec2f{1, 0});
+    auto box = Polygon::CreateBox(Vec2{2, 4}, Vec2{1, 0});
     EXPECT_TRUE(box->IsClockwise());
     EXPECT_FLOAT_EQ(box->Points()[0]->GetX(), 0.0f);
     EXPECT_FLOAT_EQ(box->Points()[0]->GetY(), -2.0f);
@@ -226,7 +226,7 @@ TEST(Polygon, PathsKeepOnlyInnerHoles) {
     auto p = Polygon::CreateFromPaths({{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
                                        {{2, 2}, {4, 2}, {4, 4}, {2, 4}},
                                        {{8, 8}, {12, 8}, {12, 12}, {8, 12}}},
-                                      Vec2f{1, 1});
+                                      Vec2{1, 1});
     Log::SetQuiet(false);
     EXPECT_EQ(p->holesList.size(), 1u);
     EXPECT_FLOAT_EQ(p->Points()[0]->GetX(), 1.0f);

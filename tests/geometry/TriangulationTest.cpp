@@ -45,14 +45,14 @@ protected:
 
 TEST_F(TriangulationTest, BoxAndTriangle) {
     auto box = Box(0, 0, 2, 1);
-    const MeshData m = PolygonTriangulator2D::Triangulate(*box, Vec2f{1, 1});
+    const MeshData m = PolygonTriangulator2D::Triangulate(*box, Vec2{1, 1});
     ExpectWellFormed(m);
     EXPECT_EQ(m.TriangleCount(), 2u);
     EXPECT_EQ(m.vertices.size(), 4u);
     EXPECT_NEAR(MeshArea(m), 2.0, 1e-9);
 
     auto tri = Ring({{0, 0}, {1, 0}, {0, 1}});
-    const MeshData t = PolygonTriangulator2D::Triangulate(*tri, Vec2f{1, 1});
+    const MeshData t = PolygonTriangulator2D::Triangulate(*tri, Vec2{1, 1});
     EXPECT_EQ(t.triangles, (std::vector<int>{0, 1, 2}));
     EXPECT_NEAR(MeshArea(t), 0.5, 1e-9);
     EXPECT_LE(TriArea(t, 0), 0.0);  // clockwise, as the normalized outline
@@ -62,14 +62,14 @@ TEST_F(TriangulationTest, TrianglesAreClockwiseAndAvoidHoles) {
     auto plate = Box(0, 0, 10, 10);
     auto hole = Box(3, 3, 7, 6);
     plate->AddHole(hole);
-    const MeshData m = PolygonTriangulator2D::Triangulate(*plate, Vec2f{10, 10});
+    const MeshData m = PolygonTriangulator2D::Triangulate(*plate, Vec2{10, 10});
     ExpectWellFormed(m);
     EXPECT_NEAR(MeshArea(m), 100.0 - 12.0, 1e-9);
     for (size_t t = 0; t < m.TriangleCount(); ++t) {
         EXPECT_LT(TriArea(m, t), 0.0);
         const Vec3f &a = m.vertices[m.triangles[3 * t]], &b = m.vertices[m.triangles[3 * t + 1]],
                     &c = m.vertices[m.triangles[3 * t + 2]];
-        const Vec2f centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+        const Vec2 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
         EXPECT_FALSE(hole->PointInPoly(centre));
     }
 }
@@ -77,7 +77,7 @@ TEST_F(TriangulationTest, TrianglesAreClockwiseAndAvoidHoles) {
 TEST_F(TriangulationTest, UvMapsLocalOriginToTextureCentre) {
     // A 256 x 128 px sprite at 100 px per unit spans 2.56 x 1.28 units.
     auto piece = Ring({{-1.28f, -0.64f}, {1.0f, -0.64f}, {1.28f, 0.0f}, {1.0f, 0.64f}, {-1.28f, 0.64f}});
-    const MeshData m = PolygonTriangulator2D::Triangulate(*piece, Vec2f{2.56f, 1.28f});
+    const MeshData m = PolygonTriangulator2D::Triangulate(*piece, Vec2{2.56f, 1.28f});
     ExpectWellFormed(m);
     bool found = false;
     for (size_t i = 0; i < m.vertices.size(); ++i)
@@ -93,15 +93,15 @@ TEST_F(TriangulationTest, NearPointsAreSeparated) {
     // Two points 0.0006 apart at the bottom of a V-notch.
     auto ring = Ring({{0, 0}, {4, 0}, {4, 4}, {2.0003f, 1}, {1.9997f, 1}, {0, 4}});
     const Vector2fRef a = ring->Points()[3], b = ring->Points()[4];
-    const Vec2f a0 = a->Get();
+    const Vec2 a0 = a->Get();
     PolygonTriangulator2D::PreparePolygon(*ring);
     // 0.001 towards each neighbour: both move up into the notch, each by less than 0.002.
     EXPECT_GT(a->GetY(), a0.y + 1e-4f);
     EXPECT_GT(b->GetY(), 1.0f + 1e-4f);
     EXPECT_LT(Vector2f::Distance(*a, Vector2f(a0)), 0.002f);
-    EXPECT_GE(Vector2f::Distance(*a, *b), PolygonTriangulator2D::precision);
+    EXPECT_GE(Vector2f::Distance(*a, *b), PolygonTriangulator2D::kPrecision);
     // Points far apart are left alone.
-    EXPECT_EQ(ring->Points()[0]->Get(), (Vec2f{0, 0}));
+    EXPECT_EQ(ring->Points()[0]->Get(), (Vec2{0, 0}));
 }
 
 TEST_F(TriangulationTest, ClosestUvTakesFirstOnTies) {
@@ -110,9 +110,9 @@ TEST_F(TriangulationTest, ClosestUvTakesFirstOnTies) {
     p.outsideUVs = {{0.1f, 0.1f}, {0.2f, 0.2f}, {0.3f, 0.3f}};
     p.holes = {{{1, 0, 0}}};
     p.holesUVs = {{{0.9f, 0.9f}}};
-    EXPECT_EQ(p.ClosestUV({1.9f, 0.1f, 0}), (Vec2f{0.2f, 0.2f}));
-    EXPECT_EQ(p.ClosestUV({1.0f, 1.0f, 0}), (Vec2f{0.9f, 0.9f}));  // the hole vertex is nearest
-    EXPECT_EQ(p.ClosestUV({0.0f, 1.0f, 0}), (Vec2f{0.1f, 0.1f}));  // tie between (0,0) and (0,2)
+    EXPECT_EQ(p.ClosestUV({1.9f, 0.1f, 0}), (Vec2{0.2f, 0.2f}));
+    EXPECT_EQ(p.ClosestUV({1.0f, 1.0f, 0}), (Vec2{0.9f, 0.9f}));  // the hole vertex is nearest
+    EXPECT_EQ(p.ClosestUV({0.0f, 1.0f, 0}), (Vec2{0.1f, 0.1f}));  // tie between (0,0) and (0,2)
 }
 
 TEST_F(TriangulationTest, ConvertPointsFlipsYAndNumbersCodes) {
@@ -127,8 +127,8 @@ TEST_F(TriangulationTest, ConvertPointsFlipsYAndNumbersCodes) {
 
 struct FallbackCase {
     const char* name;
-    std::vector<Vec2f> outline;
-    std::vector<std::vector<Vec2f>> holes;
+    std::vector<Vec2> outline;
+    std::vector<std::vector<Vec2>> holes;
     double area;  // of the material, where well defined; negative: only a mesh is required
 };
 class TriangulationFallbackTest : public TriangulationTest,
@@ -137,14 +137,14 @@ class TriangulationFallbackTest : public TriangulationTest,
 TEST_P(TriangulationFallbackTest, AlwaysGivesMesh) {
     const FallbackCase& c = GetParam();
     AdvancedTriangulator::Polygon p;
-    for (Vec2f v : c.outline) {
+    for (Vec2 v : c.outline) {
         p.outside.push_back({v.x, v.y, 0});
         p.outsideUVs.push_back({0, 0});
     }
     for (const auto& h : c.holes) {
         p.holes.emplace_back();
         p.holesUVs.emplace_back();
-        for (Vec2f v : h) {
+        for (Vec2 v : h) {
             p.holes.back().push_back({v.x, v.y, 0});
             p.holesUVs.back().push_back({0, 0});
         }
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TriangulationTest, TooFewPointsGiveEmptyMesh) {
     auto line = Ring({{0, 0}, {1, 1}});
-    EXPECT_TRUE(PolygonTriangulator2D::Triangulate(*line, Vec2f{1, 1}).Empty());
+    EXPECT_TRUE(PolygonTriangulator2D::Triangulate(*line, Vec2{1, 1}).Empty());
 }
 
 }  // namespace

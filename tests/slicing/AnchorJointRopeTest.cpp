@@ -44,7 +44,7 @@ TEST_F(AnchorScene, AttachRigidbodyLetsOnlyTheFreedPiecesFall) {
     for (GameObject* p : Planks()) {
         const bool onPin =
             ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*p), p->transform)
-                ->PointInPoly(Vec2f{-2, 0});
+                ->PointInPoly(Vec2{-2, 0});
         auto* body = p->GetComponent<Rigidbody2D>();
         if (onPin) {
             EXPECT_EQ(body, nullptr) << "the piece on the pin stays fixed";
@@ -88,7 +88,7 @@ TEST_F(SliceScene, AJointOfTheSlicedPlankStaysOnThePieceHoldingItsAnchor) {
     int kept = 0;
     for (GameObject* p : Planks()) {
         auto* joint = p->GetComponent<HingeJoint2D>();
-        const bool holdsAnchor = ColliderPolygons::CreateFromCollider(*p)->PointInPoly(Vec2f{2, 0});
+        const bool holdsAnchor = ColliderPolygons::CreateFromCollider(*p)->PointInPoly(Vec2{2, 0});
         EXPECT_EQ(joint != nullptr, holdsAnchor) << p->GetName();
         kept += joint != nullptr;
     }
@@ -117,7 +117,7 @@ TEST_F(SliceScene, AnotherObjectsJointMovesToThePieceWithThePivot) {
     ASSERT_EQ(Planks().size(), 2u);
     ASSERT_NE(joint->GetConnectedBody(), nullptr);
     GameObject* held = joint->GetConnectedBody()->GetGameObject();
-    EXPECT_TRUE(ColliderPolygons::CreateFromCollider(*held)->PointInPoly(Vec2f{0, 0})) << held->GetName();
+    EXPECT_TRUE(ColliderPolygons::CreateFromCollider(*held)->PointInPoly(Vec2{0, 0})) << held->GetName();
     EXPECT_NE(held->GetName(), "Board");
 }
 

@@ -189,8 +189,8 @@ TEST_P(IgnoredStroke, RecordsAndCutsNothing) {
         Swipe({0, 2}, {0, -2});
         EXPECT_EQ(Planks().size(), 1u);
         EXPECT_FALSE(controller->IsMouseDown());
-        EXPECT_EQ(controller->GetLinearPair().A->vector, (Vec2f{0, 0}));
-        EXPECT_EQ(controller->GetLinearPair().B->vector, (Vec2f{0, 0}));
+        EXPECT_EQ(controller->GetLinearPair().A->vector, (Vec2{0, 0}));
+        EXPECT_EQ(controller->GetLinearPair().B->vector, (Vec2{0, 0}));
         EXPECT_TRUE(controller->GetComplexPairs().empty());
     }
     EXPECT_TRUE(hooks->calls.empty());

@@ -101,7 +101,7 @@ TEST_F(ModeScene, CreateModeWithAPresetShapeMakesItOnPress) {
     PolygonRef world =
         ColliderPolygons::ToWorldSpace(*ColliderPolygons::CreateFromCollider(*made), made->transform);
     EXPECT_EQ(world->Points().size(), 6u);
-    EXPECT_TRUE(world->PointInPoly(Vec2f{2, 2}));
+    EXPECT_TRUE(world->PointInPoly(Vec2{2, 2}));
 }
 
 TEST_F(ModeScene, TheDeclaredModeIsComplexAndTemplatesChooseLinear) {

@@ -112,7 +112,7 @@ TEST_F(SliceScene, GeneratedColliderTakesTheOutlineAndHolesAndLandsOnThemWithAnO
 
 struct MeshCase {
     const char* name;
-    std::vector<Vec2f> outline;
+    std::vector<Vec2> outline;
     size_t triangles;
 };
 class PieceMesh : public ::testing::TestWithParam<MeshCase> {};
@@ -121,7 +121,7 @@ class PieceMesh : public ::testing::TestWithParam<MeshCase> {};
 // tie) still get a visible mesh.
 TEST_P(PieceMesh, EveryOutlineOfThreeOrMorePointsGetsTriangles) {
     auto p = Polygon::Make();
-    for (Vec2f v : GetParam().outline) p->AddPoint(v);
+    for (Vec2 v : GetParam().outline) p->AddPoint(v);
     auto mesh = PolygonGenerator2D::CreateMesh(*p, {1, 1});
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetTriangleCount(), GetParam().triangles);
@@ -141,6 +141,28 @@ TEST(PieceMeshEdge, AnOutlineOfTwoPointsHasNoMesh) {
     auto p = Polygon::Make();
     p->AddPoint(0, 0), p->AddPoint(1, 1);
     EXPECT_EQ(PolygonGenerator2D::CreateMesh(*p, {1, 1}), nullptr);
+}
+
+// A polygon collider's mesh is made of the very triangles of its fixtures: same count, clockwise like
+// every piece mesh, offset applied, holes left open.
+TEST_F(SliceScene, ColliderMeshReusesTheColliderTriangles) {
+    GameObject* o = Build(R"({"name":"o", "components":[{"type":"PolygonCollider2D", "offset":[1,2],
+        "paths":[[[0,0],[4,0],[4,1],[1,1],[1,4],[0,4]], [[0.25,0.25],[0.25,0.75],[0.75,0.75],[0.75,0.25]]]}]})");
+    auto* collider = o->GetComponent<PolygonCollider2D>();
+    ASSERT_FALSE(collider->GetTriangles().empty()) << collider->GetShapeError();
+    auto mesh = PolygonGenerator2D::GenerateMeshFromCollider(*o, {1, 1});
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->triangles.size(), collider->GetTriangles().size());
+    double area = 0;
+    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+        const Vec3 a = mesh->vertices[mesh->triangles[t]], b = mesh->vertices[mesh->triangles[t + 1]],
+                   c = mesh->vertices[mesh->triangles[t + 2]];
+        const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_LT(cross, 0) << "clockwise";
+        area -= cross / 2;
+    }
+    EXPECT_NEAR(area, 7.0 - 0.25, 1e-5);
+    for (const Vec3& v : mesh->vertices) EXPECT_GE(v.x, 1.0f) << "offset applied";
 }
 
 TEST_F(SliceScene, SpriteMeshMapsThePictureOntoThePieceClampedIntoIt) {

@@ -93,7 +93,7 @@ TEST_F(SliceScene, TwoScenesShareNoSlicingState) {
     EXPECT_EQ(Cleavix::GetList(&scene).size(), 2u);
     EXPECT_EQ(Cleavix::GetList(&other), std::vector<Cleavix*>{otherCleavix});
     EXPECT_EQ(other.Find("Board"), otherBoard) << "not cut";
-    EXPECT_EQ(otherController->GetLinearPair().B->vector, (Vec2f{0, 0}));
+    EXPECT_EQ(otherController->GetLinearPair().B->vector, (Vec2{0, 0}));
     EXPECT_NE(&Max2D::Of(scene), &Max2D::Of(other));
     EXPECT_FLOAT_EQ(Max2D::Of(other).lineWidth, 0.2f) << "the other pen keeps its own width";
     EXPECT_EQ(SliceRegistry::Find(&other)->Sliceables().size(), 1u);

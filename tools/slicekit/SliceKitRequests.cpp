@@ -5,14 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "base/Random.h"
 #include "geometry/ComplexSlicer.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
 #include "geometry/PolygonTriangulator2D.h"
-#include "geometry/RandomSource.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ float Number(const json& v, const std::string& where) {
     return static_cast<float>(d);
 }
 
-Vec2f ReadPoint(const json& v, const std::string& where) {
+Vec2 ReadPoint(const json& v, const std::string& where) {
     if (!v.is_array() || v.size() != 2) throw BadRequest(where + " must be [x, y]");
     return {Number(v[0], where), Number(v[1], where)};
 }
@@ -81,7 +82,7 @@ double Out(float f) {
     return d;
 }
 
-json WritePoint(Vec2f v) { return json::array({Out(v.x), Out(v.y)}); }
+json WritePoint(Vec2 v) { return json::array({Out(v.x), Out(v.y)}); }
 
 json WriteRing(const PointList& pts) {
     json ring = json::array();
@@ -110,22 +111,14 @@ json Slice(const json& request) {
     } else if (mode == "complex") {
         SliceType type = SliceType::Regular;
         if (auto it = request.find("complexSliceType"); it != request.end()) {
-            const std::string name = it->is_string() ? it->get<std::string>() : "";
-            if (name == "Regular")
-                type = SliceType::Regular;
-            else if (name == "SliceHole")
-                type = SliceType::SliceHole;
-            else if (name == "FillSlicedHole")
-                type = SliceType::FillSlicedHole;
-            else
-                throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
+            const std::optional<SliceType> named =
+                it->is_string() ? kSliceTypeNames.Find(it->get<std::string>()) : std::nullopt;
+            if (!named) throw BadRequest("\"complexSliceType\" must be Regular, SliceHole or FillSlicedHole");
+            type = *named;
         }
-        const SliceType saved = ComplexSlicer::complexSliceType;
-        ComplexSlicer::complexSliceType = type;
-        result = ComplexSlicer::Slice(polygon, stroke);
-        ComplexSlicer::complexSliceType = saved;
+        result = ComplexSlicer::Slice(polygon, stroke, {.complexSliceType = type});
     } else if (mode == "point") {
-        const Vec2f point = ReadPoint(Field(request, "point"), "point");
+        const Vec2 point = ReadPoint(Field(request, "point"), "point");
         const float rotation = Number(Field(request, "rotation"), "rotation");
         result = LinearSlicerExtended::SliceFromPoint(polygon, Vector2f(point), rotation);
     } else if (mode == "explode") {
@@ -141,7 +134,7 @@ json Slice(const json& request) {
                 throw BadRequest("\"explosionPieces\" must be an integer from 1 to 256");
             pieces = it->get<int>();
         }
-        SeededRandomSource random(seed);
+        Random random(seed);
         if (auto it = request.find("point"); it != request.end())
             result = LinearSlicerExtended::PointExplode(polygon, Vector2f(ReadPoint(*it, "point")), random,
                                                         pieces);
@@ -167,14 +160,14 @@ json Slice(const json& request) {
 
 json Triangulate(const json& request) {
     PolygonRef polygon = ReadPolygon(request);
-    Vec2f uvScale{1, 1};
+    Vec2 uvScale{1, 1};
     if (auto it = request.find("uvScale"); it != request.end()) uvScale = ReadPoint(*it, "uvScale");
     if (uvScale.x == 0 || uvScale.y == 0) throw BadRequest("\"uvScale\" components must be non-zero");
     LogCapture log;  // fallback notes stay out of the answer
     const MeshData mesh = PolygonTriangulator2D::Triangulate(*polygon, uvScale);
     json vertices = json::array(), uvs = json::array(), triangles = json::array();
     for (const Vec3f& v : mesh.vertices) vertices.push_back(WritePoint({v.x, v.y}));
-    for (const Vec2f& uv : mesh.uv) uvs.push_back(WritePoint(uv));
+    for (const Vec2& uv : mesh.uv) uvs.push_back(WritePoint(uv));
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
         triangles.push_back(json::array({mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]}));
     return {{"vertices", std::move(vertices)}, {"uvs", std::move(uvs)}, {"triangles", std::move(triangles)}};

@@ -12,8 +12,6 @@
 #include "level/LevelManager.h"
 #include "level/SliceCountManager.h"
 
-using engine::Vec2;
-
 namespace {
 constexpr int kFrameLimit = 1200;       // the headless runner's default
 constexpr int kAfterFirstCut = 9 * 60;  // the fail timer's 8 s and a little more

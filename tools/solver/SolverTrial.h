@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/app/App.h"
-#include "engine/scene/Vec2.h"
 
 class LevelRunner;
 

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Vec2.h"
 
 class Random;
 

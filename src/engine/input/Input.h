@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/scene/SceneSystem.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 class b2Body;
 class b2Joint;

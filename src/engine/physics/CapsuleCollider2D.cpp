@@ -8,17 +8,10 @@
 namespace engine {
 
 void CapsuleCollider2D::Load(const JsonValue& s, LoadContext& context) {
-    static constexpr const char* kDirections[] = {"Vertical", "Horizontal"};
     Collider2D::Load(s, context);
-    context.Fields(s, {Field::Vec2("size"), Field::Enum("direction", kDirections)});
+    context.Fields(s, {Field::Vec2("size"), Field::Enum("direction", kCapsuleDirection2DNames.Span())});
     physics_json::ReadVec2(s, "size", size);
-    const JsonValue& d = s["direction"];
-    if (d.IsString()) {
-        if (d.AsString() == "Horizontal") direction = CapsuleDirection2D::Horizontal;
-        if (d.AsString() == "Vertical") direction = CapsuleDirection2D::Vertical;
-    } else if (d.IsNumber()) {
-        direction = d.AsInt() == 1 ? CapsuleDirection2D::Horizontal : CapsuleDirection2D::Vertical;
-    }
+    direction = kCapsuleDirection2DNames.Read(s["direction"], direction);
 }
 
 void CapsuleCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) {

@@ -3,11 +3,13 @@
 // is a circle. Built as a rectangle and two circles.
 // JSON: {"type":"CapsuleCollider2D", "size":[0.5,1], "direction":"Vertical"|"Horizontal", "offset":[0,0]}
 #pragma once
+#include "base/EnumNames.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
+inline constexpr auto kCapsuleDirection2DNames = MakeEnumNames<CapsuleDirection2D>("Vertical", "Horizontal");
 
 class CapsuleCollider2D : public ComponentT<CapsuleCollider2D, Collider2D> {
 public:

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 class b2Body;
 class b2Fixture;

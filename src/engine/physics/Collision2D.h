@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 

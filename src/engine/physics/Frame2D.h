@@ -2,8 +2,8 @@
 #pragma once
 #include <cmath>
 
+#include "base/Vec2.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/JsonValue.h"
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine::physics_json {
 

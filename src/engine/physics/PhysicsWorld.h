@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneSystem.h"
-#include "engine/scene/Vec2.h"
 
 class b2Body;
 class b2Contact;

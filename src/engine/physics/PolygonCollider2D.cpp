@@ -51,13 +51,19 @@ void PolygonCollider2D::Decompose() {
     errorLogged = false;
     PolygonDecomposer::Result r = PolygonDecomposer::Decompose(paths);
     parts = std::move(r.parts);
+    triangles = std::move(r.triangles);
     shapeError = r.ok ? std::string() : r.error;
-    if (!r.ok) parts->clear();
+    if (!r.ok) parts->clear(), triangles->clear();
 }
 
 const std::vector<std::vector<Vec2>>& PolygonCollider2D::GetConvexParts() {
     Decompose();
     return parts;
+}
+
+const std::vector<int>& PolygonCollider2D::GetTriangles() {
+    Decompose();
+    return triangles;
 }
 
 const std::string& PolygonCollider2D::GetShapeError() {

@@ -31,6 +31,10 @@ public:
     const std::vector<std::vector<Vec2>>& GetConvexParts();
     // Why the current paths were refused, empty when they are fine.
     const std::string& GetShapeError();
+    // The filled region as triangles over the paths' points numbered path after path, three per triangle,
+    // counter-clockwise; empty when the paths were refused. Made with the convex parts, so a mesh of the
+    // same paths need not triangulate again.
+    const std::vector<int>& GetTriangles();
 
 protected:
     void BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) override;
@@ -43,6 +47,7 @@ private:
     std::vector<std::vector<Vec2>> paths;
     NotCopied<bool> decomposed{false};
     NotCopied<std::vector<std::vector<Vec2>>> parts;
+    NotCopied<std::vector<int>> triangles;
     NotCopied<std::string> shapeError;
     NotCopied<bool> errorLogged{false};
 };

@@ -6,15 +6,13 @@
 #include <map>
 #include <utility>
 
-#include "triangulate/CdtSweep.h"
+#include "triangulate/FallbackChain.h"
 
 namespace engine {
 
 namespace {
 
-struct P {
-    double x, y;
-};
+using P = Vec2d;
 
 double Cross(P o, P a, P b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -59,13 +57,6 @@ bool PointInRing(P p, const std::vector<P>& r) {
     return in;
 }
 
-std::vector<P> ToRing(const std::vector<Vec2>& path) {
-    std::vector<P> r;
-    r.reserve(path.size());
-    for (Vec2 v : path) r.push_back({v.x, v.y});
-    return r;
-}
-
 // Edges of one ring: non-adjacent edges must not meet, adjacent ones must not fold back.
 bool SelfCrosses(const std::vector<P>& r) {
     const size_t n = r.size();
@@ -94,105 +85,9 @@ bool IsConvexCcw(const std::vector<P>& r) {
     return true;
 }
 
-// Inside or on the triangle abc (counter-clockwise).
-bool InTriangle(P a, P b, P c, P p) {
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-bool SamePoint(P a, P b) { return a.x == b.x && a.y == b.y; }
-
 struct Tri {
     int a, b, c;
 };
-
-// Splices hole (clockwise, indices into pts) into ring (counter-clockwise) through a bridge from the
-// hole's rightmost vertex to a visible ring vertex.
-bool Bridge(const std::vector<P>& pts, std::vector<int>& ring, const std::vector<int>& hole) {
-    size_t mi = 0;
-    for (size_t i = 1; i < hole.size(); ++i) {
-        P p = pts[hole[i]], q = pts[hole[mi]];
-        if (p.x > q.x || (p.x == q.x && p.y > q.y)) mi = i;
-    }
-    P m = pts[hole[mi]];
-    // Nearest ring edge hit by the ray from m towards +x.
-    double bestX = INFINITY;
-    int target = -1;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        size_t j = (i + 1) % ring.size();
-        P a = pts[ring[i]], b = pts[ring[j]];
-        // Flat edges are skipped: the ray meets their ends through the neighbouring edges.
-        if (a.y == b.y || m.y < std::min(a.y, b.y) || m.y > std::max(a.y, b.y)) continue;
-        double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
-        if (x < m.x || x >= bestX) continue;
-        bestX = x;
-        if (a.y == m.y)
-            target = static_cast<int>(i);
-        else if (b.y == m.y)
-            target = static_cast<int>(j);
-        else
-            target = static_cast<int>(a.x > b.x ? i : j);
-    }
-    if (target < 0) return false;
-    P hit{bestX, m.y};
-    P cand = pts[ring[target]];
-    // A reflex ring vertex inside the triangle (m, hit, cand) would block the view: take the one
-    // closest in angle to the ray instead.
-    if (!SamePoint(cand, hit)) {
-        double bestTan = INFINITY;
-        P t0 = m, t1 = hit, t2 = cand;
-        if (Cross(t0, t1, t2) < 0) std::swap(t1, t2);
-        for (size_t i = 0; i < ring.size(); ++i) {
-            P p = pts[ring[i]];
-            P prev = pts[ring[(i + ring.size() - 1) % ring.size()]], next = pts[ring[(i + 1) % ring.size()]];
-            if (static_cast<int>(i) == target || p.x < m.x || SamePoint(p, cand)) continue;
-            if (Cross(prev, p, next) >= 0) continue;  // convex vertices cannot block
-            if (!InTriangle(t0, t1, t2, p)) continue;
-            double tanv = std::fabs(p.y - m.y) / std::max(p.x - m.x, 1e-300);
-            if (tanv < bestTan) {
-                bestTan = tanv;
-                target = static_cast<int>(i);
-            }
-        }
-    }
-    std::vector<int> spliced;
-    spliced.reserve(ring.size() + hole.size() + 2);
-    for (int i = 0; i <= target; ++i) spliced.push_back(ring[i]);
-    for (size_t k = 0; k <= hole.size(); ++k) spliced.push_back(hole[(mi + k) % hole.size()]);
-    spliced.push_back(ring[target]);
-    for (size_t i = target + 1; i < ring.size(); ++i) spliced.push_back(ring[i]);
-    ring.swap(spliced);
-    return true;
-}
-
-// Ear clipping of a (weakly) simple counter-clockwise ring of indices.
-bool EarClip(const std::vector<P>& pts, std::vector<int> ring, std::vector<Tri>& out) {
-    while (ring.size() > 3) {
-        const size_t n = ring.size();
-        size_t ear = n;
-        for (size_t i = 0; i < n && ear == n; ++i) {
-            int ia = ring[(i + n - 1) % n], ib = ring[i], ic = ring[(i + 1) % n];
-            P a = pts[ia], b = pts[ib], c = pts[ic];
-            if (Cross(a, b, c) <= 0) continue;
-            bool blocked = false;
-            for (size_t k = 0; k < n && !blocked; ++k) {
-                P p = pts[ring[k]];
-                if (SamePoint(p, a) || SamePoint(p, b) || SamePoint(p, c)) continue;
-                blocked = InTriangle(a, b, c, p);
-            }
-            if (!blocked) ear = i;
-        }
-        if (ear == n) {
-            // Only flat corners are left somewhere: cut one off to go on.
-            for (size_t i = 0; i < n && ear == n; ++i)
-                if (Cross(pts[ring[(i + n - 1) % n]], pts[ring[i]], pts[ring[(i + 1) % n]]) == 0) ear = i;
-            if (ear == n) return false;
-        }
-        out.push_back({ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]});
-        ring.erase(ring.begin() + static_cast<long>(ear));
-    }
-    if (ring.size() == 3) out.push_back({ring[0], ring[1], ring[2]});
-    return true;
-}
 
 // Greedy Hertel-Mehlhorn: removes shared edges while the union stays convex and small enough.
 std::vector<std::vector<int>> MergeTriangles(const std::vector<P>& pts, const std::vector<Tri>& tris,
@@ -264,7 +159,8 @@ std::string PolygonDecomposer::CheckPath(const std::vector<Vec2>& path) {
               [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     for (size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i] == sorted[i - 1]) return "repeated point";
-    std::vector<P> r = ToRing(path);
+    std::vector<P> r;
+    for (Vec2 v : path) r.push_back(Vec2d(v));
     double area = SignedArea(r);
     double extent = 0;
     for (const P& p : r) extent = std::max({extent, std::fabs(p.x - r[0].x), std::fabs(p.y - r[0].y)});
@@ -273,120 +169,133 @@ std::string PolygonDecomposer::CheckPath(const std::vector<Vec2>& path) {
     return {};
 }
 
-PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths,
-                                                       int maxVertices, Method method) {
-    Result res;
-    maxVertices = std::max(3, maxVertices);
-    std::vector<std::vector<P>> rings;
+std::string PolygonDecomposer::CheckPaths(const std::vector<std::vector<Vec2>>& paths,
+                                          std::vector<Ring>& rings) {
+    rings.clear();
     std::vector<size_t> pathIndex;
+    int first = 0;
     for (size_t i = 0; i < paths.size(); ++i) {
+        const int start = first;
+        first += static_cast<int>(paths[i].size());
         if (paths[i].empty()) continue;
-        if (std::string why = CheckPath(paths[i]); !why.empty()) {
-            res.error = "path " + std::to_string(i) + ": " + why;
-            return res;
-        }
-        rings.push_back(ToRing(paths[i]));
+        if (std::string why = CheckPath(paths[i]); !why.empty())
+            return "path " + std::to_string(i) + ": " + why;
+        Ring ring;
+        for (Vec2 v : paths[i]) ring.points.push_back(Vec2d(v));
+        ring.first = start;
+        rings.push_back(std::move(ring));
         pathIndex.push_back(i);
     }
     // Across paths: no shared points, no touching edges.
     for (size_t i = 0; i < rings.size(); ++i)
         for (size_t j = i + 1; j < rings.size(); ++j)
-            if (RingsMeet(rings[i], rings[j])) {
-                res.error = "paths " + std::to_string(pathIndex[i]) + " and " + std::to_string(pathIndex[j]) +
-                            " cross";
-                return res;
-            }
-    // Even-odd: a ring inside an even number of others is solid, otherwise a hole of its innermost container.
+            if (RingsMeet(rings[i].points, rings[j].points))
+                return "paths " + std::to_string(pathIndex[i]) + " and " + std::to_string(pathIndex[j]) +
+                       " cross";
+    return {};
+}
+
+std::vector<PolygonDecomposer::Group> PolygonDecomposer::GroupEvenOdd(const std::vector<Ring>& rings) {
+    // A ring inside an even number of others is solid, otherwise a hole of its innermost container.
     const size_t n = rings.size();
     std::vector<int> depth(n, 0);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
-            if (i != j && PointInRing(rings[i][0], rings[j])) depth[i]++;
-    std::vector<std::vector<size_t>> holesOf(n);
+            if (i != j && PointInRing(rings[i].points[0], rings[j].points)) depth[i]++;
+    std::vector<Group> groups;
+    std::vector<int> groupOf(n, -1);
+    for (size_t o = 0; o < n; ++o)
+        if (depth[o] % 2 == 0) {
+            groupOf[o] = static_cast<int>(groups.size());
+            groups.push_back({o, {}});
+        }
     for (size_t h = 0; h < n; ++h) {
         if (depth[h] % 2 == 0) continue;
         for (size_t o = 0; o < n; ++o)
-            if (o != h && depth[o] == depth[h] - 1 && PointInRing(rings[h][0], rings[o])) {
-                holesOf[o].push_back(h);
+            if (o != h && depth[o] == depth[h] - 1 && PointInRing(rings[h].points[0], rings[o].points)) {
+                groups[static_cast<size_t>(groupOf[o])].holes.push_back(h);
                 break;
             }
     }
-    for (size_t o = 0; o < n; ++o) {
-        if (depth[o] % 2 != 0) continue;
-        std::vector<P> outline = rings[o];
-        if (SignedArea(outline) < 0) std::reverse(outline.begin(), outline.end());
-        if (holesOf[o].empty() && IsConvexCcw(outline)) {
-            // Convex already: cut into fans of consecutive points around point 0.
-            const size_t m = outline.size();
-            for (size_t start = 1; start + 1 < m; start += static_cast<size_t>(maxVertices) - 2) {
-                std::vector<Vec2> part{{static_cast<float>(outline[0].x), static_cast<float>(outline[0].y)}};
-                for (size_t k = start; k < m && k < start + static_cast<size_t>(maxVertices) - 1; ++k)
-                    part.push_back({static_cast<float>(outline[k].x), static_cast<float>(outline[k].y)});
-                if (part.size() >= 3) res.parts.push_back(std::move(part));
-            }
+    return groups;
+}
+
+PolygonDecomposer::Triangles PolygonDecomposer::TriangulateGroup(const std::vector<Ring>& rings,
+                                                                 const Group& group, Method method) {
+    // Outline counter-clockwise, holes clockwise; source remembers each point's place in the paths.
+    Triangles out;
+    std::vector<std::vector<Vec2d>> chainRings;
+    auto add = [&](const Ring& ring, bool counterClockwise) {
+        std::vector<Vec2d> pts = ring.points;
+        std::vector<int> source(pts.size());
+        for (size_t k = 0; k < pts.size(); ++k) source[k] = ring.first + static_cast<int>(k);
+        if ((SignedArea(pts) < 0) == counterClockwise) {
+            std::reverse(pts.begin(), pts.end());
+            std::reverse(source.begin(), source.end());
+        }
+        out.points.insert(out.points.end(), pts.begin(), pts.end());
+        out.source.insert(out.source.end(), source.begin(), source.end());
+        chainRings.push_back(std::move(pts));
+    };
+    add(rings[group.outline], true);
+    for (size_t h : group.holes) add(rings[h], false);
+    const std::vector<Vec2d>& outline = chainRings[0];
+    if (group.holes.empty() && IsConvexCcw(outline)) {
+        for (int k = 1; k + 1 < static_cast<int>(outline.size()); ++k)
+            out.indices.insert(out.indices.end(), {0, k, k + 1});
+        out.convex = true;
+        return out;
+    }
+    out.indices = tri::Triangulate(chainRings, method == Method::Sweep).triangles;
+    for (size_t t = 0; t + 2 < out.indices.size(); t += 3)
+        if (Cross(out.points[out.indices[t]], out.points[out.indices[t + 1]],
+                  out.points[out.indices[t + 2]]) < 0)
+            std::swap(out.indices[t + 1], out.indices[t + 2]);
+    return out;
+}
+
+std::vector<std::vector<Vec2>> PolygonDecomposer::ConvexFans(const std::vector<Vec2d>& outline,
+                                                             int maxVertices) {
+    // Cut into fans of consecutive points around point 0.
+    std::vector<std::vector<Vec2>> parts;
+    const size_t m = outline.size(), step = static_cast<size_t>(maxVertices) - 2;
+    for (size_t start = 1; start + 1 < m; start += step) {
+        std::vector<Vec2> part{Vec2(outline[0])};
+        for (size_t k = start; k < m && k < start + step + 1; ++k) part.push_back(Vec2(outline[k]));
+        if (part.size() >= 3) parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::vector<Vec2>>& paths,
+                                                       int maxVertices, Method method) {
+    Result res;
+    maxVertices = std::max(3, maxVertices);
+    std::vector<Ring> rings;
+    res.error = CheckPaths(paths, rings);
+    if (!res.error.empty()) return res;
+    for (const Group& group : GroupEvenOdd(rings)) {
+        const Triangles t = TriangulateGroup(rings, group, method);
+        if (t.indices.empty()) {
+            res.error = "cannot be triangulated";
+            res.parts.clear();
+            res.triangles.clear();
+            return res;
+        }
+        for (int i : t.indices) res.triangles.push_back(t.source[static_cast<size_t>(i)]);
+        if (t.convex) {
+            const std::vector<Vec2d> outline(
+                t.points.begin(),
+                t.points.begin() + static_cast<std::ptrdiff_t>(rings[group.outline].points.size()));
+            for (auto& part : ConvexFans(outline, maxVertices)) res.parts.push_back(std::move(part));
             continue;
         }
-        // All points of this group: outline first, then its holes (clockwise).
-        std::vector<P> pts = outline;
-        std::vector<std::vector<int>> holeIdx;
-        for (size_t h : holesOf[o]) {
-            std::vector<P> hole = rings[h];
-            if (SignedArea(hole) > 0) std::reverse(hole.begin(), hole.end());
-            std::vector<int> idx;
-            for (const P& p : hole) {
-                idx.push_back(static_cast<int>(pts.size()));
-                pts.push_back(p);
-            }
-            holeIdx.push_back(std::move(idx));
-        }
         std::vector<Tri> tris;
-        if (method == Method::Sweep) {
-            std::vector<tri::Point> ring0;
-            for (const P& p : outline) ring0.push_back({p.x, p.y});
-            tri::CdtSweep cdt(std::move(ring0));
-            for (const auto& idx : holeIdx) {
-                std::vector<tri::Point> hr;
-                for (int k : idx) hr.push_back({pts[k].x, pts[k].y});
-                cdt.AddHole(std::move(hr));
-            }
-            tri::Result tr = cdt.Triangulate();
-            bool usable = tr.ok;
-            for (const tri::Triangle& t : tr.triangles)
-                if (t.a < 0 || t.b < 0 || t.c < 0 || t.a >= static_cast<int>(pts.size()) ||
-                    t.b >= static_cast<int>(pts.size()) || t.c >= static_cast<int>(pts.size()))
-                    usable = false;
-            if (usable) {
-                for (const tri::Triangle& t : tr.triangles) {
-                    Tri x{t.a, t.b, t.c};
-                    if (Cross(pts[x.a], pts[x.b], pts[x.c]) < 0) std::swap(x.b, x.c);
-                    tris.push_back(x);
-                }
-            }
-        }
-        if (tris.empty()) {
-            std::vector<int> ring;
-            for (size_t k = 0; k < outline.size(); ++k) ring.push_back(static_cast<int>(k));
-            // Bridge holes from the rightmost one inwards so earlier bridges never cross later ones.
-            std::vector<size_t> order(holeIdx.size());
-            for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-            auto maxX = [&](size_t k) {
-                double x = -INFINITY;
-                for (int i : holeIdx[k]) x = std::max(x, pts[i].x);
-                return x;
-            };
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return maxX(a) > maxX(b); });
-            bool ok = true;
-            for (size_t k : order) ok = ok && Bridge(pts, ring, holeIdx[k]);
-            if (!ok || !EarClip(pts, ring, tris)) {
-                res.error = "cannot be triangulated";
-                res.parts.clear();
-                return res;
-            }
-        }
-        for (const std::vector<int>& poly : MergeTriangles(pts, tris, maxVertices)) {
+        for (size_t k = 0; k + 2 < t.indices.size(); k += 3)
+            tris.push_back({t.indices[k], t.indices[k + 1], t.indices[k + 2]});
+        for (const std::vector<int>& poly : MergeTriangles(t.points, tris, maxVertices)) {
             std::vector<Vec2> part;
-            for (int k : poly) part.push_back({static_cast<float>(pts[k].x), static_cast<float>(pts[k].y)});
+            for (int k : poly) part.push_back(Vec2(t.points[static_cast<size_t>(k)]));
             res.parts.push_back(std::move(part));
         }
     }

@@ -1,11 +1,11 @@
 // PolygonDecomposer: checks collider paths and splits them (filled even-odd) into convex parts.
-// Triangulates with the constrained Delaunay sweep, falls back to ear clipping (holes bridged into
-// their outline) when the sweep refuses, then merges triangles greedily into convex parts.
+// Triangulates through the shared chain (triangulate/FallbackChain), then merges triangles greedily into
+// convex parts.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 
@@ -15,6 +15,9 @@ public:
         bool ok = false;
         std::string error;                     // why the paths were refused, empty when ok
         std::vector<std::vector<Vec2>> parts;  // convex, counter-clockwise, at most maxVertices each
+        // The filled region as triangles: indices into the paths' points numbered path after path, three
+        // per triangle, counter-clockwise. Empty when refused.
+        std::vector<int> triangles;
     };
 
     enum class Method { Sweep, EarClipping };  // EarClipping skips the sweep (it is the fallback)
@@ -26,6 +29,29 @@ public:
 
     // The check alone, for one path: empty when fine, otherwise the reason.
     static std::string CheckPath(const std::vector<Vec2>& path);
+
+    // The steps of Decompose.
+    struct Ring {
+        std::vector<Vec2d> points;
+        int first = 0;  // index of its first point among all paths' points
+    };
+    // An even-odd solid ring and the rings that are its holes (indices into the rings).
+    struct Group {
+        size_t outline;
+        std::vector<size_t> holes;
+    };
+    struct Triangles {
+        std::vector<Vec2d> points;  // outline counter-clockwise, then its holes clockwise
+        std::vector<int> source;    // each point's index among all paths' points
+        std::vector<int> indices;   // into points, counter-clockwise, three per triangle
+        bool convex = false;        // a convex outline without holes, fanned from point 0
+    };
+    // Every non-empty path as a ring, or the reason they are refused (rings are then incomplete).
+    static std::string CheckPaths(const std::vector<std::vector<Vec2>>& paths, std::vector<Ring>& rings);
+    static std::vector<Group> GroupEvenOdd(const std::vector<Ring>& rings);
+    static Triangles TriangulateGroup(const std::vector<Ring>& rings, const Group& group, Method method);
+    // A convex counter-clockwise outline cut into fans of at most maxVertices points.
+    static std::vector<std::vector<Vec2>> ConvexFans(const std::vector<Vec2d>& outline, int maxVertices);
 };
 
 }  // namespace engine

@@ -32,18 +32,10 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::Load(const JsonValue& s, LoadContext& context) {
-    static constexpr const char* kBodyTypes[] = {"Dynamic", "Kinematic", "Static"};
-    context.Fields(s, {Field::Enum("bodyType", kBodyTypes), Field::Number("mass"), Field::Bool("useAutoMass"),
-                       Field::Number("gravityScale"), Field::Number("linearDrag"),
+    context.Fields(s, {Field::Enum("bodyType", kRigidbodyType2DNames.Span()), Field::Number("mass"),
+                       Field::Bool("useAutoMass"), Field::Number("gravityScale"), Field::Number("linearDrag"),
                        Field::Number("angularDrag"), Field::Bool("freezeRotation")});
-    const JsonValue& t = s["bodyType"];
-    if (t.IsString()) {
-        if (t.AsString() == "Dynamic") bodyType = RigidbodyType2D::Dynamic;
-        if (t.AsString() == "Kinematic") bodyType = RigidbodyType2D::Kinematic;
-        if (t.AsString() == "Static") bodyType = RigidbodyType2D::Static;
-    } else if (t.IsNumber() && t.AsInt() >= 0 && t.AsInt() <= 2) {
-        bodyType = static_cast<RigidbodyType2D>(t.AsInt());
-    }
+    bodyType = kRigidbodyType2DNames.Read(s["bodyType"], bodyType);
     physics_json::ReadFloat(s, "mass", mass);
     physics_json::ReadBool(s, "useAutoMass", useAutoMass);
     physics_json::ReadFloat(s, "gravityScale", gravityScale);

@@ -12,9 +12,10 @@
 #pragma once
 #include <string_view>
 
+#include "base/EnumNames.h"
+#include "base/Vec2.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 class b2Body;
 
@@ -23,6 +24,8 @@ namespace engine {
 class PhysicsWorld;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+inline constexpr auto kRigidbodyType2DNames =
+    MakeEnumNames<RigidbodyType2D>("Dynamic", "Kinematic", "Static");
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
 class Rigidbody2D : public ComponentT<Rigidbody2D> {

@@ -3,7 +3,7 @@
 // Screen pixels have the origin at the top left, y down; canvas pixels are those of the
 // 1080 x 1920 reference, origin top left, y down (what Input holds).
 #pragma once
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 

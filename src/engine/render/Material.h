@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
-#include "engine/scene/Vec2.h"
 #include "engine/scene/Vec3.h"
 
 namespace engine {

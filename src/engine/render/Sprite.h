@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Vec2.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

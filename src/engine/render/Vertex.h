@@ -1,7 +1,7 @@
 // Vertex and DrawKey: what every drawn thing is made of and where it goes in the draw order.
 #pragma once
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 

@@ -12,9 +12,9 @@
 #pragma once
 #include <vector>
 
+#include "base/Vec2.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneSystem.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

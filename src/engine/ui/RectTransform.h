@@ -5,8 +5,8 @@
 // JSON:
 // {"type":"RectTransform","size":[200,80],"pivot":[0.5,0.5],"anchorMin":[0.5,0.5],"anchorMax":[0.5,0.5]}
 #pragma once
+#include "base/Vec2.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 
 namespace engine {
 

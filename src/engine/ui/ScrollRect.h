@@ -7,9 +7,9 @@
 #pragma once
 #include <string>
 
+#include "base/Vec2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Vec2.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Vec2.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Vec2.h"
 #include "engine/scene/Vec3.h"
 
 namespace engine {

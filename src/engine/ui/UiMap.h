@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/JsonValue.h"
-#include "engine/scene/Vec2.h"
+#include "base/Vec2.h"
 
 namespace engine {
 

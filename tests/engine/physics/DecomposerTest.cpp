@@ -3,21 +3,13 @@
 
 #include <cmath>
 
+#include "PhysicsFixture.h"
 #include "engine/physics/PolygonDecomposer.h"
 
 namespace {
 
 using engine::PolygonDecomposer;
-using engine::Vec2;
-
-double Area(const std::vector<Vec2>& r) {
-    double s = 0;
-    for (size_t i = 0; i < r.size(); ++i) {
-        Vec2 a = r[i], b = r[(i + 1) % r.size()];
-        s += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
-    }
-    return s / 2;
-}
+using physics_test::Area;
 
 std::vector<Vec2> Circle(int n, float r, Vec2 c = {}) {
     std::vector<Vec2> out;

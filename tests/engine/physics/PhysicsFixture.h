@@ -18,6 +18,16 @@
 
 namespace physics_test {
 
+// Shoelace area of a ring, positive counter-clockwise.
+inline double Area(const std::vector<Vec2>& r) {
+    double s = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        Vec2 a = r[i], b = r[(i + 1) % r.size()];
+        s += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+    }
+    return s / 2;
+}
+
 using namespace engine;
 
 // Records every contact callback its object receives, with the physics step it came in.

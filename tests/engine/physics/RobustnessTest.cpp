@@ -10,15 +10,6 @@
 namespace physics_test {
 namespace {
 
-double Area(const std::vector<Vec2>& r) {
-    double s = 0;
-    for (size_t i = 0; i < r.size(); ++i) {
-        Vec2 a = r[i], b = r[(i + 1) % r.size()];
-        s += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
-    }
-    return s / 2;
-}
-
 // A star-shaped ring about c: simple whatever the radii.
 std::vector<Vec2> RandomRing(std::mt19937& rng, Vec2 c, float scale, int n, float spread) {
     std::uniform_real_distribution<float> u(0, 1);

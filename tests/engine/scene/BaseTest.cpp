@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "base/EnumNames.h"
 #include "base/JsonValue.h"
 #include "base/Random.h"
 #include "engine/app/AppOptions.h"
@@ -25,6 +26,17 @@ TEST(RandomTest, IntegersExcludeTheUpperBoundFloatsIncludeBoth) {
     }
     Random a(7), b(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU64(), b.NextU64()) << "a seed fixes every draw";
+}
+
+TEST(EnumNamesTest, ReadsNamesAndNumbersAndFallsBackOnAnythingElse) {
+    enum class Kind { A, B, C };
+    constexpr auto names = MakeEnumNames<Kind>("A", "B", "C");
+    for (Kind k : {Kind::A, Kind::B, Kind::C})
+        EXPECT_EQ(names.Read(JsonValue(std::string(names.Name(k))), Kind::A), k) << "written names read back";
+    EXPECT_EQ(names.Read(JsonValue(2), Kind::A), Kind::C);
+    for (const JsonValue& bad : {JsonValue(3), JsonValue(-1), JsonValue("c"), JsonValue(true), JsonValue()})
+        EXPECT_EQ(names.Read(bad, Kind::B), Kind::B);
+    EXPECT_EQ(names.Name(static_cast<Kind>(7)), "");
 }
 
 TEST(JsonTest, ParsesAndDumpsRoundTrip) {
