@@ -59,6 +59,7 @@ void UIEvent::LotteryBtn_OnClick() {
 void UIEvent::InitLotteryPanel() {
     Widgets& w = W();
     ++*lotteryRound;
+    *chestsOpening = 0;
     HideGetMoreThreeBtn();
     if (m->goldManager) SetText(w.goldText_L, std::to_string(m->goldManager->GetGold()));
     for (size_t i = 0; i < w.goldContentList.size(); ++i) {
@@ -126,6 +127,7 @@ void UIEvent::LotteryAnim(int boxIndex, int goldOrSkin, int resultCount) {
     result->SetActive(true);
     text->SetText("+0");
     const int round = *lotteryRound;
+    ++*chestsOpening;
     tw->Sequence()
         .Append(tw->Rotate(boxNode, {0, 360, 0}, 0.5f, engine::RotateMode::Add))
         .AppendCallback([this, tw, boxNode, boxImg, skin, gold, text, coins, isSkin, resultCount, round] {
@@ -143,7 +145,7 @@ void UIEvent::LotteryAnim(int boxIndex, int goldOrSkin, int resultCount) {
                 skin->SetNativeSize();
             }
             Activate(skin, true);
-            if (round == *lotteryRound) JudgeIsUseAllKeys();
+            ChestOpened(round);
             StarsManager* stars = m->starsManager;
             if (stars && resultCount == stars->GetStarRewardSkinIndex()) {
                 // The bar keeps its stars and offers another skin.
@@ -207,15 +209,25 @@ void UIEvent::AddGoldAnim(GameObject* gold, engine::Text* goldText, int resultCo
 void UIEvent::CountGoldUp(int round) {
     engine::Text* display = W().goldText_L;
     engine::TweenSystem* tw = engine::TweenSystem::Of(*this);
-    if (!display || !tw || !m->goldManager) return;
+    if (!display || !tw || !m->goldManager) {
+        ChestOpened(round);
+        return;
+    }
     const int balance = m->goldManager->GetGold();
     tw->Value(static_cast<float>(ShownNumber(display)), static_cast<float>(balance), 0.5f,
               [display](float v) { display->SetText(std::to_string(static_cast<int>(std::floor(v)))); })
         .SetTarget(display)
         .OnComplete([this, display, balance, round] {
             display->SetText(std::to_string(balance));
-            if (round == *lotteryRound) JudgeIsUseAllKeys();
+            ChestOpened(round);
         });
+}
+
+void UIEvent::ChestOpened(int round) {
+    if (round != *lotteryRound) return;
+    if (*chestsOpening > 0) --*chestsOpening;
+    // With several chests opening at once, the three-more offer waits for the last of them.
+    if (*chestsOpening == 0) JudgeIsUseAllKeys();
 }
 
 void UIEvent::JudgeIsUseAllKeys() {

@@ -261,6 +261,8 @@ private:
     // The gold display of the lottery counts from what it shows to the balance, then the keys
     // are judged.
     void CountGoldUp(int round);
+    // One chest's opening is over.
+    void ChestOpened(int round);
     void HoldInput(bool hold);
 
     engine::NotCopied<Widgets> widgets;
@@ -283,4 +285,6 @@ private:
     engine::NotCopied<bool> rewardBoxOpen{false};
     // Counts lottery openings: a delayed step of an earlier lottery leaves the next one alone.
     engine::NotCopied<int> lotteryRound{0};
+    // Chests of this lottery still spinning or counting: the keys are judged when the last ends.
+    engine::NotCopied<int> chestsOpening{0};
 };
