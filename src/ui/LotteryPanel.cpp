@@ -37,6 +37,13 @@ int ShownNumber(engine::Text* t) {
     return n;
 }
 
+// "+120": the prize text under an opened chest.
+std::string Plus(int amount) {
+    std::string s(1, '+');
+    s += std::to_string(amount);
+    return s;
+}
+
 void ShakeKeys(engine::TweenSystem* tw, GameObject* keyRow) {
     if (tw && keyRow) tw->ShakeScale(keyRow, 0.5f, 0.2f, 4, 20, true);
 }
@@ -50,6 +57,8 @@ void UIEvent::LotteryBtn_OnClick() {
     *lotteryOpen = true;
     PanelActiveAnim(w.lotteryPanel, true, [this] {
         Widgets& v = W();
+        // Covered by the opaque lottery: not drawn under it (it costs as much as the lottery).
+        SetSucceedPanelActive(false);
         Activate(v.lotteryBtn, false);
         SetAlpha(ImageOf(v.lotteryBtn), 0);
         ShakeKeys(engine::TweenSystem::Of(*this), v.keyContent_L);
@@ -161,11 +170,10 @@ void UIEvent::AddGoldAnim(GameObject* gold, engine::Text* goldText, int resultCo
     engine::TweenSystem* tw = engine::TweenSystem::Of(*this);
     const engine::Vec3 p = gold->transform.GetPosition();
     gold->SetActive(true);
-    tw->Value(
-          0, static_cast<float>(resultCount), 0.5f,
-          [goldText](float v) { goldText->SetText("+" + std::to_string(static_cast<int>(std::floor(v)))); })
+    tw->Value(0, static_cast<float>(resultCount), 0.5f,
+              [goldText](float v) { goldText->SetText(Plus(static_cast<int>(std::floor(v)))); })
         .SetTarget(goldText)
-        .OnComplete([goldText, resultCount] { goldText->SetText("+" + std::to_string(resultCount)); });
+        .OnComplete([goldText, resultCount] { goldText->SetText(Plus(resultCount)); });
     PlayEffect("Gold1");
     tw->Delay(
         0.3f, [this] { PlayEffect("Gold2"); }, this);
@@ -291,5 +299,6 @@ void UIEvent::NoThanksBtn_L_OnClick() {
     if (!*lotteryOpen) return;
     *lotteryOpen = false;
     InitKeyContent_Succ(KeysHeld());
+    SetSucceedPanelActive(true);
     PanelActiveAnim(W().lotteryPanel, false, [this] { FadeInButton(W().nextLevelBtn); });
 }
