@@ -139,25 +139,28 @@ void DrawnFrame(engine::App& app) {
     if (auto* r = app.GetScene().GetService<engine::Renderer>()) r->Rasterize();
 }
 
-void BM_IdleMenuFrame(benchmark::State& state) {
+// The game past its loading screen, or nullptr (the run skipped) when the scene does not load.
+std::unique_ptr<engine::App> PastLoading(benchmark::State& state) {
     auto app = NewApp();
     if (!app) {
         state.SkipWithError("the main scene does not load");
-        return;
+        return nullptr;
     }
-    for (int f = 0; f < 300; ++f) app->StepFrame();  // past the loading screen
+    for (int f = 0; f < 300; ++f) app->StepFrame();
+    return app;
+}
+
+void BM_IdleMenuFrame(benchmark::State& state) {
+    auto app = PastLoading(state);
+    if (!app) return;
     Show(app->GetScene(), {"EntrancePanel"});
     for (auto _ : state) DrawnFrame(*app);
 }
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame(benchmark::State& state) {
-    auto app = NewApp();
-    if (!app) {
-        state.SkipWithError("the main scene does not load");
-        return;
-    }
-    for (int f = 0; f < 300; ++f) app->StepFrame();
+    auto app = PastLoading(state);
+    if (!app) return;
     if (LevelManager* lm = LevelManager::GetInstance()) lm->CreateLevel(false);
     Show(app->GetScene(), {"PlayInterfacePanel"});
     if (!state.range(0)) {
@@ -172,12 +175,8 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)->ArgName("ui")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LotteryCoinsFrame(benchmark::State& state) {
-    auto app = NewApp();
-    if (!app) {
-        state.SkipWithError("the main scene does not load");
-        return;
-    }
-    for (int f = 0; f < 300; ++f) app->StepFrame();
+    auto app = PastLoading(state);
+    if (!app) return;
     // The level-complete panel is off while the opaque lottery covers it, as in the game.
     Show(app->GetScene(), {"LotteryPanel"});
     UIEvent* ui = app->GetScene().FindComponent<UIEvent>();
