@@ -277,7 +277,7 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
         for (const SolverResult& r : wins) across |= r.stars == stars && r.firstCutAcross >= kAcross;
         std::vector<const SolverResult*> candidates;
         for (const SolverResult& r : wins)
-            if (r.stars == stars && (!across || r.firstCutAcross >= kAcross) && candidates.size() < 4)
+            if (r.stars == stars && (!across || r.firstCutAcross >= kAcross) && candidates.size() < 8)
                 candidates.push_back(&r);
         if (candidates.empty()) continue;
         SolverResult top = *candidates[0];
@@ -297,7 +297,7 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
         const bool best = chosenShare < 0;
         // The top star count gets the climbing time; lower ones are only measured.
         int tries = 0;
-        while (best && Now() < until && topShare < 0.95 && tries < 60) {
+        while (best && Now() < until && topShare < 0.95 && tries < 400) {
             ++tries;
             std::vector<SolverStroke> next =
                 (tries % 3 == 1 && !centred.empty()) ? centred : Mutate(top, rng());
