@@ -110,9 +110,6 @@ class Level:
         self.children.append({"name": name, "position": [px(X(at[0])), px(Y(at[1]))],
                               "components": [{"type": "BoxCollider2D", "size": [px(L(size[0])), px(L(size[1]))], "isTrigger": True}]})
 
-    def raw(self, obj):
-        self.children.append(obj)
-
     # --- points ----------------------------------------------------------------------------------
     def start(self, x, surface, left=False):
         """The lead stands on `surface` at x (its feet on it), facing right or left."""
@@ -182,6 +179,10 @@ class Level:
             self.outlines.append([(p[0] + pos[0], p[1] + pos[1]) for p in obj["components"][1]["paths"][0]])
         self.plank = {"name": "planks", "children": kids}
         self.plank_at = (0, 0)
+
+    def hint(self, a, b):
+        """The designer's own cut (design units), shown until the level has a stored solution."""
+        self.tip_line((X(a[0]), Y(a[1])), (X(b[0]), Y(b[1])))
 
     def tip_line(self, a, b):
         """The hint: the first cut of a known solution, screen world units from a to b. Only the

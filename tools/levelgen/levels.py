@@ -30,7 +30,7 @@ def bridge():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.0, 1.2), rect(3.8, 0.3))
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.6, 2.0), (-1.6, 0.4))
+    lv.hint((-1.6, 2.0), (-1.6, 0.4))
     return lv
 
 
@@ -44,7 +44,7 @@ def drop():
     lv.start(-2.9, 0.5)
     lv.set_plank((-0.55, 0.35), rect(3.5, 0.3))
     lv.end(0.5, -2.5)
-    lv.tip_line((-0.8, 1.6), (-0.8, -0.2))
+    lv.hint((-0.8, 1.6), (-0.8, -0.2))
     return lv
 
 
@@ -58,7 +58,7 @@ def ramp():
     lv.start(-2.9, 1.0)
     lv.set_plank((0.2, 0.85), rect(5.2, 0.3))
     lv.end(2.8, -3.0)
-    lv.tip_line((-1.0, 2.0), (-1.0, 0.2))
+    lv.hint((-1.0, 2.0), (-1.0, 0.2))
     return lv
 
 
@@ -71,7 +71,7 @@ def wedge():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.0, 1.6), rect(2.6, 1.4), sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.4, 2.4), (1.4, 0.8))
+    lv.hint((-1.4, 2.4), (1.4, 0.8))
     return lv
 
 
@@ -84,7 +84,7 @@ def pusher():
     lv.start(-2.9, -1.5)
     lv.set_plank((-1.0, 0.6), rect(0.4, 3.4), rotate=-20)
     lv.end(2.9, -1.5)
-    lv.tip_line((-1.8, 0.0), (0.2, 0.6))
+    lv.hint((-1.8, 0.0), (0.2, 0.6))
     return lv
 
 
@@ -99,7 +99,7 @@ def fill():
     lv.start(-2.9, -1.5)
     lv.set_plank((0.0, 0.3), rect(1.7, 1.6), sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.5)
-    lv.tip_line((-1.2, 1.0), (1.2, 1.0))
+    lv.hint((-1.2, 1.0), (1.2, 1.0))
     return lv
 
 
@@ -111,7 +111,7 @@ def domino():
     lv.start(-2.9, -1.5)
     lv.set_plank((-1.35, 0.5), rect(0.5, 3.7), rotate=-6)
     lv.end(2.9, -1.5)
-    lv.tip_line((-2.0, 2.1), (-0.6, 1.9))
+    lv.hint((-2.0, 2.1), (-0.6, 1.9))
     return lv
 
 
@@ -128,7 +128,7 @@ def one_stroke():
     lv.start(-3.1, -1.0)
     lv.set_planks([((-1.9, 0.0), rect(1.9, 0.3)), ((1.5, 1.0), rect(1.9, 0.3))])
     lv.end(3.0, -1.0)
-    lv.tip_line((-4.0, 0.2), (3.6, 2.6))
+    lv.hint((-4.0, 0.2), (3.6, 2.6))
     return lv
 
 
@@ -139,18 +139,18 @@ def post():
     lv.start(-2.9, -1.5)
     lv.set_plank((0.0, -0.5), rect(0.35, 2.0))
     lv.end(2.9, -1.5)
-    lv.tip_line((-0.6, -1.35), (0.6, -1.3))
+    lv.hint((-0.6, -1.35), (0.6, -1.3))
     return lv
 
 
 @level
 def holes():
     lv = Level("holes: the plank breaks where its holes are; keep the long part whole")
-    notch_gap(lv, -1.7, 1.3, -1.0, shoulder=0.6)
+    notch_gap(lv, -1.7, 1.3, -1.0, shoulder=0.85)
     lv.start(-2.95, -1.0)
     lv.set_plank((0.2, 1.0), rect(4.8, 0.6), holes=[circle(0.18, -1.5, 0), circle(0.18, 0.8, 0), circle(0.18, 1.8, 0)])
     lv.end(2.95, -1.0)
-    lv.tip_line((2.0, 2.2), (2.0, 0.6))
+    lv.hint((2.0, 2.2), (2.0, 0.6))
     return lv
 
 
@@ -164,7 +164,7 @@ def special_lift():
     lv.start(-2.9, -3.0)
     lv.set_plank((1.75, -0.8), rect(0.9, 0.3), rotate=-20)
     lv.end(2.9, -1.6)
-    lv.tip_line((0.1, 2.0), (0.1, 0.0))
+    lv.hint((0.1, 2.0), (0.1, 0.0))
     return lv
 
 
@@ -173,12 +173,11 @@ def instant_ride():
     lv = Level("instant start: the lead rides its own plank down to the deck")
     lv.boardwalk(-5.4, -2.2, 1.0)
     lv.ground(-2.2, -1.6, 0.7)  # the plank's end lies flush in this notch
-    lv.ground(-1.6, 0.8, -3.2)
-    lv.boardwalk(0.8, 5.4, -3.2)
+    lv.boardwalk(1.6, 5.4, -3.2)
     lv.start(-2.7, 1.0)
     lv.set_plank((0.0, 0.85), rect(4.4, 0.3))
     lv.end(2.9, -3.2)
-    lv.tip_line((0.4, 2.0), (0.4, 0.3))
+    lv.hint((0.4, 2.0), (0.4, 0.3))
     return lv
 
 
@@ -191,7 +190,7 @@ def two_pushers():
     lv.start(-3.0, -2.0)
     lv.set_plank((-1.4, 0.4), rect(0.4, 4.2), rotate=-30)
     lv.end(3.0, -2.0)
-    lv.tip_line((-3.6, 0.9), (-1.6, 0.9))
+    lv.hint((-3.6, 0.9), (-1.6, 0.9))
     return lv
 
 
@@ -208,7 +207,7 @@ def two_gaps():
     lv.start(-3.05, -1.0)
     lv.set_plank((0.0, 1.0), rect(5.4, 0.3))
     lv.end(3.05, -1.0)
-    lv.tip_line((0.0, 1.8), (0.0, 0.2))
+    lv.hint((0.0, 1.8), (0.0, 0.2))
     return lv
 
 
@@ -222,7 +221,7 @@ def l_fill():
     lv.set_plank((-0.3, 1.6), [[-1.2, -1.2], [0.6, -1.2], [0.6, 1.2], [0.0, 1.2], [0.0, -0.6], [-1.2, -0.6]],
                  sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.6, -0.1), (1.0, 0.0))
+    lv.hint((-1.6, -0.1), (1.0, 0.0))
     return lv
 
 
@@ -238,7 +237,7 @@ def special_platform():
     lv.start(-2.9, -1.5)
     lv.set_plank((0.0, 1.8), rect(3.0, 0.3))
     lv.end(2.9, -1.5)
-    lv.tip_line((0.6, 2.6), (0.6, 1.0))
+    lv.hint((0.6, 2.6), (0.6, 1.0))
     return lv
 
 
@@ -250,7 +249,7 @@ def domino_back():
     lv.start(-2.9, -1.5)
     lv.set_plank((1.6, 0.4), rect(0.45, 3.6), rotate=10)
     lv.end(3.0, -1.5)
-    lv.tip_line((1.0, 2.2), (2.4, 2.0))
+    lv.hint((1.0, 2.2), (2.4, 2.0))
     return lv
 
 
@@ -265,7 +264,7 @@ def two_pits():
     lv.start(-3.0, -1.0)
     lv.set_plank((0.0, 1.4), rect(4.2, 0.8))
     lv.end(3.0, -1.0)
-    lv.tip_line((-1.0, 2.2), (-1.0, 0.6))
+    lv.hint((-1.0, 2.2), (-1.0, 0.6))
     return lv
 
 
@@ -282,7 +281,7 @@ def three_gaps():
     lv.start(-3.05, -1.0)
     lv.set_plank((0.0, 1.2), rect(6.4, 0.3))
     lv.end(3.05, -1.0)
-    lv.tip_line((-2.6, 2.0), (-2.6, 0.4))
+    lv.hint((-2.6, 2.0), (-2.6, 0.4))
     return lv
 
 @level
@@ -296,7 +295,7 @@ def push_and_bridge():
     lv.start(-3.1, -1.0)
     lv.set_plank((-0.6, 1.6), [[-2.3, -0.15], [1.9, -0.15], [1.9, 0.15], [-2.0, 0.15], [-2.0, 1.6], [-2.3, 1.6]])
     lv.end(3.0, -1.0)
-    lv.tip_line((-2.0, 2.0), (-2.0, 1.0))
+    lv.hint((-2.0, 2.0), (-2.0, 1.0))
     return lv
 
 
@@ -309,7 +308,7 @@ def holed_shaft():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.0, 1.0), rect(2.0, 1.75), holes=[circle(0.25, -0.45, 0.35), circle(0.25, 0.45, -0.35)])
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.4, 1.7), (1.4, 1.7))
+    lv.hint((-1.4, 1.7), (1.4, 1.7))
     return lv
 
 
@@ -324,7 +323,7 @@ def triangle():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.2, 1.4), [[-1.6, -0.8], [1.6, -0.8], [0.0, 1.0]], sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.8, -0.2), (1.8, 0.0))
+    lv.hint((-1.8, -0.2), (1.8, 0.0))
     return lv
 
 
@@ -337,7 +336,7 @@ def uphill():
     lv.start(-2.9, -3.0)
     lv.set_plank((0.6, 0.2), rect(0.35, 3.4), rotate=-35)
     lv.end(2.9, -1.4)
-    lv.tip_line((-0.6, 0.7), (1.4, 1.1))
+    lv.hint((-0.6, 0.7), (1.4, 1.1))
     return lv
 
 
@@ -350,7 +349,7 @@ def valley():
     lv.start(-2.9, 0.0)
     lv.set_plank((0.0, 1.6), rect(5.0, 0.3))
     lv.end(2.9, -1.8)
-    lv.tip_line((-2.4, 2.4), (-2.4, 0.8))
+    lv.hint((-2.4, 2.4), (-2.4, 0.8))
     return lv
 
 
@@ -361,7 +360,7 @@ def slanted():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.0, 1.3), rect(4.4, 0.3), rotate=25)
     lv.end(2.9, -1.0)
-    lv.tip_line((-1.2, 2.2), (-0.2, 0.0))
+    lv.hint((-1.2, 2.2), (-0.2, 0.0))
     return lv
 
 
@@ -372,7 +371,7 @@ def tee():
     lv.start(-2.9, -1.0)
     lv.set_plank((0.0, 1.4), [[-0.2, -1.6], [0.2, -1.6], [0.2, 0.0], [2.3, 0.0], [2.3, 0.3], [-2.3, 0.3], [-2.3, 0.0], [-0.2, 0.0]])
     lv.end(2.9, -1.0)
-    lv.tip_line((-0.8, -0.2), (0.8, -0.2))
+    lv.hint((-0.8, -0.2), (0.8, -0.2))
     return lv
 
 
@@ -385,7 +384,7 @@ def launch():
     lv.start(-2.95, 0.0)
     lv.set_plank((-0.3, -0.15), rect(4.6, 0.3))
     lv.end(2.9, -1.2)
-    lv.tip_line((0.8, 1.0), (0.8, -0.6))
+    lv.hint((0.8, 1.0), (0.8, -0.6))
     return lv
 
 
@@ -399,7 +398,7 @@ def seesaw():
     lv.start(-2.9, 0.4)
     lv.set_plank((0.3, 0.25), rect(5.4, 0.3))
     lv.end(2.9, -1.6)
-    lv.tip_line((-2.0, 1.4), (-2.0, -0.3))
+    lv.hint((-2.0, 1.4), (-2.0, -0.3))
     return lv
 
 
@@ -416,7 +415,7 @@ def gauntlet():
     lv.start(-3.1, -0.5)
     lv.set_plank((-0.2, 2.0), rect(5.6, 0.35))
     lv.end(3.0, -0.5)
-    lv.tip_line((-3.2, 2.8), (-3.2, 1.2))
+    lv.hint((-3.2, 2.8), (-3.2, 1.2))
     return lv
 
 
@@ -433,7 +432,7 @@ def holed_beam():
     lv.start(-3.1, -1.0)
     lv.set_plank((-0.3, 1.4), rect(6.0, 0.5), holes=[circle(0.15, -1.9, 0), circle(0.15, -0.1, 0), circle(0.15, 1.5, 0)])
     lv.end(3.05, -1.0)
-    lv.tip_line((-0.6, 2.2), (-0.6, 0.6))
+    lv.hint((-0.6, 2.2), (-0.6, 0.6))
     return lv
 
 
