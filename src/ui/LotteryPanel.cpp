@@ -20,6 +20,15 @@
 #include "ui/UIEvent.h"
 #include "ui/UiWidgets.h"
 
+namespace {
+// "+120"; built by append: GCC 12 at -O3 misreads `"+" + std::to_string(n)` as an overlapping copy.
+std::string PlusCount(int n) {
+    std::string s = "+";
+    s += std::to_string(n);
+    return s;
+}
+}  // namespace
+
 using engine::GameObject;
 using namespace ui_widgets;
 
@@ -35,13 +44,6 @@ int ShownNumber(engine::Text* t) {
     int n = 0;
     if (t) std::from_chars(t->GetText().data(), t->GetText().data() + t->GetText().size(), n);
     return n;
-}
-
-// "+120": the prize text under an opened chest.
-std::string Plus(int amount) {
-    std::string s(1, '+');
-    s += std::to_string(amount);
-    return s;
 }
 
 void ShakeKeys(engine::TweenSystem* tw, GameObject* keyRow) {
@@ -171,9 +173,9 @@ void UIEvent::AddGoldAnim(GameObject* gold, engine::Text* goldText, int resultCo
     const engine::Vec3 p = gold->transform.GetPosition();
     gold->SetActive(true);
     tw->Value(0, static_cast<float>(resultCount), 0.5f,
-              [goldText](float v) { goldText->SetText(Plus(static_cast<int>(std::floor(v)))); })
+              [goldText](float v) { goldText->SetText(PlusCount(static_cast<int>(std::floor(v)))); })
         .SetTarget(goldText)
-        .OnComplete([goldText, resultCount] { goldText->SetText(Plus(resultCount)); });
+        .OnComplete([goldText, resultCount] { goldText->SetText(PlusCount(resultCount)); });
     PlayEffect("Gold1");
     tw->Delay(
         0.3f, [this] { PlayEffect("Gold2"); }, this);
