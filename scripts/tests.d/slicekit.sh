@@ -44,7 +44,7 @@ for bad in 'not json' '{"polygon":{"outline":[[0,"x"]]},"mode":"linear"}' '[1,2]
   grep -q '^{"error":' <<<"$out" || fail "malformed request answer: $out"
 done
 # Requests beyond the limits: exit 2 with an answer, and nothing read past the limit.
-python3 -c "print('['*300 + ']'*300)" >"$tmp"
+printf '[%.0s' {1..300} >"$tmp"
 for input in "slice $tmp" "slice /dev/zero"; do
   set +e
   out=$(timeout 60 "$bin" $input 2>/dev/null)

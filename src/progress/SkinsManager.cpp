@@ -7,6 +7,7 @@
 #include "core/GameStartup.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "progress/GoldManager.h"
 #include "progress/SavedValues.h"
 
 void SkinsManager::Awake() {
@@ -84,10 +85,14 @@ void SkinsManager::InitSkin() {
 
     unlockGold = SavedValues::ReadInt(store, "UnlockGold").value_or(500);
     // Prices only ever grow from 500; a lower one (a negative price would even pay the player) loads
-    // as the first price.
+    // as the first price, and one above any balance as the highest balance.
     if (unlockGold < 500) {
         SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 低于 500，按 500 处理");
         unlockGold = 500;
+    } else if (unlockGold > GoldManager::kMaxGold) {
+        SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 超出范围，按 " +
+                                                 std::to_string(GoldManager::kMaxGold) + " 处理");
+        unlockGold = GoldManager::kMaxGold;
     }
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 
@@ -101,7 +106,7 @@ const engine::GameObject* SkinsManager::GetNowUsedSkin() const {
 }
 
 void SkinsManager::AddUnlockGold() {
-    unlockGold += 1000;
+    unlockGold = GoldManager::SaturatingAdd(unlockGold, 1000, 500, GoldManager::kMaxGold);
     SavedValues::Store(this).SetInt("UnlockGold", unlockGold);
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 }

@@ -349,6 +349,23 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
              EXPECT_EQ(Stars().GetAllStarCount(), 4);
          }},
         {"price below the first", {{"UnlockGold", -1500}}, [] { EXPECT_EQ(Skins().GetUnlockGold(), 500); }},
+        {"price beyond any balance",
+         {{"UnlockGold", INT32_MAX}},
+         [] {
+             EXPECT_EQ(Skins().GetUnlockGold(), GoldManager::kMaxGold);
+             Skins().AddUnlockGold();
+             EXPECT_EQ(Skins().GetUnlockGold(), GoldManager::kMaxGold) << "saturates";
+         }},
+        {"gold negative", {{"GoldCount", -100}}, [] { EXPECT_EQ(Gold().GetGold(), 0); }},
+        {"gold beyond the highest balance",
+         {{"GoldCount", INT32_MAX}},
+         [] {
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold);
+             Gold().AddGold(INT32_MAX);
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold) << "saturates";
+             Gold().SubGold(INT32_MIN);
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold);
+         }},
         {"stars wrong kind",
          {{"StarsList", 3}},
          [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},
