@@ -71,8 +71,8 @@ void SkinsManager::InitSkin() {
         std::string why;
         skinsList = RepairStates(SavedValues::ParseList(*text, "SkinsList"), changed, why);
         if (changed)
-            SavedValues::LogDamage("SkinsList",
-                                   "\"" + *text + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
+            SavedValues::LogDamage(
+                "SkinsList", "\"" + Log::Clip(*text) + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
     } else {
         skinsList = {2, 0, 0, 0, 0, 0};
     }

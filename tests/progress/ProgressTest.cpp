@@ -366,6 +366,17 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
              Gold().SubGold(INT32_MIN);
              EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold);
          }},
+        {"stars longer than the levels",
+         {{"StarsList",
+           [] {
+               std::string l = "1";
+               for (int i = 0; i < 1000000; ++i) l += ",2";
+               return l;
+           }()}},
+         [] { EXPECT_EQ(Stars().GetStarsList().size(), 30u); }},
+        {"skins list of 4 MB",
+         {{"SkinsList", std::string(4 << 20, 'x')}},
+         [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "2,0,0,0,0,0"); }},
         {"stars wrong kind",
          {{"StarsList", 3}},
          [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},
@@ -378,6 +389,8 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
         Log::SetQuiet(false);
         c.check();
         EXPECT_TRUE(cap.Contains("存档值损坏")) << "a damaged value is logged";
+        EXPECT_LE(cap.Count("存档值损坏"), 3u) << "a few lines, however large the value";
+        for (const auto& line : cap.Lines()) EXPECT_LT(line.text.size(), 600u) << "values are clipped";
         for (const auto& [k, v] : c.stored) {
             EXPECT_EQ(store->GetKind(k), std::holds_alternative<int32_t>(v)
                                              ? engine::PrefsStore::Kind::Int

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "base/EnumNames.h"
 #include "base/JsonValue.h"
+#include "base/Log.h"
 #include "base/Random.h"
 #include "base/TextFile.h"
 #include "engine/app/AppOptions.h"
@@ -72,6 +74,56 @@ TEST(JsonTest, NestingIsBoundedAndDeepTreesDieWithoutRecursion) {
         deep = std::move(outer);
     }
     EXPECT_EQ(deep.Size(), 1u);
+}
+
+// The file sink shows what a reader of the log sees.
+TEST(LogTest, RepeatedLinesAreWrittenOnceThenCounted) {
+    const std::string file = testing::TempDir() + "pf-log-repeats.txt";
+    std::remove(file.c_str());
+    ASSERT_TRUE(Log::SetFile(file));
+    Log::SetQuiet(true);
+    LogCapture capture;
+    for (int i = 0; i < 215; ++i) {
+        Log::Error("prefs: writing \"GoldCount\" failed: database or disk is full");
+        if (i % 100 == 0) Log::Error("prefs: writing \"NowLevel\" failed: database or disk is full");
+    }
+    Log::Info("a line of its own");
+    Log::FlushRepeats();
+    Log::FlushRepeats();  // nothing new held back: writes nothing
+    Log::Error("prefs: writing \"GoldCount\" failed: database or disk is full");
+    Log::FlushRepeats();
+    Log::SetFile("");
+    Log::SetQuiet(false);
+    EXPECT_EQ(capture.Lines().size(), 215u + 3u + 1u + 1u) << "captures see every line";
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full",
+            "[error] prefs: writing \"NowLevel\" failed: database or disk is full",
+            "[info] a line of its own",
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full … repeated 214 times",
+            "[error] prefs: writing \"NowLevel\" failed: database or disk is full … repeated 2 times",
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full … repeated 1 time",
+        }));
+    std::remove(file.c_str());
+}
+
+TEST(LogTest, ValuesAndLinesAreClipped) {
+    EXPECT_EQ(Log::Clip("short"), "short");
+    const std::string value(4 << 20, '1');
+    const std::string clipped = Log::Clip(value);
+    EXPECT_EQ(clipped, std::string(200, '1') + "…(" + std::to_string(value.size() - 200) + " more bytes)");
+    // Cut between characters, never inside one.
+    EXPECT_EQ(Log::Clip("äöü", 2), "äö…(2 more bytes)");
+    LogCapture capture;
+    Log::SetQuiet(true);
+    Log::Error("list " + value);
+    Log::SetQuiet(false);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_LT(capture.Lines()[0].text.size(), Log::kMaxLine + 40);
 }
 
 TEST(TextFileTest, ReadsAreBounded) {
