@@ -48,6 +48,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (text.size() > kMaxLine) clipped = Clip(text, kMaxLine);
     const std::string_view line = clipped.empty() ? text : std::string_view(clipped);
     for (LogCapture* c : s.captures) c->lines.push_back({level, std::string(line)});
+    if (s.quiet && !s.file) return;  // no sink to keep quiet
     if (auto it = s.seen.find(line); it != s.seen.end()) {
         if (it->second.held++ == 0) ++s.heldLines;
         return;
