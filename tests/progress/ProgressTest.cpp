@@ -27,6 +27,42 @@ std::unique_ptr<engine::MemoryPrefsStore> StoreWith(
 
 class ProgressTest : public ProgressFixture {};
 
+// A store whose every write fails, as on a full disk; reads answer what it held before.
+class FullDiskStore final : public engine::PrefsStore {
+public:
+    explicit FullDiskStore(std::unique_ptr<engine::MemoryPrefsStore> before) : held(std::move(before)) {}
+
+protected:
+    Stored Read(std::string_view key) const override {
+        switch (held->GetKind(key)) {
+            case Kind::Int:
+                return {Kind::Int, Value(held->GetInt(key))};
+            case Kind::String:
+                return {Kind::String, Value(held->GetString(key))};
+            default:
+                return {};
+        }
+    }
+    bool Write(std::string_view, const Value&) override { return false; }
+
+private:
+    std::unique_ptr<engine::MemoryPrefsStore> held;
+};
+
+TEST_F(ProgressTest, FailedWritesKeepTheNewValuesForTheRun) {
+    Start(std::make_unique<FullDiskStore>(StoreWith({{"GoldCount", 100}, {"NowKeyCount", 1}})));
+    Take();
+    Gold().AddGold(500);
+    Keys().AddNowKeyCount(1);
+    Skins().AddUnlockGold();
+    EXPECT_EQ(Gold().GetGold(), 600);
+    EXPECT_EQ(Keys().GetNowKeyCount(), 2);
+    EXPECT_EQ(Skins().GetUnlockGold(), 1500);
+    EXPECT_EQ(Take(), (Strings{"SET_GOLD_COUNT[600]", "SET_KEY_COUNT[2]", "SET_UNLOCK_GOLD[1500]"}))
+        << "the interface is told as usual";
+    EXPECT_EQ(store->GetInt("GoldCount"), 100) << "the store itself keeps what it had";
+}
+
 TEST_F(ProgressTest, EmptyStorePublishesDefaultsInStartUpOrderAndWritesNothing) {
     LogCapture cap;
     Start();
