@@ -2,6 +2,7 @@
 #include "base/JsonValue.h"
 
 #include <cmath>
+#include <new>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -141,11 +142,15 @@ JsonValue::~JsonValue() {
         v.array.clear();
         v.object.clear();
     };
-    takeChildren(*this);
-    while (!pending.empty()) {
-        JsonValue v = std::move(pending.back());
-        pending.pop_back();
-        takeChildren(v);  // v then dies childless
+    try {
+        takeChildren(*this);
+        while (!pending.empty()) {
+            JsonValue v = std::move(pending.back());
+            pending.pop_back();
+            takeChildren(v);  // v then dies childless
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory for the walk: what is left goes the recursive way (parsed trees are shallow).
     }
 }
 

@@ -70,9 +70,14 @@ void SkinsManager::InitSkin() {
         bool changed = false;
         std::string why;
         skinsList = RepairStates(SavedValues::ParseList(*text, "SkinsList"), changed, why);
-        if (changed)
-            SavedValues::LogDamage(
-                "SkinsList", "\"" + Log::Clip(*text) + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
+        if (changed) {
+            std::string what = "\"";
+            what += Log::Clip(*text);
+            what += "\" ";
+            what += why;
+            what += "按 " + ArrToStr(skinsList) + " 处理";
+            SavedValues::LogDamage("SkinsList", what);
+        }
     } else {
         skinsList = {2, 0, 0, 0, 0, 0};
     }
@@ -90,8 +95,11 @@ void SkinsManager::InitSkin() {
         SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 低于 500，按 500 处理");
         unlockGold = 500;
     } else if (unlockGold > GoldManager::kMaxGold) {
-        SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 超出范围，按 " +
-                                                 std::to_string(GoldManager::kMaxGold) + " 处理");
+        std::string what = std::to_string(unlockGold);
+        what += " 超出范围，按 ";
+        what += std::to_string(GoldManager::kMaxGold);
+        what += " 处理";
+        SavedValues::LogDamage("UnlockGold", what);
         unlockGold = GoldManager::kMaxGold;
     }
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});

@@ -105,44 +105,36 @@ int Scalar(sqlite3* db, const char* sql, std::string& out) {
 // "prefs" table of another shape), or fit for use. hasTable tells whether "prefs" is there yet.
 SqlitePrefsStoreOpen Inspect(sqlite3* db, std::string& error, bool& hasTable) {
     std::string out;
-    int rc = Scalar(db, "PRAGMA quick_check", out);
-    if (rc != SQLITE_OK) {
-        error = std::string("check: ") + sqlite3_errmsg(db);
-        return Classify(rc);
-    }
+    // Runs one query into out; false (with error set) when SQLite could not answer it.
+    int rc = SQLITE_OK;
+    auto query = [&](const char* step, const char* sql) {
+        rc = Scalar(db, sql, out);
+        if (rc != SQLITE_OK) error = std::string(step) + ": " + sqlite3_errmsg(db);
+        return rc == SQLITE_OK;
+    };
+    if (!query("check", "PRAGMA quick_check")) return Classify(rc);
     if (out != "ok") {
         error = "check: " + out;
         return SqlitePrefsStoreOpen::Damaged;
     }
-    rc = Scalar(db,
-                "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                "AND NOT (type = 'table' AND name = 'prefs') ORDER BY name LIMIT 5",
-                out);
-    if (rc != SQLITE_OK) {
-        error = std::string("schema: ") + sqlite3_errmsg(db);
+    if (!query("schema",
+               "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+               "AND NOT (type = 'table' AND name = 'prefs') ORDER BY name LIMIT 5"))
         return Classify(rc);
-    }
     if (!out.empty()) {
         error = "the file of another program: it holds " + out;
         return SqlitePrefsStoreOpen::Foreign;
     }
-    rc = Scalar(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", out);
-    if (rc != SQLITE_OK) {
-        error = std::string("schema: ") + sqlite3_errmsg(db);
+    if (!query("schema", "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'"))
         return Classify(rc);
-    }
     hasTable = out == "1";
-    if (hasTable) {
-        // Our shape: exactly the columns key and value, key the primary key.
-        rc = Scalar(db, "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('prefs')", out);
-        if (rc != SQLITE_OK) {
-            error = std::string("schema: ") + sqlite3_errmsg(db);
-            return Classify(rc);
-        }
-        if (out != "key:1,value:0") {
-            error = "the file of another program: its table prefs has the columns " + out;
-            return SqlitePrefsStoreOpen::Foreign;
-        }
+    if (!hasTable) return SqlitePrefsStoreOpen::Ok;
+    // Our shape: exactly the columns key and value, key the primary key.
+    if (!query("schema", "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('prefs')"))
+        return Classify(rc);
+    if (out != "key:1,value:0") {
+        error = "the file of another program: its table prefs has the columns " + out;
+        return SqlitePrefsStoreOpen::Foreign;
     }
     return SqlitePrefsStoreOpen::Ok;
 }
