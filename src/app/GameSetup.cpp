@@ -22,6 +22,7 @@
 #include "engine/ui/UiComponents.h"
 #include "level/LevelComponents.h"
 #include "progress/ProgressComponents.h"
+#include "services/AdsSdk.h"
 #include "services/DesktopNativeBridge.h"
 #include "services/PhonePluginHelper.h"
 #include "services/ServiceComponents.h"
@@ -75,5 +76,6 @@ bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsS
                                                          : engine::AudioSystem::CreateDefaultBackend()));
     if (!engine::InstallPlatform(app)) return false;
     if (o.logEvents) EventUtil::EnableDispatchLog(true);
+    if (auto* ads = dynamic_cast<SubstituteAdsSdk*>(&AdsSdk::Get())) ads->SetDrawn(!o.noBanner);
     return true;
 }

@@ -178,20 +178,44 @@ void CleavixController::LateUpdate() {
     }
 }
 
+// The frame's pointer events in their order, positions in world units: a press, its moves and its
+// release can all come within one frame (a quick flick), and the stroke must start at the press.
+void CleavixController::ForEachPointerEvent(const std::function<void(InputEvent::Type, Vec2)>& fn) const {
+    const Input* input = InputOf(GetScene());
+    if (!input) return;
+    for (const InputEvent& e : input->GetFrameEvents())
+        if (e.type != InputEvent::Type::Key) fn(e.type, Input::CanvasToWorld(e.position));
+}
+
 void CleavixController::UpdateLinear(const Vector2fRef& pos) {
+    ForEachPointerEvent([this](InputEvent::Type type, Vec2 w) {
+        switch (type) {
+            case InputEvent::Type::Down:
+                linearPair->A->Set(w.x, w.y);
+                linearPair->B->Set(w.x, w.y);
+                mouseDown = true;
+                break;
+            case InputEvent::Type::Move:
+                if (*mouseDown) linearPair->B->Set(w.x, w.y);
+                break;
+            case InputEvent::Type::Up:
+                if (!*mouseDown) break;
+                mouseDown = false;
+                // The finger leaves where the release happened.
+                linearPair->B->Set(w.x, w.y);
+                LinearSlice(*linearPair);
+                linearEvents->push_back(*linearPair);
+                break;
+            case InputEvent::Type::Key:
+                break;
+        }
+    });
     // A press that came while input was ignored left no start: the stroke starts where the pointer is.
-    if (PointerDown() || (PointerHeld() && !mouseDown)) linearPair->A->Set(*pos);
-    if (PointerHeld()) {
+    if (PointerHeld() && !*mouseDown) {
+        linearPair->A->Set(*pos);
         linearPair->B->Set(*pos);
         mouseDown = true;
-        return;
     }
-    if (!mouseDown) return;
-    mouseDown = false;
-    // The finger leaves where the release happened (a scripted release may carry a new position).
-    linearPair->B->Set(*pos);
-    LinearSlice(*linearPair);
-    linearEvents->push_back(*linearPair);
 }
 
 void CleavixController::ResampleTo(const Vector2f& pos) {
@@ -203,27 +227,42 @@ void CleavixController::ResampleTo(const Vector2f& pos) {
 }
 
 void CleavixController::UpdateComplex(const Vector2fRef& pos) {
-    if (PointerDown()) {
+    ForEachPointerEvent([this](InputEvent::Type type, Vec2 w) {
+        switch (type) {
+            case InputEvent::Type::Down:
+                complexPairs->clear();
+                complexPairs->push_back(MakePoint(w.x, w.y));
+                mouseDown = true;
+                break;
+            case InputEvent::Type::Move:
+                if (*mouseDown && !complexPairs->empty()) ResampleTo(Vector2f(w.x, w.y));
+                break;
+            case InputEvent::Type::Up: {
+                if (!*mouseDown) break;
+                mouseDown = false;
+                // The finger leaves where the release happened: the stroke runs on to it, the short rest
+                // included.
+                const Vector2f end(w.x, w.y);
+                if (!complexPairs->empty()) {
+                    ResampleTo(end);
+                    if (Vector2f::Distance(*complexPairs->back(), end) > 0)
+                        complexPairs->push_back(MakePoint(w.x, w.y));
+                }
+                Cleavix::complexSliceType = complexSliceType;
+                ComplexSlice(*complexPairs);
+                complexEvents->push_back(*complexPairs);
+                break;
+            }
+            case InputEvent::Type::Key:
+                break;
+        }
+    });
+    // A press that came while input was ignored left no start: the stroke starts where the pointer is.
+    if (PointerHeld() && !*mouseDown) {
         complexPairs->clear();
         complexPairs->push_back(pos);
-    }
-    if (PointerHeld()) {
-        // A press that came while input was ignored left no start: the stroke starts where the pointer is.
-        if (complexPairs->empty()) complexPairs->push_back(pos);
-        ResampleTo(*pos);
         mouseDown = true;
-        return;
     }
-    if (!mouseDown) return;
-    mouseDown = false;
-    // The finger leaves where the release happened: the stroke runs on to it, the short rest included.
-    if (!complexPairs->empty()) {
-        ResampleTo(*pos);
-        if (Vector2f::Distance(*complexPairs->back(), *pos) > 0) complexPairs->push_back(pos);
-    }
-    Cleavix::complexSliceType = complexSliceType;
-    ComplexSlice(*complexPairs);
-    complexEvents->push_back(*complexPairs);
 }
 
 void CleavixController::UpdatePoint(const Vector2fRef& pos) {

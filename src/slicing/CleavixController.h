@@ -16,9 +16,11 @@
 // The game's levels use "sliceType":"Linear": only straight strokes charge the slice budget.
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "base/EnumNames.h"
+#include "engine/input/Input.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "geometry/Pair2f.h"
@@ -89,6 +91,7 @@ public:
     float GetMinVertsDistance() const { return minVertsDistance; }
 
     // Mode steps, each with the pointer's world position.
+    void ForEachPointerEvent(const std::function<void(engine::InputEvent::Type, Vec2)>& fn) const;
     void UpdateLinear(const Vector2fRef& pos);
     void UpdateComplex(const Vector2fRef& pos);
     void UpdatePoint(const Vector2fRef& pos);

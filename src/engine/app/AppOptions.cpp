@@ -38,6 +38,7 @@ std::string AppOptions::HelpText(const std::string& program) {
            "                       unless --frames) print every button and toggle as JSON: path,\n"
            "                       canvas-pixel rect, active, interactable\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
+           "  --no-banner          hide the bottom banner (full-screen pictures)\n"
            "  --log-events         log every event published on the event bus\n"
            "  --log-file FILE      also append the log to FILE\n"
            "  --check-assets       load every scene and template, print each content fault; exit 1 if any\n";
@@ -72,6 +73,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         } else if (a == "--ui-map") {
             o.uiMap = true;
             o.headless = true;
+        } else if (a == "--no-banner") {
+            o.noBanner = true;
         } else if (a == "--expect-win") {
             o.expectWin = true;
         } else if (a == "--check-assets") {

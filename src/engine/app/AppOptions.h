@@ -22,7 +22,9 @@ struct AppOptions {
     int level = 0;  // 0: the menus decide
     bool expectWin = false;
     bool checkAssets = false;
-    bool uiMap = false;  // print the buttons and toggles after the run
+    bool uiMap = false;
+    bool noBanner =
+        false;  // the game's bottom banner is not drawn  // print the buttons and toggles after the run
     float frameTime = 1.0f / 60.0f;
 
     // Parses argv. Answers nullopt and fills message: the help text (exitCode 0) or an error (exitCode 2).
