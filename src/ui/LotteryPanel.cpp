@@ -20,6 +20,15 @@
 #include "ui/UIEvent.h"
 #include "ui/UiWidgets.h"
 
+namespace {
+// "+120"; built by append: GCC 12 at -O3 misreads `"+" + std::to_string(n)` as an overlapping copy.
+std::string PlusCount(int n) {
+    std::string s = "+";
+    s += std::to_string(n);
+    return s;
+}
+}  // namespace
+
 using engine::GameObject;
 using namespace ui_widgets;
 
@@ -161,11 +170,10 @@ void UIEvent::AddGoldAnim(GameObject* gold, engine::Text* goldText, int resultCo
     engine::TweenSystem* tw = engine::TweenSystem::Of(*this);
     const engine::Vec3 p = gold->transform.GetPosition();
     gold->SetActive(true);
-    tw->Value(
-          0, static_cast<float>(resultCount), 0.5f,
-          [goldText](float v) { goldText->SetText("+" + std::to_string(static_cast<int>(std::floor(v)))); })
+    tw->Value(0, static_cast<float>(resultCount), 0.5f,
+              [goldText](float v) { goldText->SetText(PlusCount(static_cast<int>(std::floor(v)))); })
         .SetTarget(goldText)
-        .OnComplete([goldText, resultCount] { goldText->SetText("+" + std::to_string(resultCount)); });
+        .OnComplete([goldText, resultCount] { goldText->SetText(PlusCount(resultCount)); });
     PlayEffect("Gold1");
     tw->Delay(
         0.3f, [this] { PlayEffect("Gold2"); }, this);

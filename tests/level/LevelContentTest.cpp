@@ -86,15 +86,15 @@ std::optional<float> SurfaceAt(const std::vector<Box>& scenery, float x) {
 }
 
 // The outlines of the level's planks in world units, placed at the level's plank point.
-std::vector<std::vector<engine::Vec2>> PlankOutlines(const GameObject* level, const GameObject* plank) {
+std::vector<std::vector<Vec2>> PlankOutlines(const GameObject* level, const GameObject* plank) {
     const engine::Vec3 at = level->Find("plankPoint")->transform.GetLocalPosition() * 0.01f;
     std::vector<const GameObject*> bodies;
     Collect<engine::PolygonCollider2D>(plank, bodies);
-    std::vector<std::vector<engine::Vec2>> out;
+    std::vector<std::vector<Vec2>> out;
     for (const GameObject* b : bodies) {
         const engine::Vec3 p = b == plank ? engine::Vec3{} : b->transform.GetLocalPosition();
-        std::vector<engine::Vec2> ring;
-        for (engine::Vec2 v : b->GetComponent<engine::PolygonCollider2D>()->GetPath(0))
+        std::vector<Vec2> ring;
+        for (Vec2 v : b->GetComponent<engine::PolygonCollider2D>()->GetPath(0))
             ring.push_back({at.x + p.x + v.x, at.y + p.y + v.y});
         out.push_back(ring);
     }
@@ -189,7 +189,7 @@ TEST_P(LevelContent, LeadStartsStandingOnSceneryClearOfThePlankAndWinsOnTheGroun
     const GameObject* skin = resources.LoadTemplate("Skins/skin1");
     ASSERT_TRUE(level && plank && skin);
     const std::vector<Box> scenery = Scenery(level);
-    const engine::Vec2 lead = skin->GetComponent<engine::CapsuleCollider2D>()->size;
+    const Vec2 lead = skin->GetComponent<engine::CapsuleCollider2D>()->size;
     const engine::Vec3 start = level->Find("leadPoint")->transform.GetLocalPosition() * 0.01f;
     const float feet = start.y - lead.y / 2;
     // Held still until it walks, a lead above the ground would hang in the air.
@@ -198,7 +198,7 @@ TEST_P(LevelContent, LeadStartsStandingOnSceneryClearOfThePlankAndWinsOnTheGroun
         EXPECT_TRUE(under && std::abs(*under - feet) < 0.02f) << "the lead's feet at " << x << ", " << feet;
     }
     for (const auto& ring : PlankOutlines(level, plank))
-        for (engine::Vec2 v : ring)
+        for (Vec2 v : ring)
             EXPECT_FALSE(std::abs(v.x - start.x) < lead.x / 2 && v.y > feet + 0.01f && v.y < feet + lead.y)
                 << "a plank corner inside the lead at " << v.x << ", " << v.y;
 
@@ -228,17 +228,17 @@ TEST_P(LevelContent, TipLineCutsAcrossThePlank) {
     const engine::Vec3 mid = tip->transform.GetLocalPosition() * 0.01f;
     const float angle = tip->transform.GetLocalEulerAngles().z * 3.14159265f / 180;
     const float half = tip->GetComponent<engine::RectTransform>()->size.x / 200;
-    const engine::Vec2 d{std::cos(angle), std::sin(angle)};
-    const engine::Vec2 a{mid.x - d.x * half, mid.y - d.y * half}, b{mid.x + d.x * half, mid.y + d.y * half};
-    auto cross = [](engine::Vec2 u, engine::Vec2 v) { return u.x * v.y - u.y * v.x; };
+    const Vec2 d{std::cos(angle), std::sin(angle)};
+    const Vec2 a{mid.x - d.x * half, mid.y - d.y * half}, b{mid.x + d.x * half, mid.y + d.y * half};
+    auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
     int cutThrough = 0;
     for (const auto& ring : PlankOutlines(level, plank)) {
         int crossings = 0;
         float longest = 0;
-        engine::Vec2 along{1, 0};
+        Vec2 along{1, 0};
         for (size_t i = 0; i < ring.size(); ++i) {
-            const engine::Vec2 p = ring[i], q = ring[(i + 1) % ring.size()];
-            const engine::Vec2 pq{q.x - p.x, q.y - p.y}, ab{b.x - a.x, b.y - a.y}, ap{p.x - a.x, p.y - a.y};
+            const Vec2 p = ring[i], q = ring[(i + 1) % ring.size()];
+            const Vec2 pq{q.x - p.x, q.y - p.y}, ab{b.x - a.x, b.y - a.y}, ap{p.x - a.x, p.y - a.y};
             const float den = cross(ab, pq);
             if (std::abs(den) > 1e-9f) {
                 const float t = cross(ap, pq) / den, u = cross(ap, ab) / den;
@@ -251,7 +251,7 @@ TEST_P(LevelContent, TipLineCutsAcrossThePlank) {
         ++cutThrough;
         // On a long plank the hint runs across it, as a finger would swipe.
         float thickness = 0;
-        for (engine::Vec2 v : ring)
+        for (Vec2 v : ring)
             thickness = std::max(thickness, std::abs(cross(along, {v.x - ring[0].x, v.y - ring[0].y})));
         if (longest < 2 * thickness) continue;
         const float sine = std::abs(cross(along, d));

@@ -48,7 +48,7 @@ private:
     SolverResult Run(std::vector<SolverStroke> strokes, int randomCuts, uint64_t seed);
     SolverStroke DrawStroke(int frame, std::mt19937_64& rng);
     // The outer outline of every piece on screen, in world units.
-    std::vector<std::vector<engine::Vec2>> PieceOutlines() const;
+    std::vector<std::vector<Vec2>> PieceOutlines() const;
     // firstCutAcross for a stroke over the pieces as they are now.
     float Across(const SolverStroke& s) const;
 
