@@ -10,16 +10,22 @@
 
 class MathHelper {
 public:
-    // Cross products below this (absolute, squared units) count as parallel: no crossing.
-    static constexpr float parallelLimit = 0.01f;
+    // Segments meeting at an angle whose sine is below this count as parallel: no crossing. An angle,
+    // so that the answer depends neither on the scale nor on the edge lengths; float rounding of the
+    // cross product stays well below it.
+    static constexpr double parallelSine = 1e-4;
 
     // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB).
-    // Allocation-free core of every crossing test.
+    // Allocation-free core of every crossing test. Zero-length segments never cross.
     static bool CrossParam(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB, float& t) {
         const float sx = sB.x - sA.x, sy = sB.y - sA.y;
         const float ex = eB.x - eA.x, ey = eB.y - eA.y;
         const float d = ey * sx - ex * sy;
-        if (std::fabs(d) < parallelLimit) return false;
+        // Squared on both sides, in double so that long strokes do not overflow.
+        const double dd = static_cast<double>(d) * d;
+        const double ss = static_cast<double>(sx) * sx + static_cast<double>(sy) * sy;
+        const double ee = static_cast<double>(ex) * ex + static_cast<double>(ey) * ey;
+        if (!(dd > parallelSine * parallelSine * ss * ee)) return false;
         const float dx = sA.x - eA.x, dy = sA.y - eA.y;
         const float u = (sx * dy - sy * dx) / d;
         t = (ex * dy - ey * dx) / d;
