@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Types, FreeHandPropertyTest,
                          ::testing::Values(SliceType::Regular, SliceType::FillSlicedHole),
                          [](const auto& info) { return std::string(kSliceTypeNames.Name(info.param)); });
 
-// Inputs the sampling above once drew that the slicers still get wrong; enable when mended.
-// A straight cut through the outline and three holes: the chord between two holes is refused ("Incorrect
-// Split 1"), so one piece comes back holding the whole area. The cut grazes a hole edge (1.3 degrees apart),
-// and the crossing, found in float along the 60-unit cut, lands further off than the 1e-4 end push.
-TEST_F(SlicePropertyTest, DISABLED_StraightCutThroughThreeHolesSplits) {
+// Inputs the sampling above once drew that the slicers got wrong.
+// A straight cut through the outline and three holes that grazes a hole edge (1.3 degrees apart): the
+// crossing, once found in float along the 60-unit cut, landed further off than the 1e-4 end push, and
+// the chord between two holes was refused ("Incorrect Split 1").
+TEST_F(SlicePropertyTest, StraightCutThroughThreeHolesSplits) {
     auto poly = geomtest::Ring({{5.69357491f, -0.571020305f},
                                 {2.63104653f, 4.89463043f},
                                 {-3.94715714f, 5.40425634f},
@@ -256,8 +256,8 @@ TEST_F(SlicePropertyTest, DISABLED_StraightCutThroughThreeHolesSplits) {
 }
 
 // A loop stroke starting in the material beside a hole and ending in it: with FillSlicedHole the cut-out
-// piece walks the hole's edge back over itself (not simple).
-TEST_F(SlicePropertyTest, DISABLED_LoopEndingInAHoleGivesSimplePieces) {
+// piece once walked the hole's edge back over itself (not simple).
+TEST_F(SlicePropertyTest, LoopEndingInAHoleGivesSimplePieces) {
     auto poly = geomtest::Ring({{4.04694653f, 0.485596865f},
                                 {6.06127644f, 3.34883428f},
                                 {2.54028678f, 5.84924459f},
