@@ -79,14 +79,6 @@ void BM_Stack10s(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Stack10s)
-    ->ArgNames({"pieces", "scripts"})
-    ->Args({200, 0})
-    ->Args({200, 1})
-    ->Args({100, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3);
 
 // The same settled-in scene stepped by Box2D alone: the engine's world after its first step, copied body
 // by body and fixture by fixture into a bare b2World. The ratio of BM_Stack10s/200/0 to this is the
@@ -145,13 +137,26 @@ void BM_RawBox2DStack10s(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// Repeated, like the engine stack, so that the summary can compare the least disturbed runs.
+// The plain stack next to its bare Box2D copy, so that both see the same load on a shared machine;
+// repeated, so that the summary can compare the least disturbed runs.
+BENCHMARK(BM_Stack10s)
+    ->ArgNames({"pieces", "scripts"})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
 BENCHMARK(BM_RawBox2DStack10s)
     ->ArgNames({"pieces"})
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(3);
+BENCHMARK(BM_Stack10s)
+    ->ArgNames({"pieces", "scripts"})
+    ->Args({200, 1})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_FirstStepBuilds200Pieces(benchmark::State& state) {
     for (auto _ : state) {

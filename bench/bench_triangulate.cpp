@@ -215,18 +215,23 @@ void Register() {
             ->Unit(benchmark::kMicrosecond);
 #endif
     }
-    // Growth: the same shapes at five sizes; the summary fits the exponent over them.
+    // Growth: the same shapes at five sizes; the summary fits the exponent over them. Each size runs
+    // ours and CGAL's back to back, so that both see the same load on a shared machine.
     for (const char* kind : {"star", "star2h", "random"}) {
-        auto* b = benchmark::RegisterBenchmark((std::string("CdtSweepGrowth/") + kind).c_str(),
-                                               BM_CdtSweepScaled, std::string(kind));
-        b->ArgName("V")->Unit(benchmark::kMicrosecond);
-        for (int n : {16, 100, 1000, 10000, 100000}) b->Arg(n);
+        for (int n : {16, 100, 1000, 10000, 100000}) {
+            benchmark::RegisterBenchmark((std::string("CdtSweepGrowth/") + kind).c_str(), BM_CdtSweepScaled,
+                                         std::string(kind))
+                ->ArgName("V")
+                ->Arg(n)
+                ->Unit(benchmark::kMicrosecond);
 #ifdef PF_HAVE_CGAL
-        auto* c = benchmark::RegisterBenchmark((std::string("CgalGrowth/") + kind).c_str(), BM_CgalScaled,
-                                               std::string(kind));
-        c->ArgName("V")->Unit(benchmark::kMicrosecond);
-        for (int n : {16, 100, 1000, 10000, 100000}) c->Arg(n);
+            benchmark::RegisterBenchmark((std::string("CgalGrowth/") + kind).c_str(), BM_CgalScaled,
+                                         std::string(kind))
+                ->ArgName("V")
+                ->Arg(n)
+                ->Unit(benchmark::kMicrosecond);
 #endif
+        }
     }
 }
 

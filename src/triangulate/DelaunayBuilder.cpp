@@ -1,6 +1,6 @@
-// The sweep: point events, edge events (front filling, then flipping crossed edges away), the
-// parity flood that tells inside from outside, and the placement checks read off it.
-#include "triangulate/Sweep.h"
+// Point insertion in a randomised order, ring edges by flipping crossed edges away, the parity flood
+// that tells inside from outside, and the placement checks read off it.
+#include "triangulate/DelaunayBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,27 +16,27 @@ inline int Prev3(int i) { return i == 0 ? 2 : i - 1; }
 
 }  // namespace
 
-Sweep::Sweep(const RingSet& s) : set(s) {}
+DelaunayBuilder::DelaunayBuilder(const RingSet& s) : set(s) {}
 
-int Sweep::Orient(int a, int b, int c) const {
+int DelaunayBuilder::Orient(int a, int b, int c) const {
     if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
     return Predicates::Orient(pts[a], pts[b], pts[c]);
 }
 
-int Sweep::IndexOf(const Tri& t, int v) {
+int DelaunayBuilder::IndexOf(const Tri& t, int v) {
     return t.v[0] == v ? 0 : (t.v[1] == v ? 1 : (t.v[2] == v ? 2 : -1));
 }
 
-int Sweep::OppIndex(const Tri& t, int x, int y) {
+int DelaunayBuilder::OppIndex(const Tri& t, int x, int y) {
     return (t.v[0] != x && t.v[0] != y) ? 0 : ((t.v[1] != x && t.v[1] != y) ? 1 : 2);
 }
 
-int Sweep::NewTri(int a, int b, int c) {
+int DelaunayBuilder::NewTri(int a, int b, int c) {
     tris.push_back({{a, b, c}, {-1, -1, -1}, 0});
     return static_cast<int>(tris.size()) - 1;
 }
 
-void Sweep::SetNeighbor(int t, int i, int other) {
+void DelaunayBuilder::SetNeighbor(int t, int i, int other) {
     tris[t].n[i] = other;
     if (other < 0) return;
     const int j = OppIndex(tris[other], tris[t].v[Next3(i)], tris[t].v[Prev3(i)]);
@@ -45,7 +45,7 @@ void Sweep::SetNeighbor(int t, int i, int other) {
     tris[t].constrained |= static_cast<unsigned char>(((tris[other].constrained >> j) & 1u) << i);
 }
 
-void Sweep::MarkConstrained(int t, int i) {
+void DelaunayBuilder::MarkConstrained(int t, int i) {
     tris[t].constrained |= static_cast<unsigned char>(1u << i);
     const int u = tris[t].n[i];
     if (u < 0) return;
@@ -54,11 +54,11 @@ void Sweep::MarkConstrained(int t, int i) {
 }
 
 // Keeps the per-point triangle current after a triangle is rewritten.
-void Sweep::Touch(int t) {
+void DelaunayBuilder::Touch(int t) {
     for (int v : tris[t].v) vertTri[v] = t;
 }
 
-bool Sweep::Prepare(std::string& error) {
+bool DelaunayBuilder::Prepare(std::string& error) {
     const int n = static_cast<int>(set.points.size());
     pts.reserve(n + 3);
     pts = set.points;
@@ -108,13 +108,13 @@ bool Sweep::Prepare(std::string& error) {
     pts.push_back({cx - 4 * e, cy - 2 * e});
     pts.push_back({cx, cy + 4 * e});
     if (pts[head].x <= maxX || pts[tail].x >= minX || pts[head].y >= minY || pts[top].y <= maxY) {
-        error = "input coordinates too large for the sweep frame";
+        error = "input coordinates too large for the frame";
         return false;
     }
     return true;
 }
 
-bool Sweep::Run(std::string& error) {
+bool DelaunayBuilder::Run(std::string& error) {
     const int np = static_cast<int>(pts.size());
     tris.clear();
     tris.reserve(2 * np + 8);
@@ -175,7 +175,7 @@ std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
 // round along a Hilbert curve. Randomness bounds the expected number of flips whatever the shape
 // (smooth outlines inserted bottom to top cost a quadratic number); the curve keeps point location
 // walks short. The seed is fixed so that a run is a pure function of its input.
-void Sweep::InsertionOrder() {
+void DelaunayBuilder::InsertionOrder() {
     insertion = order;
     const int n = static_cast<int>(insertion.size());
     std::uint64_t seed = 0x2545F4914F6CDD1Dull;
@@ -212,7 +212,7 @@ void Sweep::InsertionOrder() {
 
 // The triangle holding p by a visibility walk from t (it ends on a Delaunay triangulation); onEdge is
 // the index of the edge p lies on, or -1 inside. -1 when the walk fails.
-int Sweep::Locate(int p, int t, int& onEdge) {
+int DelaunayBuilder::Locate(int p, int t, int& onEdge) {
     const long limit = static_cast<long>(tris.size()) + 16;
     int from = -1;  // p lies strictly inside the edge just crossed: no need to test it again
     for (long k = 0; k < limit && t >= 0; ++k) {
@@ -242,7 +242,7 @@ int Sweep::Locate(int p, int t, int& onEdge) {
 }
 
 // Splits the triangle (or the two triangles at the edge) holding p and restores the Delaunay property.
-bool Sweep::InsertPoint(int p, int hint, std::string& error) {
+bool DelaunayBuilder::InsertPoint(int p, int hint, std::string& error) {
     int onEdge = -1;
     const int t = Locate(p, hint, onEdge);
     if (t < 0) {
@@ -288,7 +288,7 @@ bool Sweep::InsertPoint(int p, int hint, std::string& error) {
 
 // The triangle at a through which the segment a-b leaves; or the edge a-b itself; or the first
 // vertex on the segment (collinear), which splits it.
-bool Sweep::FindStart(int a, int b, int& start, int& collinear, bool& exists) const {
+bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& exists) const {
     collinear = -1;
     exists = false;
     const Point& A = pts[a];
@@ -342,7 +342,7 @@ bool Sweep::FindStart(int a, int b, int& start, int& collinear, bool& exists) co
     return false;
 }
 
-bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
+bool DelaunayBuilder::ConstrainPiece(int t, int x, int y, std::string& error) {
     const int i = OppIndex(tris[t], x, y);
     if ((tris[t].constrained >> i) & 1) {
         error = "ring edges overlap between points " + std::to_string(x) + " and " + std::to_string(y);
@@ -352,7 +352,7 @@ bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
     return true;
 }
 
-bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) {
+bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) {
     // Two edges through one vertex cross there (or overlap, which is refused as well).
     if (passed[v]) {
         error = "ring edges cross at point " + std::to_string(v);
@@ -372,7 +372,7 @@ bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) {
 
 // Rings meeting at a shared point may touch there but not cross: around the point, the two edges
 // of each ring visit must not interleave with another visit's (checked like nested brackets).
-bool Sweep::CheckSharedPoint(int rep, std::string& error) {
+bool DelaunayBuilder::CheckSharedPoint(int rep, std::string& error) {
     spokes.clear();
     for (int o = rep; o >= 0; o = nextSame[o]) {
         if (o >= set.freeStart) continue;
@@ -409,7 +409,7 @@ bool Sweep::CheckSharedPoint(int rep, std::string& error) {
 
 // Walks the triangles the segment a -> b crosses from tris[start] (which holds a), gathering the crossed
 // edges in crossing, up to b or to the first vertex exactly on the segment (end).
-bool Sweep::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
+bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
     crossing.clear();
     const Tri& t0 = tris[start];
     const int ia = IndexOf(t0, a);
@@ -451,7 +451,7 @@ bool Sweep::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
     return true;
 }
 
-bool Sweep::InsertSegment(int a, int b, std::string& error) {
+bool DelaunayBuilder::InsertSegment(int a, int b, std::string& error) {
     const int limit = static_cast<int>(pts.size()) + 2;
     for (int step = 0; step < limit; ++step) {
         int start = -1, collinear = -1;
@@ -481,7 +481,7 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
 }
 
 // Finds the triangle holding edge x-y by turning around x; -1 when the edge does not exist.
-int Sweep::FindEdge(int x, int y) const {
+int DelaunayBuilder::FindEdge(int x, int y) const {
     const int t0 = vertTri[x];
     const long limit = static_cast<long>(tris.size()) + 4;
     int t = t0;
@@ -504,7 +504,7 @@ int Sweep::FindEdge(int x, int y) const {
 
 // Flips the crossed edges away until a-end is an edge (each crossed edge whose quad is convex is
 // flipped; one is always flippable), then restores the Delaunay property around the new edges.
-bool Sweep::FlipOut(int a, int end, std::string& error) {
+bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
     fresh.clear();
     size_t next = 0;  // the crossed edges form a queue; unflippable ones go to its back
     const long limit = 16L * static_cast<long>(crossing.size() * crossing.size()) + 64;
@@ -554,7 +554,7 @@ bool Sweep::FlipOut(int a, int end, std::string& error) {
 
 // Flips for a new point at v[0] of the triangles on the stack: only edges opposite that point can
 // turn illegal, and every flip keeps it at v[0] of both new triangles.
-bool Sweep::LegalizeApex(std::string& error) {
+bool DelaunayBuilder::LegalizeApex(std::string& error) {
     while (!stack.empty()) {
         const int t = stack.back();
         stack.pop_back();
@@ -576,7 +576,7 @@ bool Sweep::LegalizeApex(std::string& error) {
 
 // General flips: each entry is a triangle and the edge to skip (the diagonal a flip just made, which
 // is legal by construction); 3 skips none. An entry left stale by later flips only re-checks.
-bool Sweep::Legalize(int t0, std::string& error) {
+bool DelaunayBuilder::Legalize(int t0, std::string& error) {
     stack.clear();
     stack.push_back(4 * t0 + 3);
     while (!stack.empty()) {
@@ -604,7 +604,7 @@ bool Sweep::Legalize(int t0, std::string& error) {
 }
 
 // t = (a, b, c) with a = v[i]; u = (d, c, b) with d = v[j]. Afterwards t = (a, b, d), u = (a, d, c).
-void Sweep::Flip(int t, int i, int u, int j) {
+void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     const Tri T = tris[t];
     const Tri U = tris[u];
     const int a = T.v[i], b = T.v[Next3(i)], c = T.v[Prev3(i)];
@@ -621,7 +621,7 @@ void Sweep::Flip(int t, int i, int u, int j) {
     Touch(u);
 }
 
-bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
+bool DelaunayBuilder::CollectInside(std::vector<Triangle>& out, std::string& error) {
     const int nt = static_cast<int>(tris.size());
     state.assign(nt, -1);
     stack.clear();
@@ -667,7 +667,7 @@ bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
 namespace tri {
 
 // The side states of ring r next to its first point: the triangle left and right of the first piece.
-void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
+void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
     left = right = 0;
     const int i = alias[set.rings[r].first], j = alias[set.ringNext[set.rings[r].first]];
     const Point& A = pts[i];
@@ -706,7 +706,7 @@ void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, i
 
 // Holes must lie inside the outline and outside each other, free points strictly inside: read off the
 // parity flood next to each ring and around each free point.
-bool Sweep::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
+bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
     for (size_t r = 0; r < set.rings.size(); ++r) {
         long double area = 0;
         const int first = set.rings[r].first;

@@ -14,9 +14,9 @@ namespace tri {
 // frame triangle around the input in a biased randomised order with Lawson flips (expected n log n
 // whatever the shape). Each ring edge then flips away the edges it crosses and legalises again.
 // Inside triangles are told apart by the parity of constrained edges crossed from the frame.
-class Sweep {
+class DelaunayBuilder {
 public:
-    explicit Sweep(const RingSet& set);
+    explicit DelaunayBuilder(const RingSet& set);
     // Sorts the points and merges points at the same place; fails where rings cross at such a point.
     bool Prepare(std::string& error);
     bool Run(std::string& error);
