@@ -30,11 +30,15 @@ test: deps
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(TESTBUILD)
 
-# The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/.
+# The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/; one summary of them
+# (figure, budget, ratio) printed and written to build/bench/summary.md.
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
-	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@mkdir -p $(BUILD)/bench
+	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 \
+	  --benchmark_out=$(BUILD)/bench/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
+	@python3 scripts/bench-summary.py $(BUILD)/bench
 
 # Rewrites every C++ file in the project's style (make test fails on unformatted ones).
 format:

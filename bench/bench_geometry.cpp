@@ -100,7 +100,7 @@ void BM_TriangulatePiece(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {16, 100, 1000})
+    for (int n : {16, 100, 1000, 10000, 100000})
         for (int holes : {0, 2}) b->Args({n, holes});
     b->ArgNames({"vertices", "holes"})->Unit(benchmark::kMicrosecond);
 }

@@ -1,6 +1,7 @@
 // Physics benchmarks: a settling stack of 200 (and 100) convex pieces of 6-12 vertices over 10 s of
 // game time (reported per 0.02 s step), and the first step of such a stack (bodies and fixtures built).
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <memory>
@@ -78,9 +79,80 @@ void BM_Stack10s(benchmark::State& state) {
     state.counters["per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The same settled-in scene stepped by Box2D alone: the engine's world after its first step, copied body
+// by body and fixture by fixture into a bare b2World. The ratio of BM_Stack10s/200/0 to this is the
+// engine layer's cost (transform sync, contact bookkeeping, per-step work).
+std::unique_ptr<b2World> CopyWorld(b2World& from) {
+    auto to = std::make_unique<b2World>(from.GetGravity());
+    for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.gravityScale = b->GetGravityScale();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.awake = b->IsAwake();
+        def.allowSleep = b->IsSleepingAllowed();
+        b2Body* copy = to->CreateBody(&def);
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        b2MassData mass;
+        b->GetMassData(&mass);
+        copy->SetMassData(&mass);  // mass as the engine set it
+    }
+    return to;
+}
+
+void BM_RawBox2DStack10s(benchmark::State& state) {
+    int64_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Scene> scene = BuildStack(7, static_cast<int>(state.range(0)));
+        scene->Frame(kStep);
+        PhysicsWorld* physics = scene->GetService<PhysicsWorld>();
+        std::unique_ptr<b2World> world = CopyWorld(physics->GetB2World());
+        const int vel = physics->velocityIterations, pos = physics->positionIterations;
+        state.ResumeTiming();
+        for (int i = 1; i < kSteps; ++i) world->Step(kStep, vel, pos);
+        steps += kSteps - 1;
+        state.PauseTiming();
+        world.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_step"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// The plain stack next to its bare Box2D copy, so that both see the same load on a shared machine;
+// repeated, so that the summary can compare the least disturbed runs.
 BENCHMARK(BM_Stack10s)
     ->ArgNames({"pieces", "scripts"})
     ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_RawBox2DStack10s)
+    ->ArgNames({"pieces"})
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_Stack10s)
+    ->ArgNames({"pieces", "scripts"})
     ->Args({200, 1})
     ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)

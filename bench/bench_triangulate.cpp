@@ -68,6 +68,46 @@ Shape Plank100() {
     return s;
 }
 
+// Shapes that scale: a smooth wavy star (radius 4..5, seven waves), the same with two 12-point round
+// holes, and a random star (radius drawn per vertex in 2..5 at evenly spaced angles).
+Shape WavyStar(int n, bool holes) {
+    Shape s;
+    s.rings.emplace_back();
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        const double r = 4.5 + 0.5 * std::sin(7 * a);
+        s.rings[0].push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    if (!holes) return s;
+    for (double cx : {-2.0, 2.0}) {
+        s.rings.emplace_back();
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * M_PI * i / 12;
+            s.rings.back().push_back({cx + 0.8 * std::cos(a), 0.8 * std::sin(a)});
+        }
+    }
+    return s;
+}
+
+Shape RandomStar(int n) {
+    Shape s;
+    s.rings.emplace_back();
+    unsigned long long seed = 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(n);
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double r = 2.0 + 3.0 * static_cast<double>(seed >> 11) / 9007199254740992.0;
+        const double a = 2 * M_PI * i / n;
+        s.rings[0].push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return s;
+}
+
+Shape Scaled(const std::string& kind, int n) {
+    if (kind == "star") return WavyStar(n, false);
+    if (kind == "star2h") return WavyStar(n, true);
+    return RandomStar(n);
+}
+
 const Shape& Get(const std::string& name) {
     static const Shape plank = Plank100();
     static const Shape dude = LoadDat("dude");
@@ -79,8 +119,7 @@ const Shape& Get(const std::string& name) {
     return debug2;
 }
 
-void BM_CdtSweep(benchmark::State& state, const std::string& name) {
-    const Shape& s = Get(name);
+void RunSweep(benchmark::State& state, const Shape& s) {
     size_t triangles = 0;
     for (auto _ : state) {
         tri::CdtSweep cdt(s.rings[0]);
@@ -94,6 +133,11 @@ void BM_CdtSweep(benchmark::State& state, const std::string& name) {
         benchmark::DoNotOptimize(res.triangles.data());
     }
     state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_CdtSweep(benchmark::State& state, const std::string& name) { RunSweep(state, Get(name)); }
+void BM_CdtSweepScaled(benchmark::State& state, const std::string& kind) {
+    RunSweep(state, Scaled(kind, static_cast<int>(state.range(0))));
 }
 
 #ifdef PF_HAVE_CGAL
@@ -134,8 +178,7 @@ size_t CountInside(Cdt& cdt, std::vector<Cdt::Face_handle>& queue, std::vector<C
     return inside;
 }
 
-void BM_Cgal(benchmark::State& state, const std::string& name) {
-    const Shape& s = Get(name);
+void RunCgal(benchmark::State& state, const Shape& s) {
     std::vector<K::Point_2> points;
     std::vector<std::pair<std::size_t, std::size_t>> segments;
     for (const auto& ring : s.rings) {
@@ -155,6 +198,11 @@ void BM_Cgal(benchmark::State& state, const std::string& name) {
     }
     state.counters["triangles"] = static_cast<double>(triangles);
 }
+
+void BM_Cgal(benchmark::State& state, const std::string& name) { RunCgal(state, Get(name)); }
+void BM_CgalScaled(benchmark::State& state, const std::string& kind) {
+    RunCgal(state, Scaled(kind, static_cast<int>(state.range(0))));
+}
 #endif
 
 void Register() {
@@ -166,6 +214,24 @@ void Register() {
         benchmark::RegisterBenchmark((std::string("Cgal/") + name).c_str(), BM_Cgal, std::string(name))
             ->Unit(benchmark::kMicrosecond);
 #endif
+    }
+    // Growth: the same shapes at five sizes; the summary fits the exponent over them. Each size runs
+    // ours and CGAL's back to back, so that both see the same load on a shared machine.
+    for (const char* kind : {"star", "star2h", "random"}) {
+        for (int n : {16, 100, 1000, 10000, 100000}) {
+            benchmark::RegisterBenchmark((std::string("CdtSweepGrowth/") + kind).c_str(), BM_CdtSweepScaled,
+                                         std::string(kind))
+                ->ArgName("V")
+                ->Arg(n)
+                ->Unit(benchmark::kMicrosecond);
+#ifdef PF_HAVE_CGAL
+            benchmark::RegisterBenchmark((std::string("CgalGrowth/") + kind).c_str(), BM_CgalScaled,
+                                         std::string(kind))
+                ->ArgName("V")
+                ->Arg(n)
+                ->Unit(benchmark::kMicrosecond);
+#endif
+        }
     }
 }
 

@@ -71,7 +71,7 @@ void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.
 
 Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
-    if (slice.size() < 2) return result;
+    if (slice.size() < 2 || TooSmallToCut(*polygon, options)) return result;
     polygon->Normalize();
     if (options.complexSliceType != SliceType::Regular) {
         Slice2D inside = SlicePolygonInside(polygon, slice, options);

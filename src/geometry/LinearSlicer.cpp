@@ -2,6 +2,8 @@
 #include "geometry/LinearSlicer.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
@@ -38,6 +40,11 @@ int SplitRing(const PointList& ring, const Pair2f& chord, bool onChord, Polygon&
 Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float precision) {
     Vector2fRef ea = CopyPoint(a), eb = CopyPoint(b);
     const float theta = Vector2f::Atan2(*ea, *eb);
+    // Far from the origin a float step outgrows precision: push at least a few dozen steps, or the
+    // end could round back into the material.
+    const float magnitude = std::fmax(std::fmax(std::fabs(a.vector.x), std::fabs(a.vector.y)),
+                                      std::fmax(std::fabs(b.vector.x), std::fabs(b.vector.y)));
+    precision = std::fmax(precision, 32 * FLT_EPSILON * magnitude);
     ea->Push(theta, precision);
     eb->Push(theta, -precision);
     return Pair2f(std::move(ea), std::move(eb));
@@ -45,6 +52,7 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float pre
 
 Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
+    if (TooSmallToCut(*polygon, options)) return result;
     polygon->Normalize();
     PointList crossings =
         VectorList2f::GetListSortedToPoint(polygon->GetListSliceIntersectPoly(slice), *slice.A);
@@ -56,6 +64,7 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, cons
         if (polygon->PointInPoly(mid)) chords.emplace_back(crossings[i], crossings[i + 1]);
     }
 
+    const double area = chords.empty() ? 0 : MaterialArea(*polygon);
     result.AddPolygon(polygon);
     for (const Pair2f& chord : chords) {
         result.AddCollision(chord.A);
@@ -64,6 +73,10 @@ Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, cons
         result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, cut); });
     }
     result.RemovePolygon(polygon);
+    if (!result.polygons.empty() && !AreasAddUp(area, result.polygons)) {
+        Log::Error("Cleavix: ERROR Split: pieces do not add up to the polygon");
+        return Slice2D::Create();
+    }
     return result;
 }
 

@@ -23,6 +23,7 @@ public:
     static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                      const PolygonRef& holeB);
 
-    // Copies of the chord ends, each pushed by precision away from the other.
+    // Copies of the chord ends, each pushed by precision (or a few float steps of their coordinates, if
+    // more) away from the other.
     static Pair2f ExtendChord(const Vector2f& a, const Vector2f& b, float precision);
 };

@@ -10,20 +10,25 @@
 
 class MathHelper {
 public:
-    // Cross products below this (absolute, squared units) count as parallel: no crossing.
-    static constexpr float parallelLimit = 0.01f;
+    // Segments meeting at an angle whose sine is below this count as parallel: no crossing. An angle,
+    // so that the answer depends neither on the scale nor on the edge lengths.
+    static constexpr double parallelSine = 1e-4;
 
     // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB).
-    // Allocation-free core of every crossing test.
+    // Allocation-free core of every crossing test. Zero-length segments never cross. Worked in double
+    // (differences and products of floats are then nearly exact): at a grazing angle a float parameter
+    // along a long cut is off by more than the push that moves cut ends out of the material.
     static bool CrossParam(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB, float& t) {
-        const float sx = sB.x - sA.x, sy = sB.y - sA.y;
-        const float ex = eB.x - eA.x, ey = eB.y - eA.y;
-        const float d = ey * sx - ex * sy;
-        if (std::fabs(d) < parallelLimit) return false;
-        const float dx = sA.x - eA.x, dy = sA.y - eA.y;
-        const float u = (sx * dy - sy * dx) / d;
-        t = (ex * dy - ey * dx) / d;
-        return !(u > 1.0f || u < 0.0f || t < 0.0f || t > 1.0f);
+        const double sx = static_cast<double>(sB.x) - sA.x, sy = static_cast<double>(sB.y) - sA.y;
+        const double ex = static_cast<double>(eB.x) - eA.x, ey = static_cast<double>(eB.y) - eA.y;
+        const double d = ey * sx - ex * sy;
+        if (!(d * d > parallelSine * parallelSine * (sx * sx + sy * sy) * (ex * ex + ey * ey))) return false;
+        const double dx = static_cast<double>(sA.x) - eA.x, dy = static_cast<double>(sA.y) - eA.y;
+        const double u = (sx * dy - sy * dx) / d;
+        const double td = (ex * dy - ey * dx) / d;
+        if (u > 1.0 || u < 0.0 || td < 0.0 || td > 1.0) return false;
+        t = static_cast<float>(td);
+        return true;
     }
     static bool Cross(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB) {
         float t;

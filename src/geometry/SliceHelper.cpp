@@ -2,6 +2,25 @@
 // the piece, so the full test only runs for holes that may lie inside.
 #include "geometry/SliceHelper.h"
 
+#include <cmath>
+
+namespace {
+
+// Shoelace sum about the ring's first point, so that far-off coordinates keep their digits.
+double RingArea(const PointList& ring) {
+    if (ring.size() < 3) return 0;
+    const double ox = ring[0]->vector.x, oy = ring[0]->vector.y;
+    double sum = 0;
+    for (size_t i = 1; i + 1 < ring.size(); ++i) {
+        const double ax = ring[i]->vector.x - ox, ay = ring[i]->vector.y - oy;
+        const double bx = ring[i + 1]->vector.x - ox, by = ring[i + 1]->vector.y - oy;
+        sum += ax * by - bx * ay;
+    }
+    return std::fabs(0.5 * sum);
+}
+
+}  // namespace
+
 void AssignHoles(const PolygonList& pieces, const PolygonList& holes) {
     for (const PolygonRef& piece : pieces) {
         const Rect2f b = piece->GetBounds();
@@ -21,4 +40,21 @@ PolygonRef JoinHoles(const PolygonRef& polygon, const PolygonRef& holeA, const P
         if (other != holeA && other != holeB) piece->AddHole(other);
     piece->AddHole(merged);
     return piece;
+}
+
+bool TooSmallToCut(const Polygon& polygon, const SliceOptions& options) {
+    const Rect2f b = polygon.GetBounds();
+    return b.width < options.minSize && b.height < options.minSize;
+}
+
+double MaterialArea(const Polygon& polygon) {
+    double area = RingArea(polygon.Points());
+    for (const PolygonRef& hole : polygon.holesList) area -= RingArea(hole->Points());
+    return area;
+}
+
+bool AreasAddUp(double sourceArea, const PolygonList& pieces) {
+    double sum = 0;
+    for (const PolygonRef& piece : pieces) sum += MaterialArea(*piece);
+    return std::fabs(sum - sourceArea) <= 1e-4 * sourceArea;
 }

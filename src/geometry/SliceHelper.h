@@ -1,6 +1,7 @@
 // SliceHelper: steps shared by the straight and free-hand slicers.
 #pragma once
 #include "geometry/Polygon.h"
+#include "geometry/SliceOptions.h"
 
 // Gives each piece, in order, every hole of holes that lies inside it (Polygon::PolyInPoly).
 void AssignHoles(const PolygonList& pieces, const PolygonList& holes);
@@ -9,3 +10,13 @@ void AssignHoles(const PolygonList& pieces, const PolygonList& holes);
 // (the cut that ran from one hole to the other joined them into one).
 PolygonRef JoinHoles(const PolygonRef& polygon, const PolygonRef& holeA, const PolygonRef& holeB,
                      const PolygonRef& merged);
+
+// Whether polygon is below options.minSize on both sides, and so is not cut.
+bool TooSmallToCut(const Polygon& polygon, const SliceOptions& options);
+
+// Outline area less the holes' areas, in double precision (the float area of fine outlines drifts).
+double MaterialArea(const Polygon& polygon);
+
+// Whether the pieces' areas add up to the source's (relative tolerance); a cut whose crossings
+// disagree with each other would otherwise hand back more or less material than it was given.
+bool AreasAddUp(double sourceArea, const PolygonList& pieces);

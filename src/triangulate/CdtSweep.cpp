@@ -1,11 +1,11 @@
-// Public entry of the sweep-line constrained Delaunay triangulator: input checks, sweep, result.
+// Public entry of the constrained Delaunay triangulator: input checks, triangulation, result.
 #include "triangulate/CdtSweep.h"
 
 #include <cmath>
 #include <utility>
 
+#include "triangulate/DelaunayBuilder.h"
 #include "triangulate/RingSet.h"
-#include "triangulate/Sweep.h"
 
 namespace tri {
 namespace {
@@ -56,9 +56,9 @@ Result CdtSweep::Triangulate() {
         set.AddFree(p);
     }
 
-    Sweep sweep(set);
-    if (!sweep.Prepare(result.error)) return result;
-    if (!sweep.Run(result.error) || !sweep.CollectInside(result.triangles, result.error)) {
+    DelaunayBuilder builder(set);
+    if (!builder.Prepare(result.error)) return result;
+    if (!builder.Run(result.error) || !builder.CollectInside(result.triangles, result.error)) {
         result.triangles.clear();
         return result;
     }

@@ -1,4 +1,4 @@
-// Constrained Delaunay triangulation of a polygon with holes by sweep line.
+// Constrained Delaunay triangulation of a polygon with holes (the class keeps its first, sweep-line name).
 // Indices in the result refer to the input points in input order: outline, holes in order, Steiner points.
 #pragma once
 

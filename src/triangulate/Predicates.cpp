@@ -7,9 +7,6 @@
 namespace tri {
 namespace {
 
-constexpr double kEps = 1.1102230246251565e-16;  // 2^-53
-constexpr double kOrientBound = (3.0 + 16.0 * kEps) * kEps;
-constexpr double kInCircleBound = (10.0 + 96.0 * kEps) * kEps;
 // Wherever long double is (80-bit, quad, or plain double), its own rounding unit sets the bound,
 // with a wide margin over the ten roundings of the plain bound.
 constexpr long double kInCircleBoundL = 16.0L * std::numeric_limits<long double>::epsilon();
@@ -61,13 +58,7 @@ int SignOfSum(const double* terms, int n) {
 
 }  // namespace
 
-int Predicates::Orient(const Point& a, const Point& b, const Point& c) {
-    const double l = (b.x - a.x) * (c.y - a.y);
-    const double r = (b.y - a.y) * (c.x - a.x);
-    const double det = l - r;
-    const double bound = kOrientBound * (std::fabs(l) + std::fabs(r));
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
+int Predicates::OrientSlow(const Point& a, const Point& b, const Point& c) {
     // Both products vanish exactly when a factor is an exact zero (equal coordinates): common on
     // axis-aligned runs, and cheaper to see here than in the expansion.
     if ((b.x == a.x || c.y == a.y) && (b.y == a.y || c.x == a.x)) return 0;
@@ -98,24 +89,7 @@ int Predicates::OrientExact(const Point& a, const Point& b, const Point& c) {
     return SignOfSum(terms, 12);
 }
 
-int Predicates::InCircle(const Point& a, const Point& b, const Point& c, const Point& d) {
-    const double adx = a.x - d.x, ady = a.y - d.y;
-    const double bdx = b.x - d.x, bdy = b.y - d.y;
-    const double cdx = c.x - d.x, cdy = c.y - d.y;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double bound = kInCircleBound * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    if (!std::isfinite(det)) return 0;
+int Predicates::InCircleSlow(const Point& a, const Point& b, const Point& c, const Point& d) {
     // Second try in extended precision before calling it a tie.
     const long double ax = static_cast<long double>(a.x) - d.x, ay = static_cast<long double>(a.y) - d.y;
     const long double bx = static_cast<long double>(b.x) - d.x, by = static_cast<long double>(b.y) - d.y;

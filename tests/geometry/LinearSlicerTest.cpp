@@ -1,6 +1,8 @@
 // Tests of straight cuts: boxes, a plate with a hole (open, split, join), cuts through a point, explosions.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "GeometryTestUtil.h"
 #include "base/Log.h"
 #include "geometry/LinearSlicer.h"
@@ -61,10 +63,18 @@ INSTANTIATE_TEST_SUITE_P(Table, LinearMissTest,
                          ::testing::Values(MissCase{"EndsInside", {5, -1}, {5, 2}},
                                            MissCase{"Outside", {-5, -1}, {-1, 8}},
                                            MissCase{"StartsInside", {5, 2}, {5, 6}},
-                                           // Almost along the bottom edge: that crossing is under the
-                                           // threshold, leaving one crossing (the left edge).
+                                           // Almost along the bottom edge (a sine of 7e-5): parallel,
+                                           // leaving one crossing (the left edge).
                                            MissCase{"NearlyParallel", {-1, 0.0004f}, {11, -0.0004f}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tiny debris stays whole by its size, whatever the crossings say; just above the size it is cut.
+TEST_F(LinearSlicerTest, SizeRuleKeepsTinyPiecesWhole) {
+    for (const auto& [side, pieces] : {std::pair{0.04f, 0u}, std::pair{0.06f, 2u}}) {
+        auto box = Box(0, 0, side, side);
+        EXPECT_EQ(Cut(box, {side / 2, -side}, {side / 3, 2 * side}).polygons.size(), pieces) << side;
+    }
+}
 
 TEST_F(LinearSlicerTest, PlateWithHoleFourCrossingsTwoPieces) {
     auto plate = Box(0, 0, 10, 10);

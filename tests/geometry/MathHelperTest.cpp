@@ -1,5 +1,8 @@
-// Tests of the crossing primitive at its thresholds and ends, the quadrant point test and bounds.
+// Tests of the crossing primitive at its parallel limit and ends, the quadrant point test and bounds.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 #include "GeometryTestUtil.h"
 #include "geometry/MathHelper.h"
@@ -37,11 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CrossingTest,
     ::testing::Values(
         CrossCase{"UnitCross", {-0.5f, 0}, {0.5f, 0}, {0, -0.5f}, {0, 0.5f}, true, {0, 0}},
-        // 0.05 x 0.05 at right angles: d = 0.0025, below the absolute 0.01.
-        CrossCase{"TinyCrossIgnored", {-0.025f, 0}, {0.025f, 0}, {0, -0.025f}, {0, 0.025f}, false, {}},
-        // d = 0.1f * 0.1f rounds just above 0.01f: not below the threshold, so it crosses.
-        CrossCase{"AtThreshold", {0, 0}, {0.1f, 0}, {0.05f, -0.05f}, {0.05f, 0.05f}, true, {0.05f, 0}},
-        CrossCase{"JustBelowThreshold", {0, 0}, {0.099f, 0}, {0.05f, -0.05f}, {0.05f, 0.05f}, false, {}},
+        // Short segments cross like long ones: parallel means an angle, not an area.
+        CrossCase{"TinyCross", {-0.025f, 0}, {0.025f, 0}, {0, -0.025f}, {0, 0.025f}, true, {0, 0}},
+        CrossCase{"MicroCross", {0, 0}, {2e-4f, 0}, {1e-4f, -1e-4f}, {1e-4f, 1e-4f}, true, {1e-4f, 0}},
+        CrossCase{"ZeroLength", {0, 0}, {0, 0}, {0, -1}, {0, 1}, false, {}},
         CrossCase{"Parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, false, {}},
         CrossCase{"NearlyParallelLong", {0, 0}, {10, 0}, {0, 0.0005f}, {10, -0.0004f}, false, {}},
         CrossCase{"AtStartOfS", {0, 0}, {1, 0}, {0, -1}, {0, 1}, true, {0, 0}},
@@ -51,6 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"PastEndOfS", {0, 0}, {0.999f, 0}, {1, -1}, {1, 1}, false, {}},
         CrossCase{"Oblique", {0, 0}, {4, 2}, {0, 2}, {4, 0}, true, {2, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same pair at any scale gets the same answer: crossing at a sine of 3e-4, parallel at 3e-5.
+TEST(MathHelper, ParallelTestIsScaleFree) {
+    for (float scale : {1e-3f, 1.0f, 1e3f}) {
+        for (const auto& [sine, crosses] : {std::pair{3e-4f, true}, std::pair{3e-5f, false}}) {
+            const float c = std::sqrt(1 - sine * sine);
+            const Vec2 sA{0, 0}, sB{2 * scale, 0}, eA{(1 - c) * scale, -sine * scale},
+                eB{(1 + c) * scale, sine * scale};
+            float t = -1;
+            EXPECT_EQ(MathHelper::CrossParam(sA, sB, eA, eB, t), crosses) << scale << " " << sine;
+            if (crosses) {
+                EXPECT_NEAR(t, 0.5f, 1e-3f) << scale;
+            }
+        }
+    }
+}
 
 TEST(MathHelper, CrossingPointIsComputedOnFirstSegment) {
     // Same pair both ways: the point lies on the first segment given.

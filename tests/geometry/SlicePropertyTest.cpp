@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "BoostOracle.h"
 #include "GeometryTestUtil.h"
@@ -99,8 +101,60 @@ TEST_F(SlicePropertyTest, StraightCutsMatchHalfPlanes) {
         ASSERT_NEAR(left, wantLeft, 1e-4 * std::max(wantLeft, 1e-2 * area)) << "case " << i;
         ASSERT_NEAR(right, area - wantLeft, 1e-4 * std::max(area - wantLeft, 1e-2 * area)) << "case " << i;
     }
-    // Lines through the middle nearly always cut; misses come from the parallel threshold only.
+    // Lines through the middle nearly always cut; misses come from lines passing beside the polygon.
     EXPECT_GT(cut, cases * 9 / 10);
+}
+
+// A smooth wavy star (radius 4..5) or a random star (radius 2..5) of n points, with two round holes on
+// the horizontal axis when asked, all scaled.
+PolygonRef ScaledStar(bool smooth, int n, bool holes, float scale) {
+    auto p = Polygon::Make();
+    uint64_t seed = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double r =
+            smooth ? 4.5 + 0.5 * std::sin(7 * a) : 2.0 + 3.0 * static_cast<double>(seed >> 11) * 0x1p-53;
+        p->AddPoint(static_cast<float>(scale * r * std::cos(a)), static_cast<float>(scale * r * std::sin(a)));
+    }
+    const double cx = smooth ? 2.0 : 1.0, radius = smooth ? 0.8 : 0.5;
+    for (int h = 0; holes && h < 2; ++h) {
+        auto hole = Polygon::Make();
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * M_PI * i / 12;
+            hole->AddPoint(static_cast<float>(scale * ((h == 0 ? -cx : cx) + radius * std::cos(a))),
+                           static_cast<float>(scale * radius * std::sin(a)));
+        }
+        p->AddHole(hole);
+    }
+    return p;
+}
+
+// Fine detail and small scales: every line across the polygon cuts it, and the pieces hold exactly its
+// material. The first line on the smooth star of 10,000 points with holes, and the random stars at 0.1,
+// once gave a piece larger than the polygon and no cut at all.
+TEST_F(SlicePropertyTest, StraightCutsAtEveryScaleAndSize) {
+    for (bool smooth : {true, false}) {
+        for (int n : {16, 100, 1000, 10000, 100000}) {
+            for (bool holes : {false, true}) {
+                for (float scale : {0.01f, 0.1f, 1.0f, 10.0f, 100.0f}) {
+                    if (n == 100000 && scale > 0.01f && scale < 100.0f) continue;  // the extremes suffice
+                    for (const auto& [a, b] : {std::pair{Vec2{-10, -0.3f}, Vec2{10, 0.35f}},
+                                               std::pair{Vec2{-3, -10}, Vec2{2.5f, 10}}}) {
+                        auto poly = ScaledStar(smooth, n, holes, scale);
+                        const double area = geomtest::PieceArea(*poly);
+                        const Slice2D r =
+                            LinearSlicer::Slice(poly, Pair2f(MakePoint(a * scale), MakePoint(b * scale)));
+                        const std::string what = std::string(smooth ? "smooth" : "random") + " n " +
+                                                 std::to_string(n) + (holes ? " holes" : "") + " scale " +
+                                                 std::to_string(scale) + " line " + std::to_string(a.y);
+                        ASSERT_GE(r.polygons.size(), 2u) << what;
+                        EXPECT_NEAR(geomtest::TotalArea(r.polygons), area, 1e-6 * area) << what;
+                    }
+                }
+            }
+        }
+    }
 }
 
 class FreeHandPropertyTest : public SlicePropertyTest, public ::testing::WithParamInterface<SliceType> {};
@@ -162,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Types, FreeHandPropertyTest,
                          ::testing::Values(SliceType::Regular, SliceType::FillSlicedHole),
                          [](const auto& info) { return std::string(kSliceTypeNames.Name(info.param)); });
 
-// Inputs the sampling above once drew that the slicers still get wrong; enable when mended.
-// A straight cut through the outline and three holes: the chord between two holes is refused ("Incorrect
-// Split 1"), so one piece comes back holding the whole area. The cut grazes a hole edge (1.3 degrees apart),
-// and the crossing, found in float along the 60-unit cut, lands further off than the 1e-4 end push.
-TEST_F(SlicePropertyTest, DISABLED_StraightCutThroughThreeHolesSplits) {
+// Inputs the sampling above once drew that the slicers got wrong.
+// A straight cut through the outline and three holes that grazes a hole edge (1.3 degrees apart): the
+// crossing, once found in float along the 60-unit cut, landed further off than the 1e-4 end push, and
+// the chord between two holes was refused ("Incorrect Split 1").
+TEST_F(SlicePropertyTest, StraightCutThroughThreeHolesSplits) {
     auto poly = geomtest::Ring({{5.69357491f, -0.571020305f},
                                 {2.63104653f, 4.89463043f},
                                 {-3.94715714f, 5.40425634f},
@@ -202,8 +256,8 @@ TEST_F(SlicePropertyTest, DISABLED_StraightCutThroughThreeHolesSplits) {
 }
 
 // A loop stroke starting in the material beside a hole and ending in it: with FillSlicedHole the cut-out
-// piece walks the hole's edge back over itself (not simple).
-TEST_F(SlicePropertyTest, DISABLED_LoopEndingInAHoleGivesSimplePieces) {
+// piece once walked the hole's edge back over itself (not simple).
+TEST_F(SlicePropertyTest, LoopEndingInAHoleGivesSimplePieces) {
     auto poly = geomtest::Ring({{4.04694653f, 0.485596865f},
                                 {6.06127644f, 3.34883428f},
                                 {2.54028678f, 5.84924459f},

@@ -300,6 +300,11 @@ void PhysicsWorld::ReleaseJointsOn(b2Body* body) {
 }
 
 Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D* c) const {
+    // The usual case, asked every step for every collider: the body it was attached to sits on its
+    // own object, which comes first in the search; this spares a component scan by dynamic_cast.
+    if (Rigidbody2D* known = c->attached->Get(); known && known->GetGameObject() == c->GetGameObject() &&
+                                                 known->body && known->world->Get() == this && !Doomed(known))
+        return known;
     for (GameObject* o = c->GetGameObject(); o; o = o->GetParent()) {
         Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
         if (rb && rb->body && rb->world->Get() == this && !Doomed(rb)) return rb;

@@ -319,7 +319,9 @@ void Renderer::Rasterize() const {
     SDL_RenderFlush(sdl);
 }
 
-bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const {
+bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
+                            const SDL_Rect& clip) const {
+    const bool software = soft != nullptr;
     // An axis-aligned quad of one colour and straight texture coordinates is a plain copy (or a
     // fill), which software SDL does several times faster than the general triangle path.
     if (it.vertexCount != 4 || it.indexCount != 6) return false;
@@ -350,6 +352,12 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) return false;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!it.texture || it.texture == Texture::White()) {
+        // Into a surface, a blended fill of our own: SDL's costs several times more per pixel. Queued
+        // SDL drawing must land first.
+        if (soft) {
+            SDL_RenderFlush(target);
+            if (SoftRaster::FillRect(soft, clip, x0, y0, x1, y1, c0)) return true;
+        }
         SDL_SetRenderDrawColor(target, c0.r, c0.g, c0.b, c0.a);
         SDL_RenderFillRectF(target, &dst);
         return true;
@@ -464,7 +472,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
             // A lone quad that is a plain rectangle goes out as a copy.
             flushBatch();
             applyClip(it.clip);
-            if (DrawFastQuad(target, cam, it, soft != nullptr)) continue;
+            if (DrawFastQuad(target, cam, it, soft, clipPx)) continue;
             batch = &it;
         }
         // Consecutive items with one texture and one clip go out in one call.

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/scene/Transform.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -123,7 +124,9 @@ private:
     mutable bool geometryErrorReported = false;
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
-    bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, bool software) const;
+    // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels.
+    bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
+                      const SDL_Rect& clip) const;
     void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex,
                 DrawKey key);
 

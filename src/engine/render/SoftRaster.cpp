@@ -23,6 +23,9 @@ inline double Edge(const P& a, const P& b, double x, double y) {
 
 inline float Snap(float v) { return std::round(v * 16) / 16; }
 
+// x / 255 for x in [0, 255 * 255], without a division.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // With the winding made positive, an edge owns the pixels exactly on it when it is a top or a
 // left edge.
 inline bool OwnsEdge(const P& a, const P& b) {
@@ -52,6 +55,19 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const int fr = static_cast<int>(p0.r * 256), fg = static_cast<int>(p0.g * 256),
               fb = static_cast<int>(p0.b * 256), fa = static_cast<int>(p0.a * 256);
     const int tw = tex->w, th = tex->h, tpitch = tex->pitch / 4;
+    const bool untinted = flat && fr == 256 && fg == 256 && fb == 256 && fa == 256;
+    // Texel coordinates and colours as p2's value plus the barycentric weights of p0 and p1 times the
+    // differences, and their steps per pixel along a row.
+    const float tu2 = p2.u * tw, tv2 = p2.v * th;
+    const float tu02 = p0.u * tw - tu2, tu12 = p1.u * tw - tu2, tv02 = p0.v * th - tv2,
+                tv12 = p1.v * th - tv2;
+    const float dl0 = static_cast<float>(dx0) * inv, dl1 = static_cast<float>(dx1) * inv;
+    const float dtu = dl0 * tu02 + dl1 * tu12, dtv = dl0 * tv02 + dl1 * tv12;
+    const float c2[4] = {p2.r, p2.g, p2.b, p2.a};
+    const float c02[4] = {p0.r - p2.r, p0.g - p2.g, p0.b - p2.b, p0.a - p2.a};
+    const float c12[4] = {p1.r - p2.r, p1.g - p2.g, p1.b - p2.b, p1.a - p2.a};
+    const float dcr = dl0 * c02[0] + dl1 * c12[0], dcg = dl0 * c02[1] + dl1 * c12[1];
+    const float dcb = dl0 * c02[2] + dl1 * c12[2], dca = dl0 * c02[3] + dl1 * c12[3];
     const uint32_t* tpx = static_cast<const uint32_t*>(tex->pixels);
     const int dpitch = dst->pitch / 4;
     uint32_t* dpx = static_cast<uint32_t*>(dst->pixels);
@@ -75,24 +91,32 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
         w1 += dx1 * (sx - x0);
         w2 += dx2 * (sx - x0);
         uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
-        // Attributes are linear along the row: start values and per-pixel steps.
-        float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
-        const float dl0 = static_cast<float>(dx0) * inv, dl1 = static_cast<float>(dx1) * inv;
-        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2, l0 += dl0, l1 += dl1) {
+        // Attributes are linear along the row: start values at the span's first pixel, then one add
+        // per pixel (texel coordinates already scaled to the texture).
+        const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
+        float tu = tu2 + l0 * tu02 + l1 * tu12, tv = tv2 + l0 * tv02 + l1 * tv12;
+        float cr = 0, cg = 0, cb = 0, ca = 0;
+        if (!flat) {
+            cr = c2[0] + l0 * c02[0] + l1 * c12[0], cg = c2[1] + l0 * c02[1] + l1 * c12[1];
+            cb = c2[2] + l0 * c02[2] + l1 * c12[2], ca = c2[3] + l0 * c02[3] + l1 * c12[3];
+        }
+        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2, tu += dtu, tv += dtv, cr += dcr,
+                 cg += dcg, cb += dcb, ca += dca) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-            const float l2 = 1.0f - l0 - l1;
-            const float u = l0 * p0.u + l1 * p1.u + l2 * p2.u, v = l0 * p0.v + l1 * p1.v + l2 * p2.v;
-            int tx = static_cast<int>(u * tw), ty = static_cast<int>(v * th);
+            int tx = static_cast<int>(tu), ty = static_cast<int>(tv);
             tx = tx < 0 ? 0 : tx >= tw ? tw - 1 : tx;
             ty = ty < 0 ? 0 : ty >= th ? th - 1 : ty;
             const uint32_t t = tpx[ty * tpitch + tx];  // ABGR8888: R in the low byte
             int mr = fr, mg = fg, mb = fb, ma = fa;
             if (!flat) {
-                mr = static_cast<int>((l0 * p0.r + l1 * p1.r + l2 * p2.r) * 256);
-                mg = static_cast<int>((l0 * p0.g + l1 * p1.g + l2 * p2.g) * 256);
-                mb = static_cast<int>((l0 * p0.b + l1 * p1.b + l2 * p2.b) * 256);
-                ma = static_cast<int>((l0 * p0.a + l1 * p1.a + l2 * p2.a) * 256);
+                mr = static_cast<int>(cr * 256), mg = static_cast<int>(cg * 256);
+                mb = static_cast<int>(cb * 256), ma = static_cast<int>(ca * 256);
+            }
+            if (untinted && (t >> 24) == 0xFF) {
+                // Opaque texel, white vertex colour: a plain copy with the channels swapped.
+                row[x] = 0xFF000000u | ((t & 0xFFu) << 16) | (t & 0xFF00u) | ((t >> 16) & 0xFFu);
+                continue;
             }
             const int sa = static_cast<int>(((t >> 24) & 0xFF) * ma) >> 8;
             if (sa <= 0) continue;
@@ -139,6 +163,42 @@ void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const 
         Triangle(target, c, p[0], p[1], p[2], texture);
     }
     if (locked) SDL_UnlockSurface(target);
+}
+
+bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
+                          const SDL_Color& color) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return true;
+    const int px0 = std::max(c.x, static_cast<int>(std::lround(x0)));
+    const int px1 = std::min(c.x + c.w, static_cast<int>(std::lround(x1)));
+    const int py0 = std::max(c.y, static_cast<int>(std::lround(y0)));
+    const int py1 = std::min(c.y + c.h, static_cast<int>(std::lround(y1)));
+    if (px0 >= px1 || py0 >= py1 || color.a == 0) return true;
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    const int dpitch = target->pitch / 4;
+    uint32_t* dpx = static_cast<uint32_t*>(target->pixels);
+    const uint32_t sa = color.a, k = 255 - sa;
+    // The source's share of each channel once per fill; per pixel only the destination's is added.
+    const uint32_t sr = color.r * sa, sg = color.g * sa, sb = color.b * sa;
+    const uint32_t solid = 0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    for (int y = py0; y < py1; ++y) {
+        uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
+        if (sa == 255) {
+            std::fill(row + px0, row + px1, solid);
+            continue;
+        }
+        for (int x = px0; x < px1; ++x) {
+            const uint32_t d = row[x];
+            const uint32_t da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            const uint32_t orr = Div255(sr + dr * k), og = Div255(sg + dg * k), ob = Div255(sb + db * k);
+            const uint32_t oa = sa + Div255(da * k);
+            row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+        }
+    }
+    if (locked) SDL_UnlockSurface(target);
+    return true;
 }
 
 }  // namespace engine

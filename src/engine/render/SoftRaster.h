@@ -6,6 +6,7 @@
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     // v down), nearest texel, inside clip.
     static void DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SDL_Vertex* vertices,
                               const int* indices, int indexCount, const SDL_Surface* texture);
+    // The pixels whose centres lie in [x0, x1) x [y0, y1), inside clip, blended with one colour (a
+    // target of another layout is left alone and answers false).
+    static bool FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
+                         const SDL_Color& color);
 };
 
 }  // namespace engine

@@ -1,43 +1,42 @@
-// The sweep: point events, edge events (front filling, then flipping crossed edges away), the
-// parity flood that tells inside from outside, and the placement checks read off it.
-#include "triangulate/Sweep.h"
+// Point insertion in a randomised order, ring edges by flipping crossed edges away, the parity flood
+// that tells inside from outside, and the placement checks read off it.
+#include "triangulate/DelaunayBuilder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "triangulate/Predicates.h"
 
 namespace tri {
 namespace {
 
-constexpr double kFrameMargin = 0.3;  // artificial points sit this fraction of the extent outside the input
-
 inline int Next3(int i) { return i == 2 ? 0 : i + 1; }
 inline int Prev3(int i) { return i == 0 ? 2 : i - 1; }
 
 }  // namespace
 
-Sweep::Sweep(const RingSet& s) : set(s) {}
+DelaunayBuilder::DelaunayBuilder(const RingSet& s) : set(s) {}
 
-int Sweep::Orient(int a, int b, int c) const {
+int DelaunayBuilder::Orient(int a, int b, int c) const {
     if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
     return Predicates::Orient(pts[a], pts[b], pts[c]);
 }
 
-int Sweep::IndexOf(const Tri& t, int v) {
+int DelaunayBuilder::IndexOf(const Tri& t, int v) {
     return t.v[0] == v ? 0 : (t.v[1] == v ? 1 : (t.v[2] == v ? 2 : -1));
 }
 
-int Sweep::OppIndex(const Tri& t, int x, int y) {
+int DelaunayBuilder::OppIndex(const Tri& t, int x, int y) {
     return (t.v[0] != x && t.v[0] != y) ? 0 : ((t.v[1] != x && t.v[1] != y) ? 1 : 2);
 }
 
-int Sweep::NewTri(int a, int b, int c) {
+int DelaunayBuilder::NewTri(int a, int b, int c) {
     tris.push_back({{a, b, c}, {-1, -1, -1}, 0});
     return static_cast<int>(tris.size()) - 1;
 }
 
-void Sweep::SetNeighbor(int t, int i, int other) {
+void DelaunayBuilder::SetNeighbor(int t, int i, int other) {
     tris[t].n[i] = other;
     if (other < 0) return;
     const int j = OppIndex(tris[other], tris[t].v[Next3(i)], tris[t].v[Prev3(i)]);
@@ -46,7 +45,7 @@ void Sweep::SetNeighbor(int t, int i, int other) {
     tris[t].constrained |= static_cast<unsigned char>(((tris[other].constrained >> j) & 1u) << i);
 }
 
-void Sweep::MarkConstrained(int t, int i) {
+void DelaunayBuilder::MarkConstrained(int t, int i) {
     tris[t].constrained |= static_cast<unsigned char>(1u << i);
     const int u = tris[t].n[i];
     if (u < 0) return;
@@ -54,21 +53,14 @@ void Sweep::MarkConstrained(int t, int i) {
     tris[u].constrained |= static_cast<unsigned char>(1u << j);
 }
 
-// Keeps the per-point triangle and the front's triangle links current after a triangle is rewritten.
-void Sweep::Touch(int t) {
-    const Tri& tr = tris[t];
-    for (int k = 0; k < 3; ++k) {
-        vertTri[tr.v[k]] = t;
-        // A front edge left -> right runs right -> left in the counter-clockwise triangle below it.
-        const int right = tr.v[k], left = tr.v[Next3(k)];
-        const int ln = frontNode[left];
-        if (ln >= 0 && nodes[ln].next >= 0 && nodes[ln].next == frontNode[right]) nodes[ln].tri = t;
-    }
+// Keeps the per-point triangle current after a triangle is rewritten.
+void DelaunayBuilder::Touch(int t) {
+    for (int v : tris[t].v) vertTri[v] = t;
 }
 
-bool Sweep::Prepare(std::string& error) {
+bool DelaunayBuilder::Prepare(std::string& error) {
     const int n = static_cast<int>(set.points.size());
-    pts.reserve(n + 2);
+    pts.reserve(n + 3);
     pts = set.points;
     order.clear();
     order.reserve(n);
@@ -102,56 +94,48 @@ bool Sweep::Prepare(std::string& error) {
             order.push_back(i);
         }
     }
+    // A frame triangle well around the input; its triangles are outside and seed the parity flood.
     const double extent = std::max(maxX - minX, maxY - minY);
-    const double dx = std::max(kFrameMargin * (maxX - minX), 0.05 * extent);
-    const double dy = std::max(kFrameMargin * (maxY - minY), 0.05 * extent);
-    if (!std::isfinite(dx + dy) || !(extent > 0)) {
+    const double cx = 0.5 * (minX + maxX), cy = 0.5 * (minY + maxY), e = extent;
+    if (!std::isfinite(4 * e) || !(extent > 0)) {
         error = "input extent is zero or too large";
         return false;
     }
     head = n;
     tail = n + 1;
-    pts.push_back({maxX + dx, minY - dy});
-    pts.push_back({minX - dx, minY - dy});
-    if (pts[head].x <= maxX || pts[tail].x >= minX || pts[head].y >= minY) {
-        error = "input coordinates too large for the sweep frame";
+    top = n + 2;
+    pts.push_back({cx + 4 * e, cy - 2 * e});
+    pts.push_back({cx - 4 * e, cy - 2 * e});
+    pts.push_back({cx, cy + 4 * e});
+    if (pts[head].x <= maxX || pts[tail].x >= minX || pts[head].y >= minY || pts[top].y <= maxY) {
+        error = "input coordinates too large for the frame";
         return false;
     }
     return true;
 }
 
-bool Sweep::Run(std::string& error) {
+bool DelaunayBuilder::Run(std::string& error) {
     const int np = static_cast<int>(pts.size());
     tris.clear();
     tris.reserve(2 * np + 8);
-    nodes.clear();
-    nodes.reserve(np + 2);
-    frontNode.assign(np, -1);
     vertTri.assign(np, -1);
     passed.assign(np, 0);
-    // Only a guard against endless flipping: Lawson's flips are quadratic at worst.
+    // Only a guard against endless flipping; randomised insertion keeps the expected count linear.
     flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
-    // Scratch sized once so that events do not grow it step by step.
     stack.reserve(64);
     crossing.reserve(64);
     fresh.reserve(64);
 
-    // First triangle: the lowest point over the two artificial ones.
-    const int p0 = order[0];
-    const int t0 = NewTri(tail, head, p0);
-    nodes.push_back({tail, -1, 1, t0});
-    nodes.push_back({p0, 0, 2, t0});
-    nodes.push_back({head, 1, -1, -1});
-    frontNode[tail] = 0;
-    frontNode[p0] = 1;
-    frontNode[head] = 2;
-    Touch(t0);
-    searchNode = 1;
-
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int p = order[k];
-        if (k > 0 && !PointEvent(p, error)) return false;
-        // Edge events for the ring edges whose upper end is p (or a point at the same place).
+    Touch(NewTri(tail, head, top));
+    InsertionOrder();
+    int hint = 0;
+    for (int p : insertion) {
+        if (!InsertPoint(p, hint, error)) return false;
+        hint = vertTri[p];
+    }
+    // Ring edges bottom to top by their upper end, so that refusals name the same edge whatever the
+    // insertion order of the points was.
+    for (int p : order) {
         for (int o = p; o >= 0; o = nextSame[o]) {
             if (set.ringNext[o] < 0) continue;
             const int nb[2] = {alias[set.ringPrev[o]], alias[set.ringNext[o]]};
@@ -159,110 +143,152 @@ bool Sweep::Run(std::string& error) {
                 const Point& P = pts[p];
                 const Point& Q = pts[q];
                 const bool below = Q.y < P.y || (Q.y == P.y && Q.x < P.x);
-                if (!below) continue;
-                if (!FillBelowSegment(frontNode[p] >= 0 ? frontNode[p] : -1, q, error)) return false;
-                if (!InsertSegment(p, q, error)) return false;
+                if (below && !InsertSegment(p, q, error)) return false;
             }
         }
     }
     return true;
 }
 
-int Sweep::LocateNode(double x) {
-    int n = searchNode;
-    while (pts[nodes[n].point].x > x) n = nodes[n].prev;
-    while (pts[nodes[nodes[n].next].point].x <= x) n = nodes[n].next;
-    return n;
-}
+namespace {
 
-bool Sweep::PointEvent(int p, std::string& error) {
-    const double px = pts[p].x;
-    const int node = LocateNode(px);
-    const int nx = nodes[node].next;
-    const int l = nodes[node].point, r = nodes[nx].point;
-    const int t = NewTri(p, l, r);
-    SetNeighbor(t, 0, nodes[node].tri);
-    const int pn = static_cast<int>(nodes.size());
-    nodes.push_back({p, node, nx, t});
-    nodes[node].next = pn;
-    nodes[nx].prev = pn;
-    nodes[node].tri = t;
-    frontNode[p] = pn;
-    Touch(t);
-    searchNode = pn;
-    if (!LegalizeApex(t, error)) return false;
-    // Directly above a front point: cover it so the front stays strictly monotone in x.
-    if (pts[l].x == px && !Fill(node, error)) return false;
-
-    // Close narrow valleys next to the new point; keeps the front short and the triangles fat.
-    for (int guard = 0; guard < 1 << 20; ++guard) {
-        const int n = nodes[pn].next;
-        if (nodes[n].next < 0 || !IsValley(n)) break;
-        const Point& c = pts[nodes[n].point];
-        const Point& a = pts[p];
-        const Point& b = pts[nodes[nodes[n].next].point];
-        if ((a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y) <= 0) break;
-        if (!Fill(n, error)) return false;
-    }
-    for (int guard = 0; guard < 1 << 20; ++guard) {
-        const int n = nodes[pn].prev;
-        if (nodes[n].prev < 0 || !IsValley(n)) break;
-        const Point& c = pts[nodes[n].point];
-        const Point& a = pts[p];
-        const Point& b = pts[nodes[nodes[n].prev].point];
-        if ((a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y) <= 0) break;
-        if (!Fill(n, error)) return false;
-    }
-    return true;
-}
-
-bool Sweep::IsValley(int node) const {
-    const Node& n = nodes[node];
-    if (n.prev < 0 || n.next < 0) return false;
-    return Orient(nodes[n.prev].point, n.point, nodes[n.next].point) > 0;
-}
-
-bool Sweep::Fill(int node, std::string& error) {
-    const int pv = nodes[node].prev, nx = nodes[node].next;
-    const int a = nodes[pv].point, b = nodes[node].point, c = nodes[nx].point;
-    const int t = NewTri(a, b, c);
-    SetNeighbor(t, 2, nodes[pv].tri);
-    SetNeighbor(t, 0, nodes[node].tri);
-    nodes[pv].next = nx;
-    nodes[nx].prev = pv;
-    nodes[pv].tri = t;
-    frontNode[b] = -1;
-    if (searchNode == node) searchNode = pv;
-    Touch(t);
-    return Legalize(t, error);
-}
-
-bool Sweep::FillBelowSegment(int pNode, int q, std::string& error) {
-    if (pNode < 0) return true;
-    const int p = nodes[pNode].point;
-    const double qx = pts[q].x, px = pts[p].x;
-    if (qx == px) return true;
-    const bool toRight = qx > px;
-    const int left = toRight ? p : q, right = toRight ? q : p;
-    int n = toRight ? nodes[pNode].next : nodes[pNode].prev;
-    for (long guard = 0; n >= 0 && guard < 4L * static_cast<long>(nodes.size()) + 16; ++guard) {
-        const int pt = nodes[n].point;
-        if (pt == q || (toRight ? pts[pt].x >= qx : pts[pt].x <= qx)) return true;
-        if (Orient(left, right, pt) < 0 && IsValley(n)) {
-            const int back = toRight ? nodes[n].prev : nodes[n].next;
-            if (!Fill(n, error)) return false;
-            n = back == pNode ? (toRight ? nodes[pNode].next : nodes[pNode].prev) : back;
-        } else {
-            n = toRight ? nodes[n].next : nodes[n].prev;
+// Position along a Hilbert curve over a grid of 2^bits (at most 2^16) cells a side.
+std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
+    std::uint32_t d = 0;
+    for (std::uint32_t s = 1u << (bits - 1); s > 0; s >>= 1) {
+        const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - (x & (s - 1)) + (x & ~(s - 1));
+                y = s - 1 - (y & (s - 1)) + (y & ~(s - 1));
+            }
+            std::swap(x, y);
         }
     }
-    error = "internal: front fill did not finish";
-    return false;
+    return d;
+}
+
+}  // namespace
+
+// Biased randomised insertion order: a fixed-seed shuffle cut into rounds that double in size, each
+// round along a Hilbert curve. Randomness bounds the expected number of flips whatever the shape
+// (smooth outlines inserted bottom to top cost a quadratic number); the curve keeps point location
+// walks short. The seed is fixed so that a run is a pure function of its input.
+void DelaunayBuilder::InsertionOrder() {
+    insertion = order;
+    const int n = static_cast<int>(insertion.size());
+    std::uint64_t seed = 0x2545F4914F6CDD1Dull;
+    for (int i = n - 1; i > 0; --i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const int j = static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(i + 1));
+        std::swap(insertion[i], insertion[j]);
+    }
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (int p : insertion) {
+        minX = std::min(minX, pts[p].x), maxX = std::max(maxX, pts[p].x);
+        minY = std::min(minY, pts[p].y), maxY = std::max(maxY, pts[p].y);
+    }
+    // A few cells per point are enough to order them.
+    int bits = 2;
+    while (bits < 16 && (1 << (2 * bits)) < 4 * n) ++bits;
+    const double cells = static_cast<double>((1 << bits) - 1);
+    const double sx = maxX > minX ? cells / (maxX - minX) : 0, sy = maxY > minY ? cells / (maxY - minY) : 0;
+    curve.resize(n);
+    int end = n;
+    while (end > 0) {
+        const int begin = end > 64 ? end / 2 : 0;
+        for (int k = begin; k < end; ++k) {
+            const int p = insertion[k];
+            curve[k] = {HilbertIndex(static_cast<std::uint32_t>((pts[p].x - minX) * sx),
+                                     static_cast<std::uint32_t>((pts[p].y - minY) * sy), bits),
+                        p};
+        }
+        std::sort(curve.begin() + begin, curve.begin() + end);
+        for (int k = begin; k < end; ++k) insertion[k] = curve[k].second;
+        end = begin;
+    }
+}
+
+// The triangle holding p by a visibility walk from t (it ends on a Delaunay triangulation); onEdge is
+// the index of the edge p lies on, or -1 inside. -1 when the walk fails.
+int DelaunayBuilder::Locate(int p, int t, int& onEdge) {
+    const long limit = static_cast<long>(tris.size()) + 16;
+    int from = -1;  // p lies strictly inside the edge just crossed: no need to test it again
+    for (long k = 0; k < limit && t >= 0; ++k) {
+        const Tri& tr = tris[t];
+        const int first = static_cast<int>(k % 3);  // varied so that no cycle can repeat
+        int next = t, zero = -1, zeros = 0;
+        for (int s = 0; s < 3 && next == t; ++s) {
+            const int i = first + s < 3 ? first + s : first + s - 3;
+            if (tr.n[i] == from && from >= 0) continue;
+            const int o = Orient(tr.v[Next3(i)], tr.v[Prev3(i)], p);
+            if (o < 0)
+                next = tr.n[i];  // -1: off the frame
+            else if (o == 0)
+                zero = i, ++zeros;
+        }
+        if (next != t) {
+            from = t;
+            t = next;
+            continue;
+        }
+        // No edge sees p outside: inside, or on one edge (on two it would be a vertex, merged before).
+        if (zeros > 1) return -1;
+        onEdge = zeros == 1 ? zero : -1;
+        return t;
+    }
+    return -1;
+}
+
+// Splits the triangle (or the two triangles at the edge) holding p and restores the Delaunay property.
+bool DelaunayBuilder::InsertPoint(int p, int hint, std::string& error) {
+    int onEdge = -1;
+    const int t = Locate(p, hint, onEdge);
+    if (t < 0) {
+        error = "internal: point " + std::to_string(p) + " not located";
+        return false;
+    }
+    stack.clear();
+    if (onEdge < 0) {
+        const Tri T = tris[t];
+        const int t1 = NewTri(p, T.v[2], T.v[0]), t2 = NewTri(p, T.v[0], T.v[1]);
+        tris[t] = {{p, T.v[1], T.v[2]}, {T.n[0], t1, t2}, 0};
+        tris[t1].n[1] = t2, tris[t1].n[2] = t;
+        tris[t2].n[1] = t, tris[t2].n[2] = t1;
+        SetNeighbor(t1, 0, T.n[1]);
+        SetNeighbor(t2, 0, T.n[2]);
+        Touch(t), Touch(t1), Touch(t2);
+        stack.insert(stack.end(), {t, t1, t2});
+    } else {
+        // t = (a, b, c) with p on b-c; u = (d, c, b) across it.
+        const Tri T = tris[t];
+        const int i = onEdge;
+        const int u = T.n[i];
+        if (u < 0) {
+            error = "internal: point " + std::to_string(p) + " on the frame";
+            return false;
+        }
+        const Tri U = tris[u];
+        const int j = OppIndex(U, T.v[Next3(i)], T.v[Prev3(i)]);
+        const int a = T.v[i], b = T.v[Next3(i)], c = T.v[Prev3(i)], d = U.v[j];
+        const int nCA = T.n[Next3(i)], nAB = T.n[Prev3(i)], nBD = U.n[Next3(j)], nDC = U.n[Prev3(j)];
+        const int t2 = NewTri(p, a, b), u2 = NewTri(p, d, c);
+        tris[t] = {{p, c, a}, {nCA, t2, u2}, 0};
+        tris[u] = {{p, b, d}, {nBD, u2, t2}, 0};
+        tris[t2].n[1] = u, tris[t2].n[2] = t;
+        tris[u2].n[1] = t, tris[u2].n[2] = u;
+        SetNeighbor(t2, 0, nAB);
+        SetNeighbor(u2, 0, nDC);
+        Touch(t), Touch(u), Touch(t2), Touch(u2);
+        stack.insert(stack.end(), {t, t2, u, u2});
+    }
+    return LegalizeApex(error);
 }
 
 // The triangle at a through which the segment a-b leaves; or the edge a-b itself; or the first
 // vertex on the segment (collinear), which splits it.
-bool Sweep::FindStart(int a, int b, int& start, int& collinear, bool& exists) const {
+bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& exists) const {
     collinear = -1;
     exists = false;
     const Point& A = pts[a];
@@ -316,7 +342,7 @@ bool Sweep::FindStart(int a, int b, int& start, int& collinear, bool& exists) co
     return false;
 }
 
-bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
+bool DelaunayBuilder::ConstrainPiece(int t, int x, int y, std::string& error) {
     const int i = OppIndex(tris[t], x, y);
     if ((tris[t].constrained >> i) & 1) {
         error = "ring edges overlap between points " + std::to_string(x) + " and " + std::to_string(y);
@@ -326,7 +352,7 @@ bool Sweep::ConstrainPiece(int t, int x, int y, std::string& error) {
     return true;
 }
 
-bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) {
+bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) {
     // Two edges through one vertex cross there (or overlap, which is refused as well).
     if (passed[v]) {
         error = "ring edges cross at point " + std::to_string(v);
@@ -346,7 +372,7 @@ bool Sweep::CheckPassThrough(int a, int b, int v, std::string& error) {
 
 // Rings meeting at a shared point may touch there but not cross: around the point, the two edges
 // of each ring visit must not interleave with another visit's (checked like nested brackets).
-bool Sweep::CheckSharedPoint(int rep, std::string& error) {
+bool DelaunayBuilder::CheckSharedPoint(int rep, std::string& error) {
     spokes.clear();
     for (int o = rep; o >= 0; o = nextSame[o]) {
         if (o >= set.freeStart) continue;
@@ -383,7 +409,7 @@ bool Sweep::CheckSharedPoint(int rep, std::string& error) {
 
 // Walks the triangles the segment a -> b crosses from tris[start] (which holds a), gathering the crossed
 // edges in crossing, up to b or to the first vertex exactly on the segment (end).
-bool Sweep::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
+bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
     crossing.clear();
     const Tri& t0 = tris[start];
     const int ia = IndexOf(t0, a);
@@ -425,7 +451,7 @@ bool Sweep::WalkCrossed(int start, int a, int b, int& end, std::string& error) {
     return true;
 }
 
-bool Sweep::InsertSegment(int a, int b, std::string& error) {
+bool DelaunayBuilder::InsertSegment(int a, int b, std::string& error) {
     const int limit = static_cast<int>(pts.size()) + 2;
     for (int step = 0; step < limit; ++step) {
         int start = -1, collinear = -1;
@@ -455,7 +481,7 @@ bool Sweep::InsertSegment(int a, int b, std::string& error) {
 }
 
 // Finds the triangle holding edge x-y by turning around x; -1 when the edge does not exist.
-int Sweep::FindEdge(int x, int y) const {
+int DelaunayBuilder::FindEdge(int x, int y) const {
     const int t0 = vertTri[x];
     const long limit = static_cast<long>(tris.size()) + 4;
     int t = t0;
@@ -478,7 +504,7 @@ int Sweep::FindEdge(int x, int y) const {
 
 // Flips the crossed edges away until a-end is an edge (each crossed edge whose quad is convex is
 // flipped; one is always flippable), then restores the Delaunay property around the new edges.
-bool Sweep::FlipOut(int a, int end, std::string& error) {
+bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
     fresh.clear();
     size_t next = 0;  // the crossed edges form a queue; unflippable ones go to its back
     const long limit = 16L * static_cast<long>(crossing.size() * crossing.size()) + 64;
@@ -526,11 +552,9 @@ bool Sweep::FlipOut(int a, int end, std::string& error) {
     return true;
 }
 
-// Flips for a new point at v[0] of t0: only edges opposite that point can turn illegal, and every
-// flip keeps it at v[0] of both new triangles.
-bool Sweep::LegalizeApex(int t0, std::string& error) {
-    stack.clear();
-    stack.push_back(t0);
+// Flips for a new point at v[0] of the triangles on the stack: only edges opposite that point can
+// turn illegal, and every flip keeps it at v[0] of both new triangles.
+bool DelaunayBuilder::LegalizeApex(std::string& error) {
     while (!stack.empty()) {
         const int t = stack.back();
         stack.pop_back();
@@ -552,7 +576,7 @@ bool Sweep::LegalizeApex(int t0, std::string& error) {
 
 // General flips: each entry is a triangle and the edge to skip (the diagonal a flip just made, which
 // is legal by construction); 3 skips none. An entry left stale by later flips only re-checks.
-bool Sweep::Legalize(int t0, std::string& error) {
+bool DelaunayBuilder::Legalize(int t0, std::string& error) {
     stack.clear();
     stack.push_back(4 * t0 + 3);
     while (!stack.empty()) {
@@ -580,7 +604,7 @@ bool Sweep::Legalize(int t0, std::string& error) {
 }
 
 // t = (a, b, c) with a = v[i]; u = (d, c, b) with d = v[j]. Afterwards t = (a, b, d), u = (a, d, c).
-void Sweep::Flip(int t, int i, int u, int j) {
+void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     const Tri T = tris[t];
     const Tri U = tris[u];
     const int a = T.v[i], b = T.v[Next3(i)], c = T.v[Prev3(i)];
@@ -597,7 +621,7 @@ void Sweep::Flip(int t, int i, int u, int j) {
     Touch(u);
 }
 
-bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
+bool DelaunayBuilder::CollectInside(std::vector<Triangle>& out, std::string& error) {
     const int nt = static_cast<int>(tris.size());
     state.assign(nt, -1);
     stack.clear();
@@ -643,7 +667,7 @@ bool Sweep::CollectInside(std::vector<Triangle>& out, std::string& error) {
 namespace tri {
 
 // The side states of ring r next to its first point: the triangle left and right of the first piece.
-void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
+void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
     left = right = 0;
     const int i = alias[set.rings[r].first], j = alias[set.ringNext[set.rings[r].first]];
     const Point& A = pts[i];
@@ -682,7 +706,7 @@ void Sweep::RingSides(int r, const std::vector<signed char>& state, int& left, i
 
 // Holes must lie inside the outline and outside each other, free points strictly inside: read off the
 // parity flood next to each ring and around each free point.
-bool Sweep::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
+bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
     for (size_t r = 0; r < set.rings.size(); ++r) {
         long double area = 0;
         const int first = set.rings[r].first;

@@ -1,6 +1,7 @@
-// Sweep-line constrained Delaunay triangulation over an advancing front (Domiter and Zalik, 2008).
+// Constrained Delaunay triangulation: points inserted in a randomised order, then ring edges by flips.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,13 +10,13 @@
 
 namespace tri {
 
-// Points are swept bottom to top (by y, then x) over a front that starts on two artificial points
-// below the input. A point event hangs the point on the front and legalises by flips; an edge event
-// fills the front below the edge, then flips away the edges it crosses and legalises again.
+// Points, sorted bottom to top (by y, then x) for merging and the edge order, are inserted into a
+// frame triangle around the input in a biased randomised order with Lawson flips (expected n log n
+// whatever the shape). Each ring edge then flips away the edges it crosses and legalises again.
 // Inside triangles are told apart by the parity of constrained edges crossed from the frame.
-class Sweep {
+class DelaunayBuilder {
 public:
-    explicit Sweep(const RingSet& set);
+    explicit DelaunayBuilder(const RingSet& set);
     // Sorts the points and merges points at the same place; fails where rings cross at such a point.
     bool Prepare(std::string& error);
     bool Run(std::string& error);
@@ -28,11 +29,6 @@ private:
         int n[3];                   // neighbour across the edge opposite v[i], -1 on the front or outside
         unsigned char constrained;  // bit i: the edge opposite v[i] is a ring edge
     };
-    struct Node {
-        int point;
-        int prev, next;
-        int tri;  // the triangle below the front edge from this node to next
-    };
 
     int Orient(int a, int b, int c) const;
     static int IndexOf(const Tri& t, int v);
@@ -42,11 +38,9 @@ private:
     void Touch(int t);
     void MarkConstrained(int t, int i);
 
-    bool PointEvent(int p, std::string& error);
-    int LocateNode(double x);
-    bool Fill(int node, std::string& error);
-    bool IsValley(int node) const;
-    bool FillBelowSegment(int pNode, int q, std::string& error);
+    void InsertionOrder();
+    int Locate(int p, int t, int& onEdge);
+    bool InsertPoint(int p, int hint, std::string& error);
     bool InsertSegment(int a, int b, std::string& error);
     bool WalkCrossed(int start, int a, int b, int& end, std::string& error);
     bool FindStart(int a, int b, int& t, int& collinear, bool& exists) const;
@@ -58,21 +52,20 @@ private:
     bool FlipOut(int a, int end, std::string& error);
     int FindEdge(int x, int y) const;
     bool Legalize(int t, std::string& error);
-    bool LegalizeApex(int t, std::string& error);
+    bool LegalizeApex(std::string& error);
     void Flip(int t, int i, int u, int j);
 
     const RingSet& set;
-    std::vector<Point> pts;  // input points, then the two artificial ones
-    int head = 0, tail = 0;
+    std::vector<Point> pts;  // input points, then the three frame points
+    int head = 0, tail = 0, top = 0;
     std::vector<int> order;     // swept points, one per place
     std::vector<int> alias;     // per input point, the point standing for its place; -1 if unused
     std::vector<int> nextSame;  // next input point at the same place, -1 at the end
     std::vector<Tri> tris;
-    std::vector<Node> nodes;
-    std::vector<int> frontNode;         // per point, its front node or -1
-    std::vector<int> vertTri;           // per point, one triangle holding it
-    std::vector<unsigned char> passed;  // per point, a ring edge runs through it
-    int searchNode = 0;
+    std::vector<int> insertion;                        // the order in which points are inserted
+    std::vector<std::pair<std::uint32_t, int>> curve;  // (Hilbert index, point) while ordering
+    std::vector<int> vertTri;                          // per point, one triangle holding it
+    std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
     long flipBudget = 0;
     // Scratch reused across events.
     std::vector<int> stack;
