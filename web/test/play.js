@@ -112,10 +112,13 @@ async function playByTouch(browser, figures) {
   await shot(page, '1-loading');
   // The start button sits under the loading panel for its 4 s: a tap there does nothing yet.
   const start = 'UI_Canvas/EntrancePanel/startBtn';
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  figures.audioBeforeTouch = await audioState();
+  check(figures.audioBeforeTouch !== 'running', `audio waits for a touch (${figures.audioBeforeTouch})`);
   check(await tapWidget(page, start), 'the start button is in the widget map');
   await sleep(800);
   check(!page.log.some((l) => /StartGame按钮被点击/.test(l)), 'a tap through the loading panel does not start');
-  const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const audio = await audioState();
   figures.audioAfterTouch = audio;
   check(audio === 'running', `audio runs after the first touch (${audio})`);
   await sleep(4000);
@@ -145,6 +148,14 @@ async function playByTouch(browser, figures) {
   check(!!panel, 'the level-complete panel appears');
   await sleep(1500);
   await shot(page, '5-level-complete');
+  // A turn to landscape: the canvas follows the screen and the picture letterboxes.
+  await page.setViewport({ width: H, height: W, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await sleep(600);
+  const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(turned[0] === H && turned[1] === W, `the canvas follows a turn to landscape (${turned})`);
+  await shot(page, '5b-landscape');
+  await page.setViewport({ width: W, height: H, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await sleep(600);
   const steps = await page.evaluate(() => Module.pfStats.stepMs);
   figures.frameMs = { frames: steps.length, median: quantile(steps, 0.5), p95: quantile(steps, 0.95), max: Math.max(...steps) };
   check(!page.log.slice(before).some((l) => /page error|Aborted/.test(l)), 'no page error while playing');
@@ -155,7 +166,7 @@ async function playByTouch(browser, figures) {
   page.log = [];
   await page.reload();
   check(!!(await waitLog(page, /event INIT_UI/, 30000)), 'the game starts again after a reload');
-  check(!!(await waitLog(page, /event SET_STARTS_COUNT \[3\]/, 5000)), 'the entrance counts 3 stars after the reload');
+  check(!!(await waitLog(page, /event SET_STARTS_COUNT \[1, 3, 3\]/, 5000)), 'the entrance counts 3 stars after the reload');
   await sleep(4800);
   await shot(page, '6-reload-entrance');
   for (let i = 0; i < 20 && !page.log.some((l) => /StartGame按钮被点击/.test(l)); i++) {
@@ -213,7 +224,7 @@ async function pictures(browser, figures) {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: fs.mkdtempSync(path.join(out, 'profile-')),
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
   const figures = {};
   try {

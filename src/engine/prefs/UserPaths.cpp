@@ -59,7 +59,9 @@ bool UserPaths::CreatePrivateDirs(const std::filesystem::path& dir) {
     std::filesystem::path partial;
     for (const auto& part : dir) {
         partial /= part;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        // Some platforms (a browser's file system) answer EINVAL, not EEXIST, for "/".
+        std::error_code exists;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST && !std::filesystem::is_directory(partial, exists)) {
             Log::Error("cannot create folder " + partial.string() + ": " + std::strerror(errno));
             return false;
         }
