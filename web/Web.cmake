@@ -38,7 +38,6 @@ function(pf_web_game)
   set_target_properties(plankfall PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${PF_WEB_OUT})
   add_dependencies(plankfall pf-art pf-audio)
   set(fonts /usr/share/fonts/truetype/dejavu)
-  set(cjk /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
   target_link_options(plankfall PRIVATE
     --shell-file ${web}/shell.html --pre-js ${web}/pre.js -lidbfs.js
     -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=64MB
@@ -49,8 +48,9 @@ function(pf_web_game)
     "SHELL:--preload-file ${PF_ASSETS_BUILD}@/assets/built"
     "SHELL:--preload-file ${PF_ASSETS_SRC}@/assets/src" "SHELL:--exclude-file *.svg"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/assets/built/fonts/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/assets/built/fonts/DejaVuSans-Bold.ttf"
-    "SHELL:--preload-file ${cjk}@${cjk}")
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/assets/built/fonts/DejaVuSans-Bold.ttf")
+  # No fallback font for characters DejaVu lacks: only log lines use them today, and it would
+  # more than double the download.
   # Relink when the page, its script or a source asset changes (the data file is made at link time).
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PF_ASSETS_SRC}/*)
   set_property(TARGET plankfall APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library-funcs.json ${assets})
