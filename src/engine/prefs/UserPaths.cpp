@@ -60,9 +60,11 @@ bool UserPaths::CreatePrivateDirs(const std::filesystem::path& dir) {
     for (const auto& part : dir) {
         partial /= part;
         // Some platforms (a browser's file system) answer EINVAL, not EEXIST, for "/".
+        if (mkdir(partial.c_str(), 0700) == 0) continue;
+        const int err = errno;
         std::error_code exists;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST && !std::filesystem::is_directory(partial, exists)) {
-            Log::Error("cannot create folder " + partial.string() + ": " + std::strerror(errno));
+        if (err != EEXIST && !std::filesystem::is_directory(partial, exists)) {
+            Log::Error("cannot create folder " + partial.string() + ": " + std::strerror(err));
             return false;
         }
     }
