@@ -50,7 +50,7 @@ WEB_PORT ?= 8017
 web-serve:
 	@python3 scripts/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT)
 
-# Plays the browser build in headless Chromium (needs make web and make build first).
+# Plays the browser build in headless Chromium (needs make web, and make build or make test).
 web-test:
 	@bash scripts/web/test.sh
 

@@ -18,7 +18,7 @@ source scripts/web/env.sh
 packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
 # The versions apt would fetch now; a new Debian revision or compiler rebuilds the cache.
 versions=$(apt-cache showsrc --only-source "${packages[@]}" 2>/dev/null | awk '/^Package:/{p=$2}/^Version:/{print p, $2}' | sort -u)
-key=$( { echo "$versions"; emcc --version | head -1; sha256sum scripts/web/build-deps.sh scripts/web/env.sh; } | sha256sum | cut -d' ' -f1)
+key=$( { echo "$versions"; emcc --version | sed -n 1p; sha256sum scripts/web/build-deps.sh scripts/web/env.sh; } | sha256sum | cut -d' ' -f1)
 if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$key" ]; then
   exit 0
 fi

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # make web-test: serves build/web on 127.0.0.1 and plays it in headless Chromium (web/test/play.js).
-# The desktop build (build/bin) gives the result lines and pictures the browser must match.
+# The desktop build gives the result lines and pictures the browser must match.
 # Screenshots and figures go to build/web-test/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/web/install-deps.sh
 [ -f build/web/index.html ] || { echo "web-test: build/web missing: run make web" >&2; exit 1; }
-bin=build/bin/plankfall
-[ -x "$bin" ] || { echo "web-test: $bin missing: run make build" >&2; exit 1; }
+# The optimised build, else the test build (make test's; its runs give the same lines).
+bin=""
+for b in build/bin/plankfall build-test/bin/plankfall; do [ -x "$b" ] && { bin=$b; break; }; done
+[ -n "$bin" ] || { echo "web-test: no desktop build: run make build (or make test)" >&2; exit 1; }
+echo "web-test: desktop answers from $bin"
 out=build/web-test
 rm -rf "$out"
 mkdir -p "$out/desktop"
@@ -20,7 +23,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy HOME="$tmp/home" XDG_DATA_HOME="$tmp/data"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" ASAN_OPTIONS=detect_leaks=0
 
 # The desktop's answers: each stored solution's result line, and the chosen frames' pictures.
 python3 - "$bin" "$out/desktop" "$tmp" <<'PY'
