@@ -214,20 +214,23 @@ async function replays(browser, figures) {
 // Chosen frames against the desktop's headless screenshots at the same places.
 async function pictures(browser, figures) {
   figures.picture = {};
+  // A fresh store each, as the desktop's: the touch run before has won level 1.
   const cases = [
-    { name: 'entrance', args: '', waitMs: 5500, desktop: 'entrance.png' },
-    { name: 'level1', args: '--level 1', waitMs: 1500, desktop: 'level1.png' },
+    { name: 'entrance', args: '--prefs /tmp/picture.sqlite', waitMs: 5500, desktop: 'entrance.png' },
+    { name: 'level1', args: '--level 1 --prefs /tmp/picture.sqlite', waitMs: 1500, desktop: 'level1.png' },
   ];
   for (const c of cases) {
-    const page = await openPage(browser, c.args || ' ');
+    const page = await openPage(browser, c.args);
     await waitLog(page, /start-up|INIT_UI|level/, 5000);
     for (let i = 0; i < 200 && (await page.evaluate(() => Module.pfStats.firstFrame < 0)); i++) await sleep(50);
     await sleep(c.waitMs);
     const mine = await shot(page, `picture-${c.name}`);
     const d = await compare(page, mine, path.join(desktop, c.desktop));
     figures.picture[c.name] = d;
-    // Tolerance: WebGL filtering and text antialiasing differ from the software rasteriser.
-    check(d.sameSize && d.mean < 6 && d.off < 0.03,
+    // Tolerance: WebGL filtering of sprite edges and text antialiasing differ from the software
+    // rasteriser by a pixel at edges (1.5 mean, 1.3% of pixels measured); a wrong scale, place or
+    // missing picture is far above it.
+    check(d.sameSize && d.mean < 3 && d.off < 0.02,
       `picture of ${c.name} matches the desktop's (mean difference ${d.mean.toFixed(2)}, ${(d.off * 100).toFixed(2)}% pixels off)`);
     await page.close();
   }
