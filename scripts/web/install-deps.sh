@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs (compiler, browser, source packages); quick when present.
 set -euo pipefail
-PKGS=(emscripten chromium nodejs dpkg-dev python3 gzip)
+# tcl and make: SQLite generates its single source file natively.
+PKGS=(emscripten chromium nodejs dpkg-dev python3 gzip tcl make)
 # Some nodejs builds carry npm themselves and conflict with the separate package.
 command -v npm >/dev/null 2>&1 || PKGS+=(npm)
 SUDO=""
