@@ -10,7 +10,7 @@ export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
 export CCACHE_NOHASHDIR ?= 1
 GEN += $(LAUNCH)
 
-.PHONY: deps build run test bench format clean
+.PHONY: deps build run test bench format clean web web-serve web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,6 +43,20 @@ bench: deps
 # Rewrites every C++ file in the project's style (make test fails on unformatted ones).
 format:
 	@bash scripts/cxx-files.sh | xargs clang-format -i
+
+# The browser build (emscripten): libraries once into build/web-deps, the game into build/web/.
+web:
+	@JOBS=$(JOBS) bash scripts/web/build.sh
+
+# Serves build/web for a browser; WEB_HOST=0.0.0.0 lets a phone on the same network in.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8017
+web-serve:
+	@python3 scripts/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT)
+
+# Plays the browser build in headless Chromium (needs make web, and make build or make test).
+web-test:
+	@bash scripts/web/test.sh
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) build-fuzz

@@ -20,6 +20,9 @@
 #include "services/JniNativeBridge.h"
 #include "services/PhonePluginHelper.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace {
 
@@ -71,6 +74,10 @@ int RunGame(int argc, char** argv) {
         });
     }
     // The widget map comes after the script's last event (or the first frame) unless --frames says.
+#ifdef __EMSCRIPTEN__
+    // A page plays in the browser's frames; headless runs (the page's test hook) loop as below.
+    if (!options->headless) BrowserLoop::Run(app);
+#endif
     const int64_t mapAt = std::max<int64_t>(1, app.GetScriptLastFrame() + 1);
     int code = app.Run(options->uiMap ? mapAt : options->headless ? 1200 : -1);
     if (options->uiMap) std::fputs(engine::UiMap::DescribeText(app.GetScene()).c_str(), stdout);

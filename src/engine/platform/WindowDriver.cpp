@@ -115,10 +115,12 @@ void WindowDriver::EndFrame(Scene& scene) {
     }
     ++frameIndex;
     if (r) SDL_RenderPresent(r->GetSdlRenderer());
+#ifndef __EMSCRIPTEN__  // the browser paces the frames itself, and a delay there would spin
     // Without vsync (software fallback) keep to about 60 frames a second.
     uint64_t now = SDL_GetTicks64();
     if (lastTicks && now - lastTicks < 16) SDL_Delay(static_cast<uint32_t>(16 - (now - lastTicks)));
     lastTicks = SDL_GetTicks64();
+#endif
 }
 
 bool WindowDriver::SaveScreenshot(Scene& scene, const std::string& file) {

@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -399,6 +402,13 @@ bool SqlitePrefsStore::Write(std::string_view key, const Value& value) {
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory until the page copies it to IndexedDB.
+    if (rc == SQLITE_DONE)
+        EM_ASM({
+            if (Module.pfSyncStore) Module.pfSyncStore();
+        });
+#endif
     return rc == SQLITE_DONE;
 }
 

@@ -59,8 +59,12 @@ bool UserPaths::CreatePrivateDirs(const std::filesystem::path& dir) {
     std::filesystem::path partial;
     for (const auto& part : dir) {
         partial /= part;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            Log::Error("cannot create folder " + partial.string() + ": " + std::strerror(errno));
+        // Some platforms (a browser's file system) answer EINVAL, not EEXIST, for "/".
+        if (mkdir(partial.c_str(), 0700) == 0) continue;
+        const int err = errno;
+        std::error_code exists;
+        if (err != EEXIST && !std::filesystem::is_directory(partial, exists)) {
+            Log::Error("cannot create folder " + partial.string() + ": " + std::strerror(err));
             return false;
         }
     }
