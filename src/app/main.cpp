@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
 #include "base/Log.h"
+#include "editor/PlayableLevel.h"
 #include "engine/app/App.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiMap.h"
@@ -56,7 +57,14 @@ int main(int argc, char** argv) {
     // --level N plays that level at once; otherwise the game starts on its loading screen and
     // the menus lead on. There, Escape quits from the entrance panel only.
     std::unique_ptr<LevelRunner> runner;
-    if (options->level > 0) {
+    if (!options->levelFile.empty()) {
+        std::string error;
+        if (!editor::PlayLevelFile(app, options->levelFile, editor::kLevelFileSlot, &error)) {
+            std::fprintf(stderr, "plankfall: %s\n", error.c_str());
+            return 2;
+        }
+        runner = std::make_unique<LevelRunner>(app, editor::kLevelFileSlot);
+    } else if (options->level > 0) {
         runner = std::make_unique<LevelRunner>(app, options->level);
     } else {
         app.AddFrameObserver([&app](int64_t) {
