@@ -2,6 +2,7 @@
 // generated one; undo keeps whole snapshots (a level is a few kilobytes).
 #include "editor/LevelDoc.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -465,6 +466,46 @@ std::string LevelDoc::DeletePiece(const std::string& name) {
         for (size_t i = 0; i < kids.size(); ++i)
             if (kids[i].value("name", "") == name || (platform && kids[i].value("name", "") == "endSpecial"))
                 kids.erase(kids.begin() + long(i--));
+        return "";
+    });
+}
+
+std::string LevelDoc::CutGap(const std::string& name, double x0, double x1) {
+    return Edit([&]() -> std::string {
+        Json* c = Child(name);
+        if (!c || IsMarker(name)) return "no piece named " + name;
+        Json* box = FindComponent(*c, "BoxCollider2D");
+        if (!box || c->contains("rotation"))
+            return "only a level box piece that is not turned can have a gap cut";
+        const double w = Num((*box)["size"][0]), cx = Num((*c)["position"][0]);
+        const double left = cx - w / 2, right = cx + w / 2;
+        if (x0 > x1) std::swap(x0, x1);
+        if (!(x0 - left >= 10 && right - x1 >= 10 && x1 - x0 >= 10))
+            return "the gap must lie inside the piece and leave 10 px on each side";
+        // The left part stays the piece; the right part is a copy under a new name.
+        Json rest = *c;
+        auto setSpan = [](Json& piece, double a, double b) {
+            piece["position"][0] = Round((a + b) / 2, 2);
+            for (const char* type : {"BoxCollider2D", "RectTransform"})
+                if (Json* comp = FindComponent(piece, type)) (*comp)["size"][0] = Round(b - a, 2);
+            if (piece.contains("children"))
+                for (Json& k : piece["children"])
+                    if (Json* rt = FindComponent(k, "RectTransform")) (*rt)["size"][0] = Round(b - a, 2);
+        };
+        setSpan(*c, left, x0);
+        setSpan(rest, x1, right);
+        std::string base = name;
+        while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
+        std::string other;
+        for (int k = ++pieceCount;; ++k)
+            if (!Child(other = base + std::to_string(k))) break;
+        rest["name"] = other;
+        Json& kids = level["children"];
+        for (auto it = kids.begin(); it != kids.end(); ++it)
+            if (it->value("name", "") == name) {
+                kids.insert(it + 1, rest);
+                break;
+            }
         return "";
     });
 }

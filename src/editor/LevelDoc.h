@@ -56,6 +56,8 @@ public:
     // Adds a piece centred at (x, y); its name goes to *added.
     std::string AddPiece(PieceKind kind, double x, double y, std::string* added = nullptr);
     std::string DeletePiece(const std::string& name);
+    // Splits a level box piece (ground, deck, ledge) in two, leaving out x0..x1 (canvas px).
+    std::string CutGap(const std::string& name, double x0, double x1);
 
     // Markers, canvas px.
     std::string SetLead(double x, double y, bool facingLeft);

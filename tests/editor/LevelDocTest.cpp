@@ -53,6 +53,20 @@ TEST(LevelDoc, EditsUndoAndRedoToTheExactText) {
     EXPECT_FALSE(doc.CanRedo());
 }
 
+TEST(LevelDoc, CutGapSplitsTheGround) {
+    LevelDoc doc = LevelDoc::NewLevel();  // ground1 spans -540..540
+    ASSERT_EQ(doc.CutGap("ground1", -100, 140), "");
+    EXPECT_EQ(doc.PieceNames(), (std::vector<std::string>{"ground1", "ground2"}));
+    const editor::Json& a = *doc.FindChild("ground1");
+    const editor::Json& b = *doc.FindChild("ground2");
+    EXPECT_DOUBLE_EQ(a["position"][0].get<double>(), -320.0);
+    EXPECT_DOUBLE_EQ(a["components"][0]["size"][0].get<double>(), 440.0);
+    EXPECT_DOUBLE_EQ(b["position"][0].get<double>(), 340.0);
+    EXPECT_DOUBLE_EQ(b["children"][0]["components"][0]["size"][0].get<double>(), 400.0);
+    EXPECT_EQ(doc.CutGap("ground1", -600, 0),
+              "the gap must lie inside the piece and leave 10 px on each side");
+}
+
 TEST(LevelDoc, RefusedEdits) {
     LevelDoc doc = LevelDoc::NewLevel();
     const int rev = doc.Revision();

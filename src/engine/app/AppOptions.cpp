@@ -36,6 +36,7 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --expect-win         with --headless --level: exit 1 unless the level is won\n"
            "  --level-file PATH    play the level saved in PATH (by the editor) at once\n"
            "  --edit N|new         open level N (1-30), or a new level, in the level editor\n"
+           "  --solver-budget SEC  with --edit: seconds of search per solver run (default 20)\n"
            "  --ui-map             after the run (headless; to the --input script's end, or one frame,\n"
            "                       unless --frames) print every button and toggle as JSON: path,\n"
            "                       canvas-pixel rect, active, interactable\n"
@@ -99,6 +100,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
                 o.edit = static_cast<int>(n);
             else
                 return fail("--edit needs a level number from 1 to 30, or new");
+        } else if (a == "--solver-budget") {
+            if (!value(v) || !ParseInt(v, 1, 3600, n))
+                return fail("--solver-budget needs seconds from 1 to 3600");
+            o.solverBudget = static_cast<int>(n);
         } else if (a == "--window") {
             int64_t w = 0, h = 0;
             size_t x = std::string::npos;

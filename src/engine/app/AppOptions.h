@@ -23,6 +23,7 @@ struct AppOptions {
     bool expectWin = false;
     std::string levelFile;  // a level of one's own, played at once
     int edit = -1;          // -1: no editor; 0: a new level; 1-30: that level
+    int solverBudget = 20;  // the editor's solver: seconds of search per run
     bool checkAssets = false;
     bool uiMap = false;
     bool noBanner =
