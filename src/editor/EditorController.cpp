@@ -505,7 +505,7 @@ void EditorController::Play() {
     canvas->SetActive(false);
     playing = true;
     won = false;
-    message.clear();
+    message = "test play: swipe to cut, Escape returns to the editor";
 }
 
 void EditorController::StopPlay() {
