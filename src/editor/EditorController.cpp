@@ -536,21 +536,13 @@ void EditorController::Save(bool confirmed) {
         solution = ReadAll(v.solutionFile);
     }
     std::string error;
-    auto solutionFor = [&](int n) {
-        // The run played in the level's slot: the solution names the level it is saved for.
-        const std::string head = "{\"level\": " + std::to_string(kLevelFileSlot) + ",";
-        std::string s = solution;
-        if (s.rfind(head, 0) == 0) s = "{\"level\": " + std::to_string(n) + "," + s.substr(head.size());
-        return s;
-    };
     if (doc.Number() > 0) {
         const std::filesystem::path root = settings.assetsRoot;
         const std::string n = std::to_string(doc.Number());
         bool ok = WriteAtomically(root / "Levels" / ("level" + n + ".json"), doc.LevelText(), &error) &&
                   WriteAtomically(root / "Levels" / ("plank" + n + ".json"), doc.PlankText(), &error);
         if (ok && solved)
-            ok = WriteAtomically(root / "solutions" / ("level" + n + ".json"), solutionFor(doc.Number()),
-                                 &error);
+            ok = WriteAtomically(root / "solutions" / ("level" + n + ".json"), solution, &error);
         message = ok ? "saved level " + n + (solved ? " and its solution" : " (no solution saved)") : error;
         return;
     }
@@ -567,7 +559,7 @@ void EditorController::Save(bool confirmed) {
     }
     const std::string stem = savedFile.substr(0, savedFile.size() - 5);
     bool ok = WriteAtomically(savedFile, doc.BundleText(), &error);
-    if (ok && solved) ok = WriteAtomically(stem + ".solution.json", solutionFor(kLevelFileSlot), &error);
+    if (ok && solved) ok = WriteAtomically(stem + ".solution.json", solution, &error);
     message = ok ? "saved " + savedFile + (solved ? " and " + stem + ".solution.json" : "") : error;
 }
 
@@ -579,8 +571,8 @@ void EditorController::UpdateSolver(double dt) {
     sinceEdit += dt;
     if (solverRevision != doc.Revision() && sinceEdit >= settings.settleSeconds) {
         solverRevision = doc.Revision();
-        if (!solver.Start(settings.solverPath, doc.BundleText(), settings.solverBudget, settings.solverJobs,
-                          settings.solverSamples))
+        if (!solver.Start(settings.solverPath, doc.BundleText(), Slot(), settings.solverBudget,
+                          settings.solverJobs, settings.solverSamples))
             message = solver.Verdict().message;
     }
     solver.Poll();

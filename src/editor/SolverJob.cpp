@@ -34,9 +34,10 @@ std::string SolverJob::DefaultSolver() {
     return (self.parent_path() / "plankfall-solve").string();
 }
 
-bool SolverJob::Start(const std::string& solverPath, const std::string& levelFileText, int budgetSeconds,
-                      int jobs, int samples) {
+bool SolverJob::Start(const std::string& solverPath, const std::string& levelFileText, int levelSlot,
+                      int budgetSeconds, int jobs, int samples) {
     Stop();
+    slot = levelSlot;
     verdict = {};
     pending.clear();
     if (dir.empty()) {
@@ -63,6 +64,8 @@ bool SolverJob::Start(const std::string& solverPath, const std::string& levelFil
     const std::vector<std::string> args = {solverPath,
                                            "--level-file",
                                            levelFile,
+                                           "--level",
+                                           std::to_string(slot),
                                            "--store",
                                            "-",
                                            "--out",
@@ -162,7 +165,7 @@ void SolverJob::Finish(int status) {
         verdict.message = "the solver stopped without a report";
         return;
     }
-    const std::string file = dir + "/out/level1.json";
+    const std::string file = dir + "/out/level" + std::to_string(slot) + ".json";
     if (verdict.winnable && ReadFirstCut(file, verdict)) verdict.solutionFile = file;
     verdict.message = verdict.winnable ? "winnable" : "no win found";
 }

@@ -37,8 +37,9 @@ public:
     static std::string DefaultSolver();
     // Starts solving levelFileText (a level file's text) with budgetSeconds of search, that many
     // trial workers and random samples per cut count. False (verdict.message says why) when it cannot start.
-    bool Start(const std::string& solverPath, const std::string& levelFileText, int budgetSeconds, int jobs,
-               int samples);
+    // The level plays in level `slot`'s place, as it will in the game.
+    bool Start(const std::string& solverPath, const std::string& levelFileText, int slot, int budgetSeconds,
+               int jobs, int samples);
     // Reads the output so far; true when the verdict changed.
     bool Poll();
     void Stop();
@@ -53,6 +54,7 @@ public:
 private:
     void Finish(int status);
     pid_t pid = -1;
+    int slot = 1;
     int out = -1;
     std::string dir, pending;
     SolverVerdict verdict;

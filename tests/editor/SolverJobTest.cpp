@@ -75,7 +75,7 @@ TEST_F(FakeSolver, AWinningRunEndsWithItsFirstCut) {
     SolverJob job;
     ASSERT_TRUE(job.Start(Script("echo 'level 1: search, 9 trials, 0.1 s, best win with 1 cuts, 3 stars'\n"
                                  "echo '    1  3  40.0  55.0  60.0  yes  3  80  1  166  1.0'\n"),
-                          "{}", 5, 1, 10));
+                          "{}", 1, 5, 1, 10));
     ASSERT_TRUE(WaitEnd(job));
     const SolverVerdict& v = job.Verdict();
     EXPECT_FALSE(v.failed) << v.message;
@@ -88,13 +88,13 @@ TEST_F(FakeSolver, AWinningRunEndsWithItsFirstCut) {
 
 TEST_F(FakeSolver, FailuresAreNotVerdicts) {
     SolverJob silent;
-    ASSERT_TRUE(silent.Start(Script("exit 1\n"), "{}", 5, 1, 10));
+    ASSERT_TRUE(silent.Start(Script("exit 1\n"), "{}", 1, 5, 1, 10));
     ASSERT_TRUE(WaitEnd(silent));
     EXPECT_TRUE(silent.Verdict().failed);
     EXPECT_FALSE(silent.Verdict().winnable);
 
     SolverJob missing;
-    missing.Start((dir / "no-such-solver").string(), "{}", 5, 1, 10);
+    missing.Start((dir / "no-such-solver").string(), "{}", 1, 5, 1, 10);
     ASSERT_TRUE(WaitEnd(missing));
     EXPECT_TRUE(missing.Verdict().failed);
     EXPECT_EQ(missing.Verdict().message, "the solver could not be started");
@@ -103,7 +103,7 @@ TEST_F(FakeSolver, FailuresAreNotVerdicts) {
 // A newer edit stops the run at once: the process is gone, not left to finish.
 TEST_F(FakeSolver, StopEndsALongRun) {
     SolverJob job;
-    ASSERT_TRUE(job.Start(Script("sleep 30\n"), "{}", 5, 1, 10));
+    ASSERT_TRUE(job.Start(Script("sleep 30\n"), "{}", 1, 5, 1, 10));
     const auto t0 = std::chrono::steady_clock::now();
     job.Stop();
     EXPECT_FALSE(job.Running());
