@@ -22,6 +22,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/../xwindow.bash"
 
 # The editor saves into the first asset root: a copy under version control.
 mkdir -p "$tmp/assets"
@@ -31,22 +32,9 @@ git -C "$tmp/assets" add -A
 git -C "$tmp/assets" -c user.name=t -c user.email=t@t commit -qm levels
 export PLANKFALL_ASSETS="$tmp/assets:$dir/assets:$PWD/assets"
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+start_xvfb
 
 map=$(SDL_VIDEODRIVER=dummy "$bin" --edit 3 --ui-map --frames 3 2>/dev/null)
-centre() {
-  python3 -c 'import json,sys
-for w in json.loads(sys.stdin.read()):
-    if w["path"] == sys.argv[1]:
-        x, y, wd, ht = w["rect"]; print(round(x + wd / 2), round(y + ht / 2)); break
-else: sys.exit(1)' "$1" <<<"$map"
-}
 read -r g2x g2y < <(centre "EditorCanvas/handles/piece_ground2") || fail "no handle for ground2 in --ui-map"
 read -r g1x g1y < <(centre "EditorCanvas/handles/piece_ground1") || fail "no handle for ground1 in --ui-map"
 read -r svx svy < <(centre "EditorCanvas/tools/save") || fail "no save button in --ui-map"
@@ -55,21 +43,7 @@ read -r cfx cfy < <(centre "EditorCanvas/tools/confirm") 2>/dev/null || { cfx=99
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   "$bin" --window 540x960 --edit 3 --solver-budget 2 --log-events --log-file "$tmp/log" >/dev/null 2>&1 &
 game=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name plankfall 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
-to_screen() {
-  python3 -c 'import sys
-cx, cy, X, Y, W, H = map(float, sys.argv[1:])
-s = min(W / 1080, H / 1920); ox = (W - 1080 * s) / 2; oy = (H - 1920 * s) / 2
-print(round(X + ox + cx * s), round(Y + oy + cy * s))' "$1" "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
-}
-logged() { grep -q -- "$1" "$tmp/log" 2>/dev/null; }
+find_window
 wait_for() {
   for _ in $(seq 50); do logged "$1" && return 0; sleep 0.1; done
   fail "${2:-never logged: $1}"

@@ -281,9 +281,7 @@ std::string LevelDoc::Edit(F&& change) {
     State before = Snapshot();
     std::string why = change();
     if (!why.empty()) {
-        level = std::move(before.level);
-        plank = std::move(before.plank);
-        tuning = before.tuning;
+        Restore(std::move(before));
         return why;
     }
     Commit(std::move(before));
@@ -653,26 +651,11 @@ std::string LevelDoc::SetTuning(const Tuning& t) {
     });
 }
 
-bool LevelDoc::Undo() {
-    if (undo.empty()) return false;
-    redo.push_back(Snapshot());
-    State s = std::move(undo.back());
-    undo.pop_back();
-    level = std::move(s.level);
-    plank = std::move(s.plank);
-    tuning = s.tuning;
-    ++revision;
-    return true;
-}
-
-bool LevelDoc::Redo() {
-    if (redo.empty()) return false;
-    undo.push_back(Snapshot());
-    State s = std::move(redo.back());
-    redo.pop_back();
-    level = std::move(s.level);
-    plank = std::move(s.plank);
-    tuning = s.tuning;
+bool LevelDoc::Step(std::vector<State>& from, std::vector<State>& to) {
+    if (from.empty()) return false;
+    to.push_back(Snapshot());
+    Restore(std::move(from.back()));
+    from.pop_back();
     ++revision;
     return true;
 }

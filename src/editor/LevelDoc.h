@@ -79,8 +79,8 @@ public:
 
     bool CanUndo() const { return !undo.empty(); }
     bool CanRedo() const { return !redo.empty(); }
-    bool Undo();
-    bool Redo();
+    bool Undo() { return Step(undo, redo); }
+    bool Redo() { return Step(redo, undo); }
 
 private:
     struct State {
@@ -92,6 +92,13 @@ private:
     const Json* PlankCollider() const;
     void Commit(State before);
     State Snapshot() const { return {level, plank, tuning}; }
+    void Restore(State s) {
+        level = std::move(s.level);
+        plank = std::move(s.plank);
+        tuning = s.tuning;
+    }
+    // Goes back (or forth) one state, keeping the present on the other list.
+    bool Step(std::vector<State>& from, std::vector<State>& to);
     // Applies change to a copy; keeps it (undoable) when change answers "".
     template <class F>
     std::string Edit(F&& change);

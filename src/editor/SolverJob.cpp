@@ -35,7 +35,7 @@ std::string SolverJob::DefaultSolver() {
 }
 
 bool SolverJob::Start(const std::string& solverPath, const std::string& levelFileText, int levelSlot,
-                      int budgetSeconds, int jobs, int samples) {
+                      int budgetSeconds, int jobs, int samples, const std::string& storedSolution) {
     Stop();
     slot = levelSlot;
     verdict = {};
@@ -49,9 +49,15 @@ bool SolverJob::Start(const std::string& solverPath, const std::string& levelFil
         }
         dir = tmpl;
     }
-    const std::string levelFile = dir + "/level.json", outDir = dir + "/out";
+    const std::string levelFile = dir + "/level.json", outDir = dir + "/out", storeDir = dir + "/store";
     std::error_code ec;
     std::filesystem::remove_all(outDir, ec);
+    std::filesystem::remove_all(storeDir, ec);
+    if (!storedSolution.empty()) {
+        std::filesystem::create_directories(storeDir, ec);
+        std::ofstream(storeDir + "/level" + std::to_string(slot) + ".json", std::ios::binary)
+            << storedSolution;
+    }
     {
         std::ofstream f(levelFile, std::ios::binary | std::ios::trunc);
         f << levelFileText;
@@ -67,7 +73,7 @@ bool SolverJob::Start(const std::string& solverPath, const std::string& levelFil
                                            "--level",
                                            std::to_string(slot),
                                            "--store",
-                                           "-",
+                                           storedSolution.empty() ? "-" : storeDir,
                                            "--out",
                                            outDir,
                                            "--budget",
@@ -165,8 +171,13 @@ void SolverJob::Finish(int status) {
         verdict.message = "the solver stopped without a report";
         return;
     }
-    const std::string file = dir + "/out/level" + std::to_string(slot) + ".json";
-    if (verdict.winnable && ReadFirstCut(file, verdict)) verdict.solutionFile = file;
+    // The solver leaves the better of the stored and the new solution in the store, the other in out.
+    const std::string name = "/level" + std::to_string(slot) + ".json";
+    for (const std::string& file : {dir + "/store" + name, dir + "/out" + name})
+        if (verdict.winnable && std::filesystem::exists(file)) {
+            if (ReadFirstCut(file, verdict)) verdict.solutionFile = file;
+            break;
+        }
     verdict.message = verdict.winnable ? "winnable" : "no win found";
 }
 

@@ -37,9 +37,11 @@ public:
     static std::string DefaultSolver();
     // Starts solving levelFileText (a level file's text) with budgetSeconds of search, that many
     // trial workers and random samples per cut count. False (verdict.message says why) when it cannot start.
-    // The level plays in level `slot`'s place, as it will in the game.
+    // The level plays in level `slot`'s place, as it will in the game. A stored solution (its
+    // text, or "") is replayed against the new search and the better one is the run's solution,
+    // so an unchanged level never trades its solution for a worse one.
     bool Start(const std::string& solverPath, const std::string& levelFileText, int slot, int budgetSeconds,
-               int jobs, int samples);
+               int jobs, int samples, const std::string& storedSolution = "");
     // Reads the output so far; true when the verdict changed.
     bool Poll();
     void Stop();
