@@ -1,6 +1,6 @@
 // UIEvent, level-complete panel: pops in over the HUD after a win, clears the level under it,
-// fills the reward row, flies the key, stamps the stars and offers the next level. The star-reward
-// bar on this panel follows its own events at any time.
+// fills the reward row, flies the key, stamps the stars and offers the lottery, the reward box or
+// the next level. The star-reward bar on this panel follows its own events at any time.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "level/LevelManager.h"
 #include "progress/GoldManager.h"
 #include "progress/KeyManager.h"
+#include "progress/LotteryManager.h"
 #include "progress/StarsManager.h"
 #include "ui/UIEvent.h"
 #include "ui/UiWidgets.h"
@@ -21,26 +22,17 @@ using engine::GameObject;
 using namespace ui_widgets;
 
 namespace {
-engine::Toggle* ToggleOf(GameObject* o) {
-    return o ? o->GetComponentInChildren<engine::Toggle>(true) : nullptr;
-}
-
-void SetToggles(GameObject* parent, int onCount) {
-    int i = 0;
-    for (GameObject* child : Children(parent))
-        if (engine::Toggle* t = ToggleOf(child)) t->SetIsOn(i++ < onCount);
-}
-
-engine::Image* ImageOf(engine::Component* c) {
-    return c ? c->GetGameObject()->GetComponent<engine::Image>() : nullptr;
-}
-
 std::string Percent(float fill) { return std::to_string(static_cast<int>(std::floor(fill * 100))) + "%"; }
 }  // namespace
 
 void UIEvent::SetGameSucceed(const EventArgs& evt) {
     Widgets& w = W();
-    if (*leftLevel) return;
+    if (*leftLevel) {
+        // Nothing opens over the entrance, but the win's stars still reach the bar; a lottery or
+        // reward box that is due is offered after the next win.
+        if (m->starsManager) m->starsManager->SetStarRewardProgress(evt.Int(1), false);
+        return;
+    }
     PlayEffect("Succeed");
     *starsCount = evt.Int(1);
     *rewardProgress = evt.Int(2);
@@ -139,8 +131,34 @@ void UIEvent::StarAnim(GameObject* star) {
 }
 
 void UIEvent::IsCompleteReward() {
-    // The lottery and the reward box are not in the game yet: the way on is always the next level.
-    FadeInButton(W().nextLevelBtn);
+    Widgets& w = W();
+    KeyManager* keys = KeyManager::GetInstance();
+    if (keys && keys->IsEnoughLottery()) {
+        if (LotteryManager* lottery = LotteryManager::GetInstance()) lottery->InitBoxReward();
+        FadeInButton(w.lotteryBtn);
+        return;
+    }
+    Activate(w.noThanksBtn, false);
+    StarsManager* stars = m->starsManager;
+    if (stars && stars->IsRewardStarSkin()) {
+        const Sprites& s = S();
+        const int n = stars->GetStarRewardSkinIndex();
+        if (engine::Image* img = w.box ? w.box->GetComponent<engine::Image>() : nullptr) {
+            img->SetColor({1, 1, 1, 1});
+            if (n >= 1 && n <= static_cast<int>(s.skinShowImgPath.size())) {
+                img->SetSprite(s.skinShowImgPath[static_cast<size_t>(n - 1)]);
+                img->SetNativeSize();
+            }
+        }
+        *rewardBoxOpen = true;
+        PanelActiveAnim(w.rewardBoxPanel, true, [this] {
+            if (engine::TweenSystem* tw = engine::TweenSystem::Of(*this))
+                tw->Delay(
+                    3, [this] { Activate(W().noThanksBtn, true); }, this);
+        });
+        return;
+    }
+    FadeInButton(w.nextLevelBtn);
 }
 
 void UIEvent::FadeInButton(engine::Button* btn) {

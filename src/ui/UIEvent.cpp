@@ -252,7 +252,18 @@ void UIEvent::WireClicks() {
     }
     wire(w.closeSucceedBtn, &UIEvent::CloseSucceedBtn_OnClick);
     wire(w.nextLevelBtn, &UIEvent::NextLevelBtn_OnClick);
-    // The lottery and reward-box buttons get their handlers with those panels.
+    wire(w.lotteryBtn, &UIEvent::LotteryBtn_OnClick);
+    wire(w.getMoreThreeBtn, &UIEvent::GetMoreThreeBtn_OnClick);
+    wire(w.noThanksBtn_L, &UIEvent::NoThanksBtn_L_OnClick);
+    for (size_t i = 0; i < w.boxBtnList.size(); ++i) {
+        engine::Button* b = w.boxBtnList[i];
+        if (!b) continue;
+        b->onClick.AddListener([self, i, b] {
+            if (UIEvent* u = self.Get()) u->BoxBtn_OnClick(static_cast<int>(i), b);
+        });
+    }
+    wire(w.getRewardBtn, &UIEvent::GetRewardBtn_OnClick);
+    wire(w.noThanksBtn, &UIEvent::NoThanksBtn_OnClick);
     wire(w.closePlayBtn, &UIEvent::ClosePlayBtn_OnClick);
     wire(w.tipsBtn, &UIEvent::TipsBtn_OnClick);
     wire(w.resetBtn, &UIEvent::ResetBtn_OnClick);

@@ -117,8 +117,8 @@ public:
     void ResetBtn_OnClick();
     void ClosePlayBtn_OnClick();
 
-    // Level-complete panel: the pop-in over the HUD, the stars and the way on. The lottery and
-    // the reward box do not exist yet, so every ending is the next-level button for now.
+    // Level-complete panel: the pop-in over the HUD, the key and the stars, then the way on: the
+    // lottery button, the reward box or the next-level button.
     void SetGameSucceed(const EventArgs& evt);
     void InitSucceedPanel();
     void InitStarContent_Succ();
@@ -130,10 +130,26 @@ public:
     void CloseSucceedBtn_OnClick();
     void NextLevelBtn_OnClick();
 
-    // Lottery panel displays (the chests themselves come with the lottery).
+    // Lottery panel: nine chests, each opened with a key; gold prizes fly into the gold display.
+    void LotteryBtn_OnClick();
+    void InitLotteryPanel();
     void SetKeyCount(const EventArgs& evt);
     void SetBestReward(const EventArgs& evt);
     void SetLotteryResult(const EventArgs& evt);
+    void LotteryAnim(int boxIndex, int goldOrSkin, int resultCount);
+    void AddGoldAnim(engine::GameObject* gold, engine::Text* goldText, int resultCount,
+                     engine::GameObject* goldContent);
+    void JudgeIsUseAllKeys();
+    void ShowGetMoreThreeBtn();
+    void HideGetMoreThreeBtn();
+    void BoxBtn_OnClick(int index, engine::Button* boxBtn);
+    void GetMoreThreeBtn_OnClick();
+    void NoThanksBtn_L_OnClick();
+
+    // Reward-box panel: the full star bar's skin, taken or declined.
+    void GetRewardBtn_OnClick();
+    void BoxAnim();
+    void NoThanksBtn_OnClick();
 
     // Developer shortcut (a level played straight from the command line): the loading screen is
     // dropped and the HUD shown with the tip button, as a level start leaves them.
@@ -145,6 +161,8 @@ public:
     bool IsOpenSkinListener() const { return *isOpenSkinListener; }
     bool IsPanelMoving() const { return *movingPanels > 0; }
     bool IsPurchasePending() const { return *purchasePending; }
+    bool IsLotteryOpen() const { return *lotteryOpen; }
+    bool IsRewardBoxOpen() const { return *rewardBoxOpen; }
 
 private:
     // Every widget of the map, found once.
@@ -240,6 +258,11 @@ private:
     void SlideSwitch(engine::GameObject* knob, engine::GameObject* offMark, bool now, Action done);
     void PurchaseSkin();
     void FadeInButton(engine::Button* btn);
+    // The gold display of the lottery counts from what it shows to the balance, then the keys
+    // are judged.
+    void CountGoldUp(int round);
+    // One chest's opening is over.
+    void ChestOpened(int round);
     void HoldInput(bool hold);
 
     engine::NotCopied<Widgets> widgets;
@@ -256,4 +279,12 @@ private:
     engine::NotCopied<bool> leftLevel{false};
     engine::NotCopied<int> starsCount{0};
     engine::NotCopied<int> rewardProgress{0};
+    // Between the press that opens a panel and the first press that closes it. A press of a
+    // closing panel's button is refused, so nothing is paid or granted twice.
+    engine::NotCopied<bool> lotteryOpen{false};
+    engine::NotCopied<bool> rewardBoxOpen{false};
+    // Counts lottery openings: a delayed step of an earlier lottery leaves the next one alone.
+    engine::NotCopied<int> lotteryRound{0};
+    // Chests of this lottery still spinning or counting: the keys are judged when the last ends.
+    engine::NotCopied<int> chestsOpening{0};
 };

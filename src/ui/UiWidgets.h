@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace ui_widgets {
 
@@ -56,6 +57,19 @@ inline void SetFill(engine::Image* img, float f) {
 }
 inline void SetAlpha(engine::Image* img, float a) {
     if (img) img->SetColor({1, 1, 1, a});
+}
+
+inline engine::Image* ImageOf(engine::Component* c) {
+    return c ? c->GetGameObject()->GetComponent<engine::Image>() : nullptr;
+}
+inline engine::Toggle* ToggleOf(engine::GameObject* o) {
+    return o ? o->GetComponentInChildren<engine::Toggle>(true) : nullptr;
+}
+// Switches on the toggles of the first onCount children of parent, the rest off.
+inline void SetToggles(engine::GameObject* parent, int onCount) {
+    int i = 0;
+    for (engine::GameObject* child : Children(parent))
+        if (engine::Toggle* t = ToggleOf(child)) t->SetIsOn(i++ < onCount);
 }
 
 // Fades an image's alpha to `to`; the tween ends with the image.

@@ -208,6 +208,15 @@ TEST_F(UiScene, EveryLookedUpWidgetIsThereWithItsKind) {
         ASSERT_EQ(stars->GetChildCount(), 3u);
         for (size_t j = 0; j < 3; ++j) EXPECT_TRUE(HasKind(stars->GetChild(j), Kind::Toggle));
     }
+    // A burst of at least six coins per chest, and nothing else in the group: every child flies.
+    const GameObject* chests = canvas->Find("LotteryPanel/boxContent");
+    for (size_t i = 0; i < chests->GetChildCount(); ++i) {
+        const GameObject* coins = chests->GetChild(i)->Find("goldContent");
+        EXPECT_GE(coins->GetChildCount(), 6u) << "chest " << i;
+        for (size_t j = 0; j < coins->GetChildCount(); ++j)
+            EXPECT_TRUE(HasKind(coins->GetChild(j), Kind::Image) && coins->GetChild(j)->GetChildCount() == 0)
+                << "chest " << i << " coin " << j;
+    }
 }
 
 TEST_F(UiScene, PanelsStackSoEachPopInCoversWhatItPopsOver) {

@@ -5,12 +5,16 @@
 
 #include "app/GameSetup.h"
 #include "core/EventUtil.h"
+#include "core/GameRoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "level/LevelFixture.h"
+#include "level/LevelManager.h"
+#include "level/SliceCountManager.h"
 #include "progress/LotteryManager.h"
 #include "services/NativeBridge.h"
 #include "services/PhonePluginHelper.h"
@@ -91,6 +95,16 @@ void UiGameFixture::Swipe(int64_t frame, float y) {
 
 void UiGameFixture::At(int64_t frame, std::function<void()> fn) { hooks.emplace(frame, std::move(fn)); }
 
+void UiGameFixture::WinAt(int64_t frame, int slicesLeft) {
+    At(frame, [slicesLeft] {
+        // As the lead does on reaching the end point.
+        GameRoot::GetInstance()->SetIsPlaying(false);
+        auto* slices = SliceCountManager::GetInstance();
+        while (slices->GetNowSliceCount() > slicesLeft) slices->SubSliceCount();
+        LevelManager::GetInstance()->SucceedLevel();
+    });
+}
+
 void UiGameFixture::Boot(std::function<void(engine::PrefsStore&)> preset) {
     engine::AppOptions options;
     options.headless = true;
@@ -156,6 +170,20 @@ std::string UiGameFixture::TextOf(const std::string& path) const {
 float UiGameFixture::ScaleOf(const std::string& path) const {
     engine::GameObject* o = Obj(path);
     return o ? o->transform.GetLocalScale().x : -1;
+}
+
+int UiGameFixture::TogglesOn(const std::string& parent) const {
+    int n = 0;
+    engine::GameObject* p = Obj(parent);
+    EXPECT_NE(p, nullptr) << parent;
+    for (size_t i = 0; p && i < p->GetChildCount(); ++i)
+        if (auto* t = p->GetChild(i)->GetComponentInChildren<engine::Toggle>(true)) n += t->GetIsOn();
+    return n;
+}
+
+bool UiGameFixture::Pressable(const std::string& path) const {
+    engine::Button* b = Btn(path);
+    return b && b->GetGameObject()->GetActiveInHierarchy() && b->IsInteractable();
 }
 
 UIEvent* UiGameFixture::Ui() const { return app->GetScene().FindComponent<UIEvent>(); }

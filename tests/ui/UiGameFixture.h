@@ -60,6 +60,10 @@ protected:
     void Swipe(int64_t frame, float y = 1000);
     // Runs fn at the start of that frame, before its input.
     void At(int64_t frame, std::function<void()> fn);
+    // The lead reaches the end point at the start of that frame with slicesLeft slices unspent
+    // (fewer slices, fewer stars); SET_GAME_SUCCEED follows kAnnounce frames later.
+    void WinAt(int64_t frame, int slicesLeft = 3);
+    static constexpr int64_t kAnnounce = 29;
 
     // Loads the main scene over a store prepared by preset.
     void Boot(std::function<void(engine::PrefsStore&)> preset = nullptr);
@@ -72,6 +76,9 @@ protected:
     engine::Button* Btn(const std::string& path) const;
     std::string TextOf(const std::string& path) const;
     float ScaleOf(const std::string& path) const;
+    int TogglesOn(const std::string& parent) const;  // children of parent whose toggle is on
+    bool Pressable(const std::string& path) const;   // shown and interactable
+    std::map<std::string, std::string> Stored() const { return store->Snapshot(); }
     UIEvent* Ui() const;
 
     // Frame of the first event / sound / log line matching, -1 when none.

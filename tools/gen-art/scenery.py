@@ -392,12 +392,15 @@ def add_all(sheet):
               doc(384, 192, _sky_cloud(_SKY_CLOUDS[0], 192, 96, 1.1, '#5566A8', '#3E4C8E', '#4A5A9E')))
 
     S = 'Textures'
-    sheet.add(S, 'Textures/LineTexture', 64, 32, 'stroke body: white, soft edges across v, even along u (tinted by the stroke colour)',
+    # The swipe: a cream core inside a plum rim, so it reads on the pale sky and on the brown earth alike.
+    rim = OUT
+    sheet.add(S, 'Textures/LineTexture', 64, 32, 'stroke body: white core in a plum rim across v, even along u (tinted by the stroke colour)',
               doc(64, 32, rect(0, 0, 64, 32, fill='url(#lt)'),
-                  lin_grad('lt', [(0, '#FFFFFF', 0), (0.2, '#FFFFFF', 1), (0.8, '#FFFFFF', 1), (1, '#FFFFFF', 0)])))
-    sheet.add(S, 'Textures/LineEndTexture', 64, 64, 'stroke end cap: a white disc with a soft rim (its right half caps a line)',
+                  lin_grad('lt', [(0, rim, 0), (0.1, rim, 1), (0.26, rim, 1), (0.34, '#FFFFFF', 1),
+                                  (0.66, '#FFFFFF', 1), (0.74, rim, 1), (0.9, rim, 1), (1, rim, 0)])))
+    sheet.add(S, 'Textures/LineEndTexture', 64, 64, 'stroke end cap: a white disc in a plum rim, its edge soft (its right half caps a line)',
               doc(64, 64, circle(32, 32, 32, fill='url(#le)'),
-                  rad_grad('le', [(0, '#FFFFFF', 1), (0.8, '#FFFFFF', 1), (1, '#FFFFFF', 0)])))
+                  rad_grad('le', [(0, '#FFFFFF', 1), (0.32, '#FFFFFF', 1), (0.48, rim, 1), (0.8, rim, 1), (1, rim, 0)])))
     sheet.add(S, 'Textures/Particles/smoke', 128, 128, 'soft white smoke puff (tint and fade it)',
               doc(128, 128, g(circle(64, 70, 34, fill='#FFFFFF', opacity=0.85) + circle(44, 56, 24, fill='#FFFFFF', opacity=0.8) +
                               circle(82, 52, 26, fill='#FFFFFF', opacity=0.8), filter='url(#b)'), blur_filter('b', 7)))

@@ -492,7 +492,7 @@ def readme(items):
            'darker tone for shade and a white glint, warm saturated colours. World sprites are drawn at',
            '100 px per world unit. Lead frames are 128 x 128 with the character (about 120 px tall) standing',
            'on (64, 124), 4 px above the bottom edge, over a soft shadow; the skin template scales them to the',
-           "lead's size (0.6 gives a lead about 0.72 units tall). Frames face right; flip on x to walk left.",
+           "lead's size (0.96 gives a lead about 1.15 units tall). Frames face right; flip on x to walk left.",
            'Tileable textures repeat seamlessly in the direction named. White textures (strokes, particles,',
            'tip line) are meant to be tinted. `Textures/LineEndTexture` is a disc: a cap uses one half of it,',
            'with its centre column where the cap meets the line.',

@@ -96,7 +96,8 @@ def wide_button(name, pos, size, colour, caption, icon=None, caption_size=64, ki
     """A wide chunky button: face sprite, optional icon at the left, caption."""
     inner = []
     if icon:
-        inner.append(node('icon', (-size[0] / 2 + 90, 6), (96, 96), [image(f'Sprites/UI/icon_{icon}')]))
+        sprite = icon if '/' in icon else f'Sprites/UI/icon_{icon}'
+        inner.append(node('icon', (-size[0] / 2 + 90, 6), (96, 96), [image(sprite)]))
     if caption is not None:
         shift = 40 if icon else 0
         inner.append(label('Text', caption, caption_size, (shift, 6), (size[0] - 60 - 2 * shift, caption_size * 1.4),
@@ -373,16 +374,20 @@ def succeed_panel():
     ], active=False)
 
 
+COINS_PER_CHEST = 8
+
+
 def lottery_box(i):
     col, row = i % 3, i // 3
     return node(f'box{i + 1}', ((col - 1) * 240, 214 - row * 214), (200, 190), [
         image(hit=True, color=[1, 1, 1, 0]), button(),
     ], [
         node('box', (0, 0), (200, 190), [image('Sprites/UI/chest_closed')]),
-        node('goldContent', (0, -80), (200, 60), [], [
-            node('coin', (-50, 0), (48, 48), [image('Sprites/UI/coin_small')]),
-            label('Text', '?', 40, (20, 0), (110, 56)),
-        ], active=False),
+        # The coins of the burst, one per ring slot; the controller places and flies them.
+        node('goldContent', (0, 0), (200, 190), [], [
+            node(f'coin{k + 1}', (0, 0), (56, 56), [image('Sprites/UI/coin_small')], active=False)
+            for k in range(COINS_PER_CHEST)
+        ]),
         node('result', (0, 0), (220, 210), [], [
             node('skin', (0, 0), (160, 160), [image('Sprites/SkinPanel/1_1')]),
             node('gold', (0, 0), (200, 170), [image('Sprites/UI/gold_pile')], [
@@ -407,8 +412,8 @@ def lottery_panel():
         ]),
         toggles_row('keyContent', (0, cy + 310), 3, 120, (96, 96), 'Sprites/UI/key_on', 'Sprites/UI/key_off'),
         node('boxContent', (0, cy - 70), (720, 620), [], [lottery_box(i) for i in range(9)]),
-        wide_button('getMoreThreeBtn', (0, cy - 480), (560, 150), 'green', '+3', 'video', 64, greyed=True),
-        wide_button('noThanksBtn', (0, cy - 660), (420, 150), 'grey', 'No thanks', None, 48),
+        wide_button('getMoreThreeBtn', (0, cy - 480), (560, 150), 'green', '+3', 'Sprites/UI/key_on', 64, greyed=True, active=False),
+        wide_button('noThanksBtn', (0, cy - 660), (420, 150), 'grey', 'No thanks', None, 48, active=False),
     ], active=False)
 
 
@@ -419,12 +424,12 @@ def reward_box_panel():
         card((900, 1140), (0, 0)),
         ribbon('New skin!', (0, 570), 760),
         node('rays', (0, 200), (620, 620), [image('Sprites/UI/rays')]),
-        node('box', (0, 200), (220, 210), [image('Sprites/UI/chest_closed')], scale=1.5),
-        node('reward', (0, 200), (360, 360), [], [
-            node('skin', (0, 0), (360, 360), [image('Sprites/SkinPanel/1_2')]),
-        ], active=False),
-        wide_button('getRewardBtn', (0, -240), (560, 180), 'green', 'TAKE', 'video', 68, greyed=True),
-        wide_button('noThanksBtn', (0, -430), (420, 150), 'grey', 'No thanks', None, 48),
+        # The controller shows the offered skin's picture here at its own size.
+        node('box', (0, 200), (360, 360), [image('Sprites/SkinPanel/1_2')]),
+        # Hidden by either button and shown by nothing, so it holds nothing the offer needs.
+        node('reward', (0, 200), (360, 360), [], [], active=False),
+        wide_button('getRewardBtn', (0, -240), (560, 180), 'green', 'TAKE', 'check', 68, greyed=True),
+        wide_button('noThanksBtn', (0, -430), (420, 150), 'grey', 'No thanks', None, 48, active=False),
     ], active=False)
 
 

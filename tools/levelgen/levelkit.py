@@ -1,10 +1,33 @@
 # levelkit: building blocks for the level, plank and skin templates (world units in, JSON out).
 # Levels are written in canvas px under the play panel (100 px = 1 unit), planks in world units.
+# Designs are drawn at a small scale (the lead 0.72 tall, the action between y -3 and 2.4) and
+# blown up by SCALE about that band, so the lead and the puzzle fill the middle half of the screen.
 import json
 import math
 import os
 
 PX = 100.0
+SCALE = 1.6
+MID = -0.3  # design height that lands on the screen's middle
+HALF_W = 5.4  # half the screen's width, world units
+BOTTOM = -9.6
+
+
+def X(x):
+    return x * SCALE
+
+
+def Y(y):
+    return (y - MID) * SCALE
+
+
+def L(v):
+    return v * SCALE
+
+
+def edge(x):
+    """Scenery x, kept on the screen."""
+    return max(-HALF_W, min(HALF_W, X(x)))
 SORT_LEVEL = {"type": "Canvas", "overrideSorting": True, "sortingLayerName": "Background", "sortingOrder": 1}
 
 
@@ -31,6 +54,7 @@ class Level:
         self.plank = None
         self.plank_at = (0, 0)
         self.tip = None
+        self.outlines = []
         self.count = 0
 
     def _name(self, base):
@@ -38,82 +62,94 @@ class Level:
         return f"{base}{self.count}"
 
     # --- scenery -------------------------------------------------------------------------------
-    def ground(self, x0, x1, top, bottom=-9.6, tag="ground"):
+    def _strip(self, x0, x1, top):
+        """Screen x0, x1, surface and the box from it down to the bottom edge."""
+        x0, x1, top = edge(x0), edge(x1), Y(top)
+        return (x1 - x0, top - BOTTOM), ((x0 + x1) / 2, (top + BOTTOM) / 2)
+
+    def ground(self, x0, x1, top, tag="ground"):
         """Grass-topped ground from x0 to x1 with its surface at `top`."""
-        w, h = x1 - x0, top - bottom
-        cx, cy = (x0 + x1) / 2, (top + bottom) / 2
+        (w, h), (cx, cy) = self._strip(x0, x1, top)
         self.children.append({
             "name": self._name("ground"), "tag": tag, "position": [px(cx), px(cy)],
             "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/ground_fill", w, h),
-            "children": [{"name": "top", "position": [0, px(h / 2 - 0.3)], "components": image("Sprites/Level/ground_top", w, 0.64)}]})
+            "children": [{"name": "top", "position": [0, px(h / 2 - L(0.3))], "components": image("Sprites/Level/ground_top", w, L(0.64))}]})
 
-    def boardwalk(self, x0, x1, top, bottom=-9.6):
+    def boardwalk(self, x0, x1, top):
         """Ground with a wooden deck: it pushes the lead along like a plank does."""
-        w, h = x1 - x0, top - bottom
-        cx, cy = (x0 + x1) / 2, (top + bottom) / 2
+        (w, h), (cx, cy) = self._strip(x0, x1, top)
         self.children.append({
             "name": self._name("boardwalk"), "tag": "plankGround", "position": [px(cx), px(cy)],
             "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/ground_fill", w, h),
-            "children": [{"name": "deck", "position": [0, px(h / 2 - 0.16)], "components": image("Sprites/Planks/plank_wood_dark", w, 0.32)}]})
+            "children": [{"name": "deck", "position": [0, px(h / 2 - L(0.16))], "components": image("Sprites/Planks/plank_wood_dark", w, L(0.32))}]})
 
     def wall(self, cx, cy, w, h, tag="ground", rot=0):
+        cx, cy, w, h = X(cx), Y(cy), L(w), L(h)
         o = {"name": self._name("wall"), "tag": tag, "position": [px(cx), px(cy)],
              "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image("Sprites/Level/wall", w, h)}
         if rot:
             o["rotation"] = rot
         self.children.append(o)
 
-    def ledge(self, cx, top, w, h=0.5, stone=False, tag="ground", rot=0):
-        """A floating platform with its surface at `top`."""
-        sprite = "Sprites/Level/platform_stone" if stone else "Sprites/Level/platform"
-        o = {"name": self._name("ledge"), "tag": tag, "position": [px(cx), px(top - h / 2)],
-             "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.6}] + image(sprite, w, h)}
-        if rot:
-            o["rotation"] = rot
-        self.children.append(o)
-
     def block(self, cx, cy, s, stone=True, tag="ground"):
+        cx, cy, s = X(cx), Y(cy), L(s)
         sprite = "Sprites/Level/block_stone" if stone else "Sprites/Level/block_crate"
         self.children.append({"name": self._name("block"), "tag": tag, "position": [px(cx), px(cy)],
                               "components": [{"type": "BoxCollider2D", "size": [px(s), px(s)], "friction": 0.6}] + image(sprite, s, s)})
 
-    def deco(self, sprite, cx, bottom, w, h):
-        self.children.append({"name": self._name("deco"), "position": [px(cx), px(bottom + h / 2)], "components": image(sprite, w, h)})
+    def special(self, name, at, size, components, sprite):
+        """A kinematic special body of `size` centred at `at` (design units)."""
+        w, h = L(size[0]), L(size[1])
+        self.children.append({
+            "name": name, "tag": "plankSpecial", "position": [px(X(at[0])), px(Y(at[1]))],
+            "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic", "useAutoMass": True},
+                           {"type": "BoxCollider2D", "size": [px(w), px(h)], "friction": 0.8}] + components
+            + image(sprite, w, h)})
 
-    def raw(self, obj):
-        self.children.append(obj)
+    def trigger(self, name, at, size):
+        self.children.append({"name": name, "position": [px(X(at[0])), px(Y(at[1]))],
+                              "components": [{"type": "BoxCollider2D", "size": [px(L(size[0])), px(L(size[1]))], "isTrigger": True}]})
 
     # --- points ----------------------------------------------------------------------------------
     def start(self, x, surface, left=False):
-        """The lead stands on `surface` at x (its body centre 0.36 above), facing right or left."""
-        self.lead = {"name": "leadPoint", "position": [px(x), px(surface + 0.36)]}
+        """The lead stands on `surface` at x (its feet on it), facing right or left."""
+        x = max(-HALF_W + 0.5, min(HALF_W - 0.5, X(x)))
+        self.lead = {"name": "leadPoint", "position": [px(x), px(Y(surface) + LEAD_H / 2)]}
         if left:
             self.lead["rotation"] = [0, 180, 0]
 
-    def end(self, x, surface, door=False, w=1.0, h=1.9):
+    def end(self, x, surface, door=False):
+        """The flag on `surface` at x. Its trigger is a low slab on the ground: the lead wins with
+        its feet on the ground, not in mid-air as it passes."""
         off, on = ("door_closed", "door_open") if door else ("flag_off", "flag_on")
+        x = max(-HALF_W + 0.6, min(HALF_W - 0.6, X(x)))
+        fw, fh = 1.28 * FLAG, 1.92 * FLAG
+        low, high = 0.3, 0.12  # the slab reaches that far below and above the surface
         self.end_obj = {
-            "name": "endPoint", "tag": "endPoint", "position": [px(x), px(surface + 0.96)],
-            "components": [{"type": "BoxCollider2D", "size": [px(w), px(h)], "isTrigger": True},
-                           {"type": "RectTransform", "size": [128, 192]},
+            "name": "endPoint", "tag": "endPoint", "position": [px(x), px(Y(surface) + fh / 2)],
+            "components": [{"type": "BoxCollider2D", "size": [px(1.0), px(low + high)],
+                            "offset": [0, px(-fh / 2 + (high - low) / 2)], "isTrigger": True},
+                           {"type": "RectTransform", "size": [px(fw), px(fh)]},
                            {"type": "Toggle", "isOn": False, "interactable": False, "graphic": "on"}],
-            "children": [{"name": "off", "components": image("Sprites/Level/" + off, 1.28, 1.92)},
-                         {"name": "on", "components": image("Sprites/Level/" + on, 1.28, 1.92)}]}
+            "children": [{"name": "off", "components": image("Sprites/Level/" + off, fw, fh)},
+                         {"name": "on", "components": image("Sprites/Level/" + on, fw, fh)}]}
 
     # --- the plank -------------------------------------------------------------------------------
     @staticmethod
     def plank_object(name, outline, holes=(), sprite=None, rotate=0):
-        """A sliceable plank centred on its bounds (so the picture covers it), and its centre offset."""
+        """A sliceable plank centred on its bounds (so the picture covers it), and its centre offset.
+        Outline and offset come out at screen scale."""
         def turn(p):
             a = math.radians(rotate)
-            return (p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a))
+            return (L(p[0] * math.cos(a) - p[1] * math.sin(a)), L(p[0] * math.sin(a) + p[1] * math.cos(a)))
         paths = [[turn(p) for p in outline]] + [[turn(p) for p in h] for h in holes]
         xs = [p[0] for p in paths[0]]
         ys = [p[1] for p in paths[0]]
         cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
         paths = [[[round(p[0] - cx, 4), round(p[1] - cy, 4)] for p in path] for path in paths]
         if sprite is None:
-            sprite = "Sprites/Planks/plank_wood" if max(ys) - min(ys) <= 0.64 and max(xs) - min(xs) <= 5.2 else "Sprites/Planks/plank_square"
+            thin = max(ys) - min(ys) <= L(0.64) and max(xs) - min(xs) <= L(5.2)
+            sprite = "Sprites/Planks/plank_wood" if thin else "Sprites/Planks/plank_square"
         obj = {
             "name": name, "tag": "plank",
             "components": [
@@ -125,23 +161,33 @@ class Level:
         return obj, (cx, cy)
 
     def set_plank(self, at, outline, holes=(), sprite=None, rotate=0):
-        """The sliceable plank: outline points relative to `at` (world units), turned by `rotate` deg."""
+        """The sliceable plank: outline points relative to `at`, turned by `rotate` deg."""
         self.plank, (cx, cy) = self.plank_object("plank", outline, holes, sprite, rotate)
-        self.plank_at = (at[0] + cx, at[1] + cy)
+        self.plank_at = (X(at[0]) + cx, Y(at[1]) + cy)
+        self.outlines = [[(p[0] + self.plank_at[0], p[1] + self.plank_at[1])
+                          for p in self.plank["components"][1]["paths"][0]]]
 
     def set_planks(self, planks):
-        """Several planks under one holder: [(at, outline), ...] in world units."""
+        """Several planks under one holder: [(at, outline), ...]."""
         kids = []
+        self.outlines = []
         for i, (at, outline) in enumerate(planks):
             obj, (cx, cy) = self.plank_object("plank" + "ABCD"[i], outline)
-            obj["position"] = [round(at[0] + cx, 4), round(at[1] + cy, 4)]
+            pos = (round(X(at[0]) + cx, 4), round(Y(at[1]) + cy, 4))
+            obj["position"] = list(pos)
             kids.append(obj)
+            self.outlines.append([(p[0] + pos[0], p[1] + pos[1]) for p in obj["components"][1]["paths"][0]])
         self.plank = {"name": "planks", "children": kids}
         self.plank_at = (0, 0)
 
+    def hint(self, a, b):
+        """The designer's own cut (design units), shown until the level has a stored solution."""
+        self.tip_line((X(a[0]), Y(a[1])), (X(b[0]), Y(b[1])))
+
     def tip_line(self, a, b):
-        """The hint: the first cut of a known solution, world units from a to b."""
-        self.tip = (a, b)
+        """The hint: the first cut of a known solution, screen world units from a to b. Only the
+        stretch across the plank shows, with a finger's margin either side."""
+        self.tip = across(a, b, self.outlines, margin=0.7)
 
     # --- output ----------------------------------------------------------------------------------
     def level_json(self):
@@ -163,6 +209,36 @@ class Level:
         return {"name": f"level{self.n}", "components": [SORT_LEVEL, {"type": "RectTransform", "size": [1080, 1920]}], "children": kids}
 
 
+LEAD_H = L(0.72)  # the lead's collider height on screen
+FLAG = SCALE * 0.85
+
+
+def across(a, b, outlines, margin):
+    """The part of segment a-b that crosses the outlines, grown by `margin` at both ends (within a-b)."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    if length < 1e-6:
+        return a, b
+    ts = []
+    for poly in outlines:
+        n = len(poly)
+        for i in range(n):
+            p, q = poly[i], poly[(i + 1) % n]
+            ex, ey = q[0] - p[0], q[1] - p[1]
+            den = dx * ey - dy * ex
+            if abs(den) < 1e-12:
+                continue
+            t = ((p[0] - a[0]) * ey - (p[1] - a[1]) * ex) / den
+            u = ((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / den
+            if 0 <= t <= 1 and 0 <= u <= 1:
+                ts.append(t)
+    if not ts:
+        return a, b
+    m = margin / length
+    t0, t1 = max(0.0, min(ts) - m), min(1.0, max(ts) + m)
+    return (a[0] + dx * t0, a[1] + dy * t0), (a[0] + dx * t1, a[1] + dy * t1)
+
+
 def skin_json(k):
     frames = [f"Skins/skin{k}_walk{i}" for i in range(1, 5)]
     return {
@@ -170,10 +246,10 @@ def skin_json(k):
         "components": [
             {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1, "gravityScale": 1, "linearDrag": 3.0,
              "angularDrag": 0.05, "freezeRotation": True},
-            {"type": "CapsuleCollider2D", "size": [0.42, 0.72], "direction": "Vertical", "friction": 0.05},
+            {"type": "CapsuleCollider2D", "size": [round(L(0.42), 4), round(L(0.72), 4)], "direction": "Vertical", "friction": 0.05},
             {"type": "LeadControl"}],
         "children": [{
-            "name": "sprite", "position": [0, 0.0], "scale": 0.6,
+            "name": "sprite", "position": [0, 0.0], "scale": round(L(0.6), 4),
             "components": [
                 {"type": "SpriteRenderer", "sprite": f"Skins/skin{k}_stand", "sortingLayerName": "Lead"},
                 {"type": "SpriteAnimator", "parameters": {"isMove": False}, "defaultState": "stand",

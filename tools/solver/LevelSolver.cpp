@@ -23,6 +23,9 @@
 #include "level/LevelManager.h"
 
 namespace {
+// A first stroke at least 25 degrees off a plank's long side reads as a cut across it.
+constexpr float kAcross = 0.4226f;
+
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -234,7 +237,9 @@ void LevelSolver::Search(SolverTrial& trial, LevelReport& report, std::vector<So
             if (r.won) wins.push_back(r);
     int round = 0;
     while (Now() < until) {
-        if (report.best.won && report.best.stars == 3 && round > 0 && wins.size() >= 8) break;
+        int readable = 0;
+        for (const SolverResult& w : wins) readable += w.stars == 3 && w.firstCutAcross >= kAcross;
+        if (report.best.won && report.best.stars == 3 && round > 0 && readable >= 8) break;
         std::vector<Job> jobs;
         for (int cuts = 1; cuts <= report.sliceBudget; ++cuts) {
             auto& pool = nearMisses[std::min(cuts, 4)];
@@ -268,9 +273,14 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
     double chosenShare = -1;
     // Most stars first; within them the most robust of a few candidates, then climbing from it.
     for (int stars = 3; stars >= 1; --stars) {
+        // Wins whose first stroke runs across the plank make a readable hint; others only when no
+        // such win was found.
+        bool across = false;
+        for (const SolverResult& r : wins) across |= r.stars == stars && r.firstCutAcross >= kAcross;
         std::vector<const SolverResult*> candidates;
         for (const SolverResult& r : wins)
-            if (r.stars == stars && candidates.size() < 4) candidates.push_back(&r);
+            if (r.stars == stars && (!across || r.firstCutAcross >= kAcross) && candidates.size() < 8)
+                candidates.push_back(&r);
         if (candidates.empty()) continue;
         SolverResult top = *candidates[0];
         double topShare = -1;
@@ -289,13 +299,13 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
         const bool best = chosenShare < 0;
         // The top star count gets the climbing time; lower ones are only measured.
         int tries = 0;
-        while (best && Now() < until && topShare < 0.95 && tries < 60) {
+        while (best && Now() < until && topShare < 0.95 && tries < 400) {
             ++tries;
             std::vector<SolverStroke> next =
                 (tries % 3 == 1 && !centred.empty()) ? centred : Mutate(top, rng());
             SolverResult r = RunBatch(trial, {Job{0, 0, next}})[0];
             ++report.trials;
-            if (!r.won || r.stars < stars) continue;
+            if (!r.won || r.stars < stars || (across && r.firstCutAcross < kAcross)) continue;
             std::vector<SolverStroke> moved;
             Robustness m = Measure(trial, next, &moved);
             report.trials += m.copies;
@@ -327,6 +337,7 @@ void LevelSolver::CompareWithStored(SolverTrial& trial, LevelReport& report) {
     report.hadStored = true;
     SolverResult r = RunBatch(trial, {Job{0, 0, stored}})[0];
     report.storedStars = r.won ? r.stars : 0;
+    report.storedAcross = r.firstCutAcross >= kAcross;
     if (r.won) report.storedRobust = Measure(trial, stored).share;
 }
 
@@ -343,6 +354,10 @@ void LevelSolver::Write(LevelReport& report) {
         replace = true, why = "the stored solution no longer wins";
     } else if (report.best.stars != report.storedStars) {
         replace = report.best.stars > report.storedStars, why = replace ? "more stars" : "fewer stars";
+    } else if (report.storedAcross != (report.best.firstCutAcross >= kAcross)) {
+        replace = !report.storedAcross;
+        why = replace ? "its first stroke crosses the plank, the stored one's runs along it"
+                      : "the stored first stroke crosses the plank, the new one's runs along it";
     } else if (report.robust > report.storedRobust) {
         replace = true, why = "more robust";
     } else {

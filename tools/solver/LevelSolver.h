@@ -43,7 +43,8 @@ struct LevelReport {
     bool hadStored = false;              // a stored solution was found and replayed
     int storedStars = 0;                 // 0: the stored solution does not win (any more)
     double storedRobust = 0;
-    char decision[200] = {};  // which solution was kept, and why
+    bool storedAcross = true;  // the stored solution's first stroke crosses the plank (see firstCutAcross)
+    char decision[200] = {};   // which solution was kept, and why
     double seconds = 0;
     int trials = 0;
 };

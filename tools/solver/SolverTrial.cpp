@@ -36,32 +36,75 @@ void SolverTrial::QueueEvents(engine::Input& input, const SolverStroke& s, int s
     if (step == 2) input.QueuePointer(T::Up, {float(s.bx), float(s.by)});
 }
 
+std::vector<std::vector<Vec2>> SolverTrial::PieceOutlines() const {
+    std::vector<std::vector<Vec2>> out;
+    LevelManager* lm = LevelManager::GetInstance();
+    engine::GameObject* parent = lm ? lm->GetPlankParent() : nullptr;
+    if (!parent) return out;
+    // Pieces lie under the plank container, or one level down in a holder of several planks.
+    std::vector<engine::GameObject*> pieces;
+    for (size_t i = 0; i < parent->GetChildCount(); ++i) {
+        engine::GameObject* c = parent->GetChild(i);
+        pieces.push_back(c);
+        for (size_t k = 0; k < c->GetChildCount(); ++k) pieces.push_back(c->GetChild(k));
+    }
+    for (engine::GameObject* piece : pieces) {
+        auto* poly = piece->GetComponent<engine::PolygonCollider2D>();
+        if (!poly || !piece->GetActiveInHierarchy() || poly->GetPathCount() == 0) continue;
+        std::vector<Vec2> ring;
+        for (Vec2 v : poly->GetPath(0)) {
+            engine::Vec3 w = piece->transform.TransformPoint({v.x + poly->offset.x, v.y + poly->offset.y, 0});
+            ring.push_back({w.x, w.y});
+        }
+        out.push_back(std::move(ring));
+    }
+    return out;
+}
+
+float SolverTrial::Across(const SolverStroke& s) const {
+    const Vec2 a = engine::Input::CanvasToWorld({float(s.ax), float(s.ay)}),
+               b = engine::Input::CanvasToWorld({float(s.bx), float(s.by)});
+    const Vec2 ab = b - a;
+    const float len = std::hypot(ab.x, ab.y);
+    if (len < 1e-6f) return 1;
+    auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
+    float worst = 1;
+    bool cuts = false;
+    for (const auto& ring : PieceOutlines()) {
+        int crossings = 0;
+        float longest = 0;
+        Vec2 along{1, 0};
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const Vec2 p = ring[i], pq = ring[(i + 1) % ring.size()] - p;
+            const float den = cross(ab, pq);
+            if (std::abs(den) > 1e-9f) {
+                const float t = cross(p - a, pq) / den, u = cross(p - a, ab) / den;
+                crossings += t >= 0 && t <= 1 && u >= 0 && u <= 1;
+            }
+            const float l = std::hypot(pq.x, pq.y);
+            if (l > longest) longest = l, along = {pq.x / l, pq.y / l};
+        }
+        if (crossings < 2) continue;
+        cuts = true;
+        float thickness = 0;
+        for (Vec2 v : ring) thickness = std::max(thickness, std::abs(cross(along, v - ring[0])));
+        if (longest < 2 * thickness) continue;  // a squat piece has no "along"
+        worst = std::min(worst, std::abs(cross(along, ab)) / len);
+    }
+    return cuts ? worst : 0;  // a first stroke that cuts nothing shows the player nothing
+}
+
 SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
     std::uniform_real_distribution<float> unit(0, 1);
     // World bounds of every piece on screen; a stroke goes through one of them.
     std::vector<std::pair<Vec2, Vec2>> boxes;
-    LevelManager* lm = LevelManager::GetInstance();
-    if (engine::GameObject* parent = lm ? lm->GetPlankParent() : nullptr) {
-        // Pieces lie under the plank container, or one level down in a holder of several planks.
-        std::vector<engine::GameObject*> pieces;
-        for (size_t i = 0; i < parent->GetChildCount(); ++i) {
-            engine::GameObject* c = parent->GetChild(i);
-            pieces.push_back(c);
-            for (size_t k = 0; k < c->GetChildCount(); ++k) pieces.push_back(c->GetChild(k));
+    for (const auto& ring : PieceOutlines()) {
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vec2 w : ring) {
+            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
         }
-        for (engine::GameObject* piece : pieces) {
-            auto* poly = piece->GetComponent<engine::PolygonCollider2D>();
-            if (!poly || !piece->GetActiveInHierarchy()) continue;
-            Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-            for (size_t p = 0; p < poly->GetPathCount(); ++p)
-                for (Vec2 v : poly->GetPath(p)) {
-                    engine::Vec3 w =
-                        piece->transform.TransformPoint({v.x + poly->offset.x, v.y + poly->offset.y, 0});
-                    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-                    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-                }
-            if (lo.x <= hi.x && hi.y > -9.6f) boxes.push_back({lo, hi});
-        }
+        if (lo.x <= hi.x && hi.y > -9.6f) boxes.push_back({lo, hi});
     }
     Vec2 lo{-4, -4}, hi{4, 4};
     if (!boxes.empty()) {
@@ -103,6 +146,7 @@ SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts,
         }
         for (const SolverStroke& s : strokes)
             if (f >= s.frame && f <= s.frame + 2) QueueEvents(app.GetInput(), s, f - s.frame);
+        if (!strokes.empty() && f == strokes.front().frame + 2) r.firstCutAcross = Across(strokes.front());
         app.StepFrame();
 
         r.slicesSpent = startSlices - slices->GetNowSliceCount();

@@ -24,6 +24,10 @@ struct SolverResult {
     int32_t winFrame = -1;  // frame the lead entered the end point
     int32_t slicesSpent = 0;
     float minDistance = 1e9f;  // closest the lead came to the end point, world units
+    // How squarely the first stroke crosses the long planks it cuts: the sine of the smallest angle
+    // between it and a cut plank's long side (1 when it cuts only squat pieces). A hint drawn from a
+    // stroke that runs along a plank tells a player little.
+    float firstCutAcross = 1;
     int32_t strokeCount = 0;
     SolverStroke strokes[8];
 };
@@ -43,6 +47,10 @@ public:
 private:
     SolverResult Run(std::vector<SolverStroke> strokes, int randomCuts, uint64_t seed);
     SolverStroke DrawStroke(int frame, std::mt19937_64& rng);
+    // The outer outline of every piece on screen, in world units.
+    std::vector<std::vector<Vec2>> PieceOutlines() const;
+    // firstCutAcross for a stroke over the pieces as they are now.
+    float Across(const SolverStroke& s) const;
 
     engine::App& app;
     LevelRunner& runner;

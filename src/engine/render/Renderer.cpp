@@ -412,22 +412,22 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     const Item* batch = nullptr;  // first item of the geometry batch being gathered
     std::optional<WorldRect> activeClip;
     bool clipSet = false;
-    SDL_Rect clipPx{0, 0, cam.GetScreenWidth(), cam.GetScreenHeight()};
+    // Nothing is drawn outside the camera's view: the letterbox bars stay bare.
+    const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
+    SDL_Rect clipPx = view;
     auto applyClip = [&](const std::optional<WorldRect>& clip) {
         if (clipSet && SameClip(clip, activeClip)) return;
         clipSet = true;
         activeClip = clip;
-        if (!clip) {
-            clipPx = {0, 0, cam.GetScreenWidth(), cam.GetScreenHeight()};
-            SDL_RenderSetClipRect(target, nullptr);
-            return;
+        SDL_Rect r = view;
+        if (clip) {
+            Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
+            int x0 = std::max(view.x, static_cast<int>(std::floor(std::min(a.x, b.x)))),
+                y0 = std::max(view.y, static_cast<int>(std::floor(std::min(a.y, b.y))));
+            int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(std::max(a.x, b.x)))),
+                y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(std::max(a.y, b.y))));
+            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
-        Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
-        int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))),
-            y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-        int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))),
-            y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         clipPx = r;
         SDL_RenderSetClipRect(target, &r);
     };

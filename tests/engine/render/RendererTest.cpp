@@ -278,6 +278,64 @@ TEST_F(RenderScene, ImmediateModeUsesMatrixMaterialAndClampsUvs) {
     EXPECT_EQ(renderer->GetTriangleCount(), 3u);
 }
 
+TEST(WideWindow, WorldAndUiStayInsideTheViewAndOutOfTheBars) {
+    // A window wider than the view letterboxes it; a sprite, a clipped stroke and a UI image all
+    // reach far past the view's sides, yet the bars stay bare in the saved picture.
+    AssetFolder assets;
+    assets.WritePng("Tex/red", 100, 100, kRed);
+    Scene scene;
+    scene.AddService(std::make_unique<Resources>(std::vector<std::string>{assets.root.string()}));
+    Renderer* renderer = scene.AddService(Renderer::CreateSoftware(1200, 960));
+    ASSERT_NE(renderer, nullptr);
+    const ScreenRect vp = renderer->GetCamera().GetViewport();
+    ASSERT_EQ(vp.width, 540);
+    ASSERT_EQ(vp.x, 330);
+    GameObject* big = scene.CreateObject("Tex/red");
+    big->transform.SetPosition({0, 5, 0});
+    big->transform.SetLocalScale({40, 2, 1});
+    big->AddComponent<SpriteRenderer>()->SetSpritePath("Tex/red");
+    GameObject* canvas = scene.CreateObject("UI_Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* img = scene.CreateObject("band", canvas);
+    img->transform.SetLocalPosition({0, -500, 0});
+    img->AddComponent<RectTransform>()->size = {5000, 100};
+    img->AddComponent<Image>()->color = kBlue;
+    scene.Frame(1.0f / 60);
+    // A stroke under a clip wider than the view (as a UI mask may be).
+    renderer->SetClip(WorldRect{{-30, -2}, {30, 2}});
+    renderer->Begin(Renderer::Primitive::Quads);
+    renderer->VertexColor(kYellow);
+    renderer->AddVertex(-25, 0.5f), renderer->AddVertex(25, 0.5f);
+    renderer->AddVertex(25, -0.5f), renderer->AddVertex(-25, -0.5f);
+    renderer->End();
+    renderer->SetClip(std::nullopt);
+    renderer->Flush();
+
+    std::string file = (assets.root / "wide.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(shot->w, 1200);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+        return Color::FromBytes(p[0], p[1], p[2]);
+    };
+    const int rows[] = {static_cast<int>(renderer->GetCamera().WorldToScreen({0, 5}).y),
+                        static_cast<int>(renderer->GetCamera().WorldToScreen({0, 0}).y), 480 + 250};
+    const Color inside[] = {kRed, kYellow, kBlue};
+    for (int k = 0; k < 3; ++k) {
+        const int y = rows[k];
+        EXPECT_TRUE(Near(pixel(vp.x + 5, y), inside[k])) << "row " << k << " inside the view";
+        EXPECT_TRUE(Near(pixel(vp.x + vp.width - 5, y), inside[k])) << "row " << k << " inside the view";
+        for (int x : {0, vp.x - 1, vp.x + vp.width, 1199})
+            EXPECT_TRUE(Near(pixel(x, y), renderer->barColor))
+                << "row " << k << ": bar pixel " << x << " is " << Describe(pixel(x, y));
+    }
+    SDL_FreeSurface(shot);
+}
+
 TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
     // White at half alpha over black: a pixel on a shared edge blended twice comes out brighter,
     // a pixel owned by neither edge stays black (a crack).
