@@ -1,6 +1,13 @@
 # xwindow.bash: shared steps of the window tests under Xvfb (sourced, not run): a private display,
 # the game's window, canvas px to screen px, and widget centres from a --ui-map listing.
-# The caller sets $tmp (a private folder) and defines fail().
+# The caller sets $tmp (a private folder), $game and $xvfb (pids, or empty) and defines fail().
+
+# Stops the game and the display, removes $tmp (for trap ... EXIT).
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
 
 # Starts Xvfb on a free display (it writes the number to fd 3) and exports DISPLAY; $xvfb is its pid.
 start_xvfb() {

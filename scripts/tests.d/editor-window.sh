@@ -16,13 +16,8 @@ done
 
 tmp=$(mktemp -d)
 xvfb="" game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../xwindow.bash"
+trap cleanup EXIT
 
 # The editor saves into the first asset root: a copy under version control.
 mkdir -p "$tmp/assets"
@@ -35,8 +30,13 @@ export PLANKFALL_ASSETS="$tmp/assets:$dir/assets:$PWD/assets"
 start_xvfb
 
 map=$(SDL_VIDEODRIVER=dummy "$bin" --edit 3 --ui-map --frames 3 2>/dev/null)
-read -r g2x g2y < <(centre "EditorCanvas/handles/piece_ground2") || fail "no handle for ground2 in --ui-map"
-read -r g1x g1y < <(centre "EditorCanvas/handles/piece_ground1") || fail "no handle for ground1 in --ui-map"
+# The first ground piece is moved and kept; another piece is moved and undone.
+pieces=$(grep -o '"EditorCanvas/handles/piece_[A-Za-z0-9]*"' <<<"$map" | tr -d '"' | sed 's|.*/piece_||')
+first=$(grep -m1 '^ground' <<<"$pieces") || fail "no ground piece handle in --ui-map"
+other=$(grep -v -x "$first" <<<"$pieces" | head -n 1)
+[ -n "$other" ] || fail "level 3 has one piece only"
+read -r g2x g2y < <(centre "EditorCanvas/handles/piece_$first") || fail "no handle for $first"
+read -r g1x g1y < <(centre "EditorCanvas/handles/piece_$other") || fail "no handle for $other"
 read -r svx svy < <(centre "EditorCanvas/tools/save") || fail "no save button in --ui-map"
 read -r cfx cfy < <(centre "EditorCanvas/tools/confirm") 2>/dev/null || { cfx=990; cfy=60; }
 
@@ -66,9 +66,9 @@ wait_for "event SET_LEVEL_TEXT" "the editor did not build level 3"
 sleep 0.5
 
 drag "$g2x" "$g2y" 80 0
-wait_for "editor: moved ground2"
+wait_for "editor: moved $first"
 drag "$g1x" "$g1y" -40 0
-wait_for "editor: moved ground1"
+wait_for "editor: moved $other"
 xdotool key --window "$wid" p
 wait_for "editor: test play"
 sleep 0.5
@@ -87,19 +87,20 @@ wait "$game" || code=$?
 game=""
 [ "$code" -eq 0 ] || fail "the editor exited with $code on SIGTERM"
 
-# Only level3.json changed, and in it only ground2's position.
+# Only level3.json changed, and in it only the first piece's position.
 changed=$(git -C "$tmp/assets" status --porcelain)
 [ "$changed" = " M Levels/level3.json" ] || fail "the save changed more than level3.json: $changed"
 git -C "$tmp/assets" show HEAD:Levels/level3.json >"$tmp/old.json"
-python3 - "$tmp/old.json" "$tmp/assets/Levels/level3.json" <<'PY' || fail "the diff is not just ground2's move"
+python3 - "$tmp/old.json" "$tmp/assets/Levels/level3.json" "$first" <<'PY' || fail "the diff is not just $first's move"
 import json, sys
-old, new = (json.load(open(f)) for f in sys.argv[1:])
+old, new = (json.load(open(f)) for f in sys.argv[1:3])
+first = sys.argv[3]
 moved = {c["name"]: (o, c) for o, c in zip(old["children"], new["children"]) if o != c}
-assert list(moved) == ["ground2"], moved.keys()
-o, c = moved["ground2"]
+assert list(moved) == [first], moved.keys()
+o, c = moved[first]
 assert {k: v for k, v in o.items() if k != "position"} == {k: v for k, v in c.items() if k != "position"}
 assert c["position"][0] > o["position"][0] + 60, (o["position"], c["position"])
 assert {k: v for k, v in old.items() if k != "children"} == {k: v for k, v in new.items() if k != "children"}
 PY
-say "level 3: drag, test play, undo and save in a real window; the diff is ground2's move alone"
+say "level 3: drag, test play, undo and save in a real window; the diff is $first's move alone"
 git -C "$tmp/assets" diff --stat | tail -n 1

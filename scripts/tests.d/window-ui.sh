@@ -14,13 +14,8 @@ done
 
 tmp=$(mktemp -d)
 xvfb="" game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../xwindow.bash"
+trap cleanup EXIT
 
 # A display of our own.
 start_xvfb

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "level/LevelConfig.h"
@@ -14,6 +15,10 @@ namespace editor {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The generator's proportions, canvas px: the lead's centre above the surface it stands on, and
+// the flag (its trigger a low slab from 30 px below the surface to 12 px above).
+constexpr double kLeadAbove = 57.6;
+constexpr double kFlagW = 174.08, kFlagH = 261.12;
 
 double Round(double v, int places) {
     const double s = std::pow(10.0, places);
@@ -199,7 +204,7 @@ LevelDoc LevelDoc::NewLevel() {
                                                                 {"sortingLayerName", "Effect"},
                                                                 {"sortingOrder", 1}}}),
                                               Image("Sprites/UI/scissors", 100.0, 100.0))}});
-    kids.push_back(Json{{"name", "leadPoint"}, {"position", Pair(-400.0, 36.0)}});
+    kids.push_back(Json{{"name", "leadPoint"}, {"position", Pair(-400.0, kLeadAbove)}});
     kids.push_back(Json{{"name", "plankPoint"}, {"position", Pair(0.0, 200.0)}});
     doc.level = Json{
         {"name", "level0"},
@@ -212,18 +217,22 @@ LevelDoc LevelDoc::NewLevel() {
     // Ground across the screen with its surface at 0: the lead stands on it at the left.
     doc.AddPiece(PieceKind::Ground, 0.0, 0.0);
     doc.ResizePiece("ground1", 1080.0, 1000.0);
-    doc.level["children"].push_back(Json{
-        {"name", "endPoint"},
-        {"tag", "endPoint"},
-        {"position", Pair(400.0, 96.0)},
-        {"components",
-         Json::array(
-             {Json{{"type", "BoxCollider2D"}, {"size", Pair(100.0, 190.0)}, {"isTrigger", true}},
-              Json{{"type", "RectTransform"}, {"size", Json::array({128, 192})}},
-              Json{{"type", "Toggle"}, {"isOn", false}, {"interactable", false}, {"graphic", "on"}}})},
-        {"children",
-         Json::array({Json{{"name", "off"}, {"components", Image("Sprites/Level/flag_off", 128.0, 192.0)}},
-                      Json{{"name", "on"}, {"components", Image("Sprites/Level/flag_on", 128.0, 192.0)}}})}});
+    doc.level["children"].push_back(
+        Json{{"name", "endPoint"},
+             {"tag", "endPoint"},
+             {"position", Pair(400.0, kFlagH / 2)},
+             {"components",
+              Json::array(
+                  {Json{{"type", "BoxCollider2D"},
+                        {"size", Pair(100.0, 42.0)},
+                        {"offset", Json::array({0, -kFlagH / 2 - 9})},
+                        {"isTrigger", true}},
+                   Json{{"type", "RectTransform"}, {"size", Pair(kFlagW, kFlagH)}},
+                   Json{{"type", "Toggle"}, {"isOn", false}, {"interactable", false}, {"graphic", "on"}}})},
+             {"children",
+              Json::array(
+                  {Json{{"name", "off"}, {"components", Image("Sprites/Level/flag_off", kFlagW, kFlagH)}},
+                   Json{{"name", "on"}, {"components", Image("Sprites/Level/flag_on", kFlagW, kFlagH)}}})}});
     auto rect = [](double w, double h) {
         return Json::array(
             {Pair(-w / 2, -h / 2), Pair(w / 2, -h / 2), Pair(w / 2, h / 2), Pair(-w / 2, h / 2)});
@@ -236,7 +245,7 @@ LevelDoc LevelDoc::NewLevel() {
                                                       {"gravityScale", 1},
                                                       {"angularDrag", 0.2}},
                                                  Json{{"type", "PolygonCollider2D"},
-                                                      {"paths", Json::array({rect(3.0, 0.3)})},
+                                                      {"paths", Json::array({rect(3.0, 0.48)})},
                                                       {"density", 1},
                                                       {"friction", 0.6}},
                                                  Json{{"type", "SpriteRenderer"},
@@ -370,17 +379,17 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                 // (x, y) is the middle of the surface; the body runs down past the screen's edge.
                 const double w = 400, h = 1000;
                 const bool deck = kind == PieceKind::Boardwalk;
-                o = Json{
-                    {"name", name},
-                    {"tag", deck ? "plankGround" : "ground"},
-                    {"position", Pair(Round(x, 2), Round(y - h / 2, 2))},
-                    {"components",
-                     Concat(Json::array({Box(w, h)}), Image("Sprites/Level/ground_fill", w, h))},
-                    {"children",
-                     Json::array({Json{{"name", deck ? "deck" : "top"},
-                                       {"position", Json::array({0, deck ? h / 2 - 16 : h / 2 - 30})},
-                                       {"components", deck ? Image("Sprites/Planks/plank_wood_dark", w, 32.0)
-                                                           : Image("Sprites/Level/ground_top", w, 64.0)}}})}};
+                o = Json{{"name", name},
+                         {"tag", deck ? "plankGround" : "ground"},
+                         {"position", Pair(Round(x, 2), Round(y - h / 2, 2))},
+                         {"components",
+                          Concat(Json::array({Box(w, h)}), Image("Sprites/Level/ground_fill", w, h))},
+                         {"children",
+                          Json::array(
+                              {Json{{"name", deck ? "deck" : "top"},
+                                    {"position", Json::array({0, deck ? h / 2 - 25.6 : h / 2 - 48})},
+                                    {"components", deck ? Image("Sprites/Planks/plank_wood_dark", w, 51.2)
+                                                        : Image("Sprites/Level/ground_top", w, 102.4)}}})}};
                 break;
             }
             case PieceKind::Wall:
@@ -604,25 +613,34 @@ std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths) {
     });
 }
 
+namespace {
+// A change to one plank path at index; end: whether index may be one past the last point.
+template <class F>
+std::string ChangePath(std::vector<Ring> paths, size_t path, size_t index, bool end, F&& change,
+                       const std::function<std::string(const std::vector<Ring>&)>& set) {
+    if (path >= paths.size() || index > paths[path].size() || (!end && index == paths[path].size()))
+        return "no such plank point";
+    change(paths[path]);
+    return set(paths);
+}
+}  // namespace
+
 std::string LevelDoc::MovePlankPoint(size_t path, size_t index, Vec2d p) {
-    std::vector<Ring> paths = PlankPaths();
-    if (path >= paths.size() || index >= paths[path].size()) return "no such plank point";
-    paths[path][index] = p;
-    return SetPlankPaths(paths);
+    return ChangePath(
+        PlankPaths(), path, index, false, [&](Ring& r) { r[index] = p; },
+        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
 }
 
 std::string LevelDoc::InsertPlankPoint(size_t path, size_t index, Vec2d p) {
-    std::vector<Ring> paths = PlankPaths();
-    if (path >= paths.size() || index > paths[path].size()) return "no such plank point";
-    paths[path].insert(paths[path].begin() + long(index), p);
-    return SetPlankPaths(paths);
+    return ChangePath(
+        PlankPaths(), path, index, true, [&](Ring& r) { r.insert(r.begin() + long(index), p); },
+        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
 }
 
 std::string LevelDoc::DeletePlankPoint(size_t path, size_t index) {
-    std::vector<Ring> paths = PlankPaths();
-    if (path >= paths.size() || index >= paths[path].size()) return "no such plank point";
-    paths[path].erase(paths[path].begin() + long(index));
-    return SetPlankPaths(paths);
+    return ChangePath(
+        PlankPaths(), path, index, false, [&](Ring& r) { r.erase(r.begin() + long(index)); },
+        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
 }
 
 std::string LevelDoc::AddHole(const Ring& hole) {

@@ -34,7 +34,7 @@ TEST(LevelDoc, EditsUndoAndRedoToTheExactText) {
     const editor::Json* g = doc.FindChild("ground1");
     EXPECT_EQ((*g)["components"][0]["size"], editor::Json::array({500.0, 800.0}));
     // The grass strip keeps to the top edge: 100 px lower when the body is 200 px shorter.
-    EXPECT_DOUBLE_EQ((*g)["children"][0]["position"][1].get<double>(), 370.0);
+    EXPECT_DOUBLE_EQ((*g)["children"][0]["position"][1].get<double>(), 352.0);
     ASSERT_EQ(doc.RotatePiece(added, 370), "");
     EXPECT_DOUBLE_EQ((*doc.FindChild(added))["rotation"].get<double>(), 10.0);
     ASSERT_EQ(doc.SetEnd(300, 50), "");
