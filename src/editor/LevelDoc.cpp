@@ -517,36 +517,29 @@ std::string LevelDoc::CutGap(const std::string& name, double x0, double x1) {
     });
 }
 
+std::string LevelDoc::SetMarker(const char* name, double x, double y,
+                                const std::function<void(Json&)>& more) {
+    return Edit([&]() -> std::string {
+        Json* c = Child(name);
+        if (!c) return std::string("the level has no ") + name;
+        (*c)["position"] = Pair(Round(x, 2), Round(y, 2));
+        if (more) more(*c);
+        return "";
+    });
+}
+
 std::string LevelDoc::SetLead(double x, double y, bool facingLeft) {
-    return Edit([&]() -> std::string {
-        Json* c = Child("leadPoint");
-        if (!c) return "the level has no leadPoint";
-        (*c)["position"] = Pair(Round(x, 2), Round(y, 2));
+    return SetMarker("leadPoint", x, y, [facingLeft](Json& c) {
         if (facingLeft)
-            (*c)["rotation"] = Json::array({0, 180, 0});
+            c["rotation"] = Json::array({0, 180, 0});
         else
-            c->erase("rotation");
-        return "";
+            c.erase("rotation");
     });
 }
 
-std::string LevelDoc::SetEnd(double x, double y) {
-    return Edit([&]() -> std::string {
-        Json* c = Child("endPoint");
-        if (!c) return "the level has no endPoint";
-        (*c)["position"] = Pair(Round(x, 2), Round(y, 2));
-        return "";
-    });
-}
+std::string LevelDoc::SetEnd(double x, double y) { return SetMarker("endPoint", x, y, nullptr); }
 
-std::string LevelDoc::SetPlankAt(double x, double y) {
-    return Edit([&]() -> std::string {
-        Json* c = Child("plankPoint");
-        if (!c) return "the level has no plankPoint";
-        (*c)["position"] = Pair(Round(x, 2), Round(y, 2));
-        return "";
-    });
-}
+std::string LevelDoc::SetPlankAt(double x, double y) { return SetMarker("plankPoint", x, y, nullptr); }
 
 std::string LevelDoc::SetTipLine(double ax, double ay, double bx, double by) {
     return Edit([&]() -> std::string {

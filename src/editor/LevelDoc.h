@@ -3,6 +3,7 @@
 // the plank point) and the tuning. Every edit is checked first and refused with its reason
 // (answered as a non-empty string); an accepted edit can be undone and redone.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ private:
         Tuning tuning;
     };
     Json* Child(const std::string& name);
+    std::string SetMarker(const char* name, double x, double y, const std::function<void(Json&)>& more);
     Json* PlankCollider();
     const Json* PlankCollider() const;
     void Commit(State before);
