@@ -6,6 +6,8 @@
 //   BM_SwapSpriteLoads      the 23 pictures the panels swap (skins and backgrounds), cold cache
 //   BM_IdleMenuFrame        one frame of the entrance panel with nothing happening, drawn
 //   BM_LevelFrame/ui:0|1    one frame of level 1 without and with the HUD drawn over it
+//   BM_LotteryCoinsFrame    the heaviest lottery frame: all nine chests open at once, every coin
+//                           of every burst in flight, their clouds playing
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +24,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiComponents.h"
 #include "level/LevelManager.h"
+#include "ui/UIEvent.h"
 
 namespace {
 
@@ -136,25 +139,28 @@ void DrawnFrame(engine::App& app) {
     if (auto* r = app.GetScene().GetService<engine::Renderer>()) r->Rasterize();
 }
 
-void BM_IdleMenuFrame(benchmark::State& state) {
+// The game past its loading screen, or nullptr (the run skipped) when the scene does not load.
+std::unique_ptr<engine::App> PastLoading(benchmark::State& state) {
     auto app = NewApp();
     if (!app) {
         state.SkipWithError("the main scene does not load");
-        return;
+        return nullptr;
     }
-    for (int f = 0; f < 300; ++f) app->StepFrame();  // past the loading screen
+    for (int f = 0; f < 300; ++f) app->StepFrame();
+    return app;
+}
+
+void BM_IdleMenuFrame(benchmark::State& state) {
+    auto app = PastLoading(state);
+    if (!app) return;
     Show(app->GetScene(), {"EntrancePanel"});
     for (auto _ : state) DrawnFrame(*app);
 }
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrame(benchmark::State& state) {
-    auto app = NewApp();
-    if (!app) {
-        state.SkipWithError("the main scene does not load");
-        return;
-    }
-    for (int f = 0; f < 300; ++f) app->StepFrame();
+    auto app = PastLoading(state);
+    if (!app) return;
     if (LevelManager* lm = LevelManager::GetInstance()) lm->CreateLevel(false);
     Show(app->GetScene(), {"PlayInterfacePanel"});
     if (!state.range(0)) {
@@ -167,6 +173,38 @@ void BM_LevelFrame(benchmark::State& state) {
     for (auto _ : state) DrawnFrame(*app);
 }
 BENCHMARK(BM_LevelFrame)->ArgName("ui")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LotteryCoinsFrame(benchmark::State& state) {
+    auto app = PastLoading(state);
+    if (!app) return;
+    // The level-complete panel is off while the opaque lottery covers it, as in the game.
+    Show(app->GetScene(), {"LotteryPanel"});
+    UIEvent* ui = app->GetScene().FindComponent<UIEvent>();
+    engine::GameObject* chests = app->GetScene().Find("UI_Canvas/LotteryPanel/boxContent");
+    if (!ui || !chests) {
+        state.SkipWithError("no lottery panel");
+        return;
+    }
+    // Every chest opens after its 0.5 s spin; the first coin lands 0.8 s after that, so the 40
+    // frames after the spin have every coin in the air.
+    auto burst = [&] {
+        ui->InitLotteryPanel();
+        for (size_t i = 0; i < chests->GetChildCount(); ++i) ui->LotteryAnim(static_cast<int>(i), 0, 300);
+        for (int f = 0; f < 32; ++f) app->StepFrame();
+    };
+    int inFlight = 0;
+    for (auto _ : state) {
+        if (inFlight == 0) {
+            state.PauseTiming();
+            burst();
+            inFlight = 40;
+            state.ResumeTiming();
+        }
+        DrawnFrame(*app);
+        --inFlight;
+    }
+}
+BENCHMARK(BM_LotteryCoinsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,4 +43,19 @@ for bad in 'not json' '{"polygon":{"outline":[[0,"x"]]},"mode":"linear"}' '[1,2]
   [ $rc -eq 1 ] || fail "malformed request must exit 1: $bad"
   grep -q '^{"error":' <<<"$out" || fail "malformed request answer: $out"
 done
+# Requests beyond the limits: exit 2 with an answer, and nothing read past the limit.
+printf '[%.0s' {1..300} >"$tmp"
+for input in "slice $tmp" "slice /dev/zero"; do
+  set +e
+  out=$(timeout 60 "$bin" $input 2>/dev/null)
+  rc=$?
+  set -e
+  [ $rc -eq 2 ] || fail "request beyond the limits must exit 2 ($input): $rc"
+  grep -q '^{"error":' <<<"$out" || fail "limit answer ($input): $out"
+done
+set +e
+out=$(timeout 60 "$bin" --batch </dev/zero)
+rc=$?
+set -e
+[ $rc -eq 2 ] && grep -q 'larger than 64 MB' <<<"$out" || fail "--batch of an endless line: $rc $out"
 echo "slicekit.sh: ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, driven by real X pointer events (xdotool): the loading
-# panel, the entrance panel's start button, then a cut across level 1's plank. Widget places come
-# from --ui-map. Skips (exit 0, with the reason) where Xvfb or xdotool is missing. $1 is the build dir.
+# panel, the entrance panel's start button, a cut across level 1's plank that wins it, the
+# level-complete panel's stars, then its next-level button. Widget places come from --ui-map. Skips (exit 0, with the reason) where Xvfb or xdotool is missing. $1 is the build dir.
 set -euo pipefail
 dir="${1:?build dir}"
 bin="$dir/bin/plankfall"
@@ -23,6 +23,7 @@ start_xvfb
 # Where the start button is, in canvas px (the layout does not move while loading).
 map=$(SDL_VIDEODRIVER=dummy "$bin" --ui-map --prefs "$tmp/map.db" 2>/dev/null)
 read -r sx sy < <(centre "UI_Canvas/EntrancePanel/startBtn") || fail "no start button in --ui-map"
+read -r nx ny < <(centre "UI_Canvas/SucceedPanel/nextLevelBtn") || fail "no next-level button in --ui-map"
 
 # Windowed runs leak inside the X and GL libraries; those are not ours.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
@@ -59,10 +60,27 @@ xdotool mouseup 1
 for _ in $(seq 30); do logged "event SET_TIPSBTN_HIDE" && break; sleep 0.1; done
 logged "event SET_TIPSBTN_HIDE" || fail "the stroke did not cut the plank"
 
+# The lead walks to the end point; the level-complete panel pops in and stamps three stars.
+for _ in $(seq 150); do logged "event SET_GAME_SUCCEED \[1, 3, 1\]" && break; sleep 0.1; done
+logged "event SET_GAME_SUCCEED \[1, 3, 1\]" || fail "level 1 was not won"
+for _ in $(seq 50); do logged "event SET_STARSKIN_PROGRESS \[3\]" && break; sleep 0.1; done
+logged "event SET_STARSKIN_PROGRESS \[3\]" || fail "the level-complete panel did not stamp its stars"
+# The next-level button fades in over 0.5 s and answers only then.
+read -r qx qy < <(to_screen "$nx" "$ny")
+for _ in $(seq 20); do
+  sleep 0.3
+  xdotool mousemove "$qx" "$qy" click 1
+  sleep 0.2
+  logged "NextLevelBtnBtn按钮被点击" && break
+done
+logged "NextLevelBtnBtn按钮被点击" || fail "the next-level button never answered"
+for _ in $(seq 30); do logged "event SET_LEVEL_TEXT \[2\]" && break; sleep 0.1; done
+logged "event SET_LEVEL_TEXT \[2\]" || fail "next level did not build level 2"
+
 # The window closes cleanly.
 kill -TERM "$game"
 code=0
 wait "$game" || code=$?
 game=""
 [ "$code" -eq 0 ] || fail "the game exited with $code on SIGTERM"
-say "loading, entrance, start and a cut on level 1 in a real window"
+say "loading, entrance, start, level 1 won by a cut, the level-complete panel and next level in a real window"

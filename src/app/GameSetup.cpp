@@ -1,6 +1,8 @@
 // GameSetup: one place that knows every library of the game.
 #include "app/GameSetup.h"
 
+#include <cstdio>
+
 #include "base/Log.h"
 #include "core/CoreComponents.h"
 #include "core/EventUtil.h"
@@ -57,6 +59,12 @@ bool GameSetup::InstallServices(engine::App& app, std::unique_ptr<engine::PrefsS
     // Analytics go beside the store in use (--prefs or the default one); a store in memory
     // (solver, tests, an unusable file) keeps them in the log.
     auto* file = dynamic_cast<engine::SqlitePrefsStore*>(store.get());
+    // A file of another program named on the command line is a mistake worth stopping for.
+    if (file && file->IsRefused() && !o.prefsPath.empty()) {
+        std::fprintf(stderr, "plankfall: --prefs %s is not a preference store of this game; not used\n",
+                     o.prefsPath.c_str());
+        return false;
+    }
     PhonePluginHelper::InstallBridge(std::make_shared<DesktopNativeBridge>(
         DesktopNativeBridge::AnalyticsFileBeside(file && file->IsPersistent() ? file->GetPath() : "")));
     scene.AddService<engine::PrefsStore>(std::move(store));

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
@@ -10,6 +12,7 @@
 #include "editor/PlayableLevel.h"
 #include "engine/app/App.h"
 #include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiMap.h"
 #include "ui/UIEvent.h"
@@ -21,7 +24,9 @@
 #include "services/PhonePluginHelper.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunGame(int argc, char** argv) {
 #ifdef __ANDROID__
     // The store and the unpacked assets live in the app's internal storage.
     if (const char* files = SDL_AndroidGetInternalStoragePath()) engine::PhonePaths::Prepare(files);
@@ -96,5 +101,21 @@ int main(int argc, char** argv) {
         std::printf("%s\n", runner->ResultLine().c_str());
         if (options->expectWin && !runner->IsWon() && code == 0) code = 1;
     }
+    if (code == 0 && engine::Texture::GetOversizeCount() > 0) code = 1;  // drawn empty, but said
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Loading takes its sizes from files; memory running out there ends the run with a message
+    // instead of an abort.
+    try {
+        return RunGame(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("plankfall: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plankfall: stopped: %s\n", e.what());
+    }
+    return 3;
 }

@@ -2,6 +2,7 @@
 #include "base/JsonValue.h"
 
 #include <cmath>
+#include <new>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -16,6 +17,7 @@ public:
     JsonValue root;
     std::string error;
     size_t errorPos = 0;
+    bool tooDeep = false;
 
     bool null() override { return Add(JsonValue()); }
     bool boolean(bool v) override { return Add(JsonValue(v)); }
@@ -62,6 +64,10 @@ private:
         return true;
     }
     bool Open(JsonValue v) {
+        if (stack.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            tooDeep = true;
+            return false;
+        }
         stack.push_back(Place(std::move(v)));
         return true;
     }
@@ -127,6 +133,27 @@ void DumpTo(const JsonValue& v, std::string& out) {
 }
 }  // namespace
 
+JsonValue::~JsonValue() {
+    if (array.empty() && object.empty()) return;
+    std::vector<JsonValue> pending;
+    auto takeChildren = [&pending](JsonValue& v) {
+        for (auto& item : v.array) pending.push_back(std::move(item));
+        for (auto& member : v.object) pending.push_back(std::move(member.second));
+        v.array.clear();
+        v.object.clear();
+    };
+    try {
+        takeChildren(*this);
+        while (!pending.empty()) {
+            JsonValue v = std::move(pending.back());
+            pending.pop_back();
+            takeChildren(v);  // v then dies childless
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory for the walk: what is left goes the recursive way (parsed trees are shallow).
+    }
+}
+
 int JsonValue::AsInt(int fallback) const {
     if (kind != Kind::Number || !std::isfinite(number)) return fallback;
     if (number >= 2147483647.0) return 2147483647;
@@ -187,6 +214,10 @@ std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
                                         nlohmann::json::input_format_t::json, true, true);
     if (ok) return std::move(builder.root);
+    if (builder.tooDeep) {
+        if (error) error->message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     if (error) {
         size_t pos = std::min(builder.errorPos, text.size());
         int line = 1, col = 1;

@@ -18,6 +18,13 @@ public:
     using Object = std::vector<std::pair<std::string, JsonValue>>;
 
     JsonValue() = default;
+    // Destruction walks the tree with its own stack: a deeply nested value must not overflow
+    // the call stack. Copies recurse, but parsed trees are at most kMaxDepth deep.
+    ~JsonValue();
+    JsonValue(const JsonValue&) = default;
+    JsonValue(JsonValue&&) noexcept = default;
+    JsonValue& operator=(const JsonValue&) = default;
+    JsonValue& operator=(JsonValue&&) noexcept = default;
     JsonValue(std::nullptr_t) {}
     JsonValue(bool b) : kind(Kind::Bool), boolean(b) {}
     JsonValue(int v) : kind(Kind::Number), number(v) {}
@@ -84,6 +91,9 @@ private:
 struct JsonError {
     std::string message;  // "line L, column C: what broke"
 };
+
+// Deepest nesting of arrays and objects that parsing accepts.
+constexpr int kMaxJsonDepth = 256;
 
 // Parses text; on failure answers nullopt and fills error with the line and column of the fault.
 std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error = nullptr);

@@ -4,34 +4,87 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
+// Distinct lines remembered for counting repeats; past this many, new lines pass uncounted.
+constexpr std::size_t kMaxRemembered = 4096;
+
 struct LogState {
     std::vector<LogCapture*> captures;
     std::unique_ptr<std::ofstream> file;
     bool quiet = false;
+    struct Seen {
+        LogLevel level;
+        std::size_t held = 0;  // repeats not written yet
+        std::size_t order = 0;
+    };
+    std::map<std::string, Seen, std::less<>> seen;
+    std::size_t heldLines = 0;
+    ~LogState() { Log::FlushRepeats(); }
 };
 LogState& State() {
     static LogState s;
     return s;
+}
+
+void ToSinks(LogState& s, LogLevel level, std::string_view line) {
+    const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
+    if (!s.quiet) std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
+    if (s.file) {
+        *s.file << tag << line << '\n';
+        s.file->flush();
+    }
 }
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void Log::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
-    if (!s.quiet) {
-        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
-    }
-    if (s.file) {
-        *s.file << tag << line << '\n';
-        s.file->flush();
-    }
+    std::string clipped;
+    if (text.size() > kMaxLine) clipped = Clip(text, kMaxLine);
+    const std::string_view line = clipped.empty() ? text : std::string_view(clipped);
     for (LogCapture* c : s.captures) c->lines.push_back({level, std::string(line)});
+    if (s.quiet && !s.file) return;  // no sink to keep quiet
+    if (auto it = s.seen.find(line); it != s.seen.end()) {
+        if (it->second.held++ == 0) ++s.heldLines;
+        return;
+    }
+    if (s.seen.size() < kMaxRemembered)
+        s.seen.emplace(std::string(line), LogState::Seen{level, 0, s.seen.size()});
+    ToSinks(s, level, line);
+}
+
+void Log::FlushRepeats() {
+    auto& s = State();
+    if (s.heldLines == 0) return;
+    // In the order the lines first came.
+    std::vector<std::pair<std::size_t, decltype(s.seen)::iterator>> held;
+    for (auto it = s.seen.begin(); it != s.seen.end(); ++it)
+        if (it->second.held > 0) held.push_back({it->second.order, it});
+    std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, it] : held) {
+        const std::size_t n = it->second.held;
+        it->second.held = 0;
+        ToSinks(s, it->second.level,
+                it->first + " … repeated " + std::to_string(n) + (n == 1 ? " time" : " times"));
+    }
+    s.heldLines = 0;
+}
+
+std::string Log::Clip(std::string_view value, std::size_t maxChars) {
+    // Characters, not bytes: count UTF-8 lead bytes so a cut never splits one.
+    std::size_t chars = 0, cut = 0;
+    for (; cut < value.size(); ++cut) {
+        if ((static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) continue;
+        if (chars == maxChars) break;
+        ++chars;
+    }
+    if (cut >= value.size()) return std::string(value);
+    return std::string(value.substr(0, cut)) + "…(" + std::to_string(value.size() - cut) + " more bytes)";
 }
 
 bool Log::SetFile(const std::string& path) {

@@ -1,5 +1,8 @@
 // Log: info and error lines in UTF-8 to stderr, optionally to a file; tests capture them.
 // Sits below every other library so the pure geometry code can log too.
+// The sinks stay quiet under a flood: a line identical to one already written is counted
+// instead, and FlushRepeats (called at the end of a run, and at exit) writes
+// "<line> … repeated N times" once for each. Captures see every line as it was logged.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,6 +21,14 @@ public:
     static bool SetFile(const std::string& path);
     // Silence stderr (tests that expect error lines keep the output readable).
     static void SetQuiet(bool quiet);
+
+    // Writes the count of every repeated line held back since the last flush.
+    static void FlushRepeats();
+    // A value to embed in a line (a stored string, a file's text): cut at maxChars characters,
+    // with how much was left out.
+    static std::string Clip(std::string_view value, std::size_t maxChars = 200);
+    // Longest line written; anything longer is clipped whole.
+    static constexpr std::size_t kMaxLine = 2000;
 };
 
 // Collects every line written while it lives; nests (the innermost and all outer ones see each line).

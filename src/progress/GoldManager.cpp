@@ -1,6 +1,8 @@
 // GoldManager: change, write, then publish.
 #include "progress/GoldManager.h"
 
+#include <cstdint>
+
 #include "core/Config.h"
 #include "core/EventUtil.h"
 #include "core/GameStartup.h"
@@ -13,7 +15,7 @@ void GoldManager::Awake() {
 }
 
 void GoldManager::InitGold() {
-    gold = SavedValues::ReadInt(SavedValues::Store(this), "GoldCount").value_or(0);
+    gold = SavedValues::ReadIntInRange(SavedValues::Store(this), "GoldCount", 0, kMaxGold).value_or(0);
     EventUtil::DispatchEvent(Config::SetGoldCount_Code, {gold});
 }
 
@@ -22,13 +24,19 @@ void GoldManager::Save() {
     EventUtil::DispatchEvent(Config::SetGoldCount_Code, {gold});
 }
 
+int32_t GoldManager::SaturatingAdd(int32_t a, int32_t b, int32_t lo, int32_t hi) {
+    const int64_t sum = int64_t{a} + int64_t{b};
+    return static_cast<int32_t>(sum < lo ? lo : sum > hi ? hi : sum);
+}
+
 void GoldManager::AddGold(int32_t count) {
-    gold += count;
+    gold = SaturatingAdd(gold, count, -kMaxGold, kMaxGold);
     Save();
 }
 
 void GoldManager::SubGold(int32_t count) {
-    gold -= count;
+    // Callers check the balance first; only the bounds are kept here.
+    gold = SaturatingAdd(gold, count == INT32_MIN ? INT32_MAX : -count, -kMaxGold, kMaxGold);
     Save();
 }
 

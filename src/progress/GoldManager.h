@@ -8,6 +8,11 @@
 class GoldManager : public engine::ComponentT<GoldManager>, public GuardedSingleton<GoldManager> {
 public:
     static constexpr std::string_view kTypeName = "GoldManager";
+    // Highest balance (and skin price) kept: loaded values are clamped to it and additions
+    // saturate there, so no sum can overflow 32 bits.
+    static constexpr int32_t kMaxGold = 999999999;
+    // a + b held within [lo, hi], computed without overflow.
+    static int32_t SaturatingAdd(int32_t a, int32_t b, int32_t lo, int32_t hi);
 
     void InitGold();
     int32_t GetGold() const { return gold; }

@@ -71,21 +71,29 @@ bool SavedValues::ParseDecimal(std::string_view part, int32_t& out) {
 
 std::vector<int32_t> SavedValues::ParseList(std::string_view text, std::string_view key, int32_t fallback) {
     std::vector<int32_t> out;
-    size_t start = 0;
+    size_t start = 0, bad = 0, firstBad = 0;
+    std::string_view firstPart;
     while (true) {
         size_t comma = text.find(',', start);
         std::string_view part =
             text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t v = 0;
         if (!ParseDecimal(part, v)) {
-            LogDamage(key, "第" + std::to_string(out.size() + 1) + "项 \"" + std::string(part) +
-                               "\" 不是整数，按 " + std::to_string(fallback) + " 处理");
+            if (bad++ == 0) {
+                firstBad = out.size() + 1;
+                firstPart = part;
+            }
             v = fallback;
         }
         out.push_back(v);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+    // One line for the whole list, however many entries are bad.
+    if (bad > 0)
+        LogDamage(key, "第" + std::to_string(firstBad) + "项 \"" + Log::Clip(firstPart) + "\" 不是整数" +
+                           (bad > 1 ? "（共 " + std::to_string(bad) + " 项）" : std::string()) + "，按 " +
+                           std::to_string(fallback) + " 处理");
     return out;
 }
 

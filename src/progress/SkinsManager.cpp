@@ -7,6 +7,7 @@
 #include "core/GameStartup.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "progress/GoldManager.h"
 #include "progress/SavedValues.h"
 
 void SkinsManager::Awake() {
@@ -69,9 +70,14 @@ void SkinsManager::InitSkin() {
         bool changed = false;
         std::string why;
         skinsList = RepairStates(SavedValues::ParseList(*text, "SkinsList"), changed, why);
-        if (changed)
-            SavedValues::LogDamage("SkinsList",
-                                   "\"" + *text + "\" " + why + "按 " + ArrToStr(skinsList) + " 处理");
+        if (changed) {
+            std::string what = "\"";
+            what += Log::Clip(*text);
+            what += "\" ";
+            what += why;
+            what += "按 " + ArrToStr(skinsList) + " 处理";
+            SavedValues::LogDamage("SkinsList", what);
+        }
     } else {
         skinsList = {2, 0, 0, 0, 0, 0};
     }
@@ -84,10 +90,17 @@ void SkinsManager::InitSkin() {
 
     unlockGold = SavedValues::ReadInt(store, "UnlockGold").value_or(500);
     // Prices only ever grow from 500; a lower one (a negative price would even pay the player) loads
-    // as the first price.
+    // as the first price, and one above any balance as the highest balance.
     if (unlockGold < 500) {
         SavedValues::LogDamage("UnlockGold", std::to_string(unlockGold) + " 低于 500，按 500 处理");
         unlockGold = 500;
+    } else if (unlockGold > GoldManager::kMaxGold) {
+        std::string what = std::to_string(unlockGold);
+        what += " 超出范围，按 ";
+        what += std::to_string(GoldManager::kMaxGold);
+        what += " 处理";
+        SavedValues::LogDamage("UnlockGold", what);
+        unlockGold = GoldManager::kMaxGold;
     }
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 
@@ -101,7 +114,7 @@ const engine::GameObject* SkinsManager::GetNowUsedSkin() const {
 }
 
 void SkinsManager::AddUnlockGold() {
-    unlockGold += 1000;
+    unlockGold = GoldManager::SaturatingAdd(unlockGold, 1000, 500, GoldManager::kMaxGold);
     SavedValues::Store(this).SetInt("UnlockGold", unlockGold);
     EventUtil::DispatchEvent(Config::SetUnlockGold_Code, {unlockGold});
 }

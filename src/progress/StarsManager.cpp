@@ -31,7 +31,15 @@ void StarsManager::InitStars() {
     if (auto text = SavedValues::ReadString(store, "StarsList")) {
         int32_t running = 0;
         int32_t k = 0;
-        for (int32_t v : SavedValues::ParseList(*text, "StarsList")) {
+        std::vector<int32_t> loaded = SavedValues::ParseList(*text, "StarsList");
+        // One entry per level: entries past the last level are damage, and are dropped.
+        if (loaded.size() > static_cast<size_t>(Config::maxLevel)) {
+            SavedValues::LogDamage("StarsList", "有 " + std::to_string(loaded.size()) + " 项，多于 " +
+                                                    std::to_string(Config::maxLevel) + " 关，只取前 " +
+                                                    std::to_string(Config::maxLevel) + " 项");
+            loaded.resize(Config::maxLevel);
+        }
+        for (int32_t v : loaded) {
             // A level holds 0 to 3 stars; anything else loads clamped into that range.
             if (v < 0 || v > 3) {
                 SavedValues::LogDamage(

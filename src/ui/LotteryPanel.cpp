@@ -59,6 +59,8 @@ void UIEvent::LotteryBtn_OnClick() {
     *lotteryOpen = true;
     PanelActiveAnim(w.lotteryPanel, true, [this] {
         Widgets& v = W();
+        // Covered by the opaque lottery: not drawn under it (it costs as much as the lottery).
+        SetSucceedPanelActive(false);
         Activate(v.lotteryBtn, false);
         SetAlpha(ImageOf(v.lotteryBtn), 0);
         ShakeKeys(engine::TweenSystem::Of(*this), v.keyContent_L);
@@ -299,5 +301,6 @@ void UIEvent::NoThanksBtn_L_OnClick() {
     if (!*lotteryOpen) return;
     *lotteryOpen = false;
     InitKeyContent_Succ(KeysHeld());
+    SetSucceedPanelActive(true);
     PanelActiveAnim(W().lotteryPanel, false, [this] { FadeInButton(W().nextLevelBtn); });
 }

@@ -35,5 +35,6 @@ void UIEvent::NoThanksBtn_OnClick() {
         stars->SetStarRewardSkinIndex();
         stars->SetStarRewardProgress(0, true);
     }
+    SetSucceedPanelActive(true);
     PanelActiveAnim(w.rewardBoxPanel, false, [this] { FadeInButton(W().nextLevelBtn); });
 }

@@ -152,6 +152,7 @@ void UIEvent::IsCompleteReward() {
         }
         *rewardBoxOpen = true;
         PanelActiveAnim(w.rewardBoxPanel, true, [this] {
+            SetSucceedPanelActive(false);  // covered by the opaque box, as under the lottery
             if (engine::TweenSystem* tw = engine::TweenSystem::Of(*this))
                 tw->Delay(
                     3, [this] { Activate(W().noThanksBtn, true); }, this);

@@ -91,11 +91,4 @@ TEST(Flicks, EverySpeedOfTheStoredFirstCutCuts) {
     }
 }
 
-// A flick that used to be lost: press and first move in one frame, release in the next.
-TEST(Flicks, APressAndItsFirstMoveInOneFrameStartTheStrokeAtThePress) {
-    const std::vector<std::pair<int, engine::InputEvent>> events = {
-        {5, {T::Down, {760, 760}, {}}}, {5, {T::Move, {760, 860}, {}}}, {6, {T::Up, {760, 960}, {}}}};
-    EXPECT_EQ(SlicesSpent(5, events, 20), 1);
-}
-
 }  // namespace

@@ -28,6 +28,17 @@ execute_process(COMMAND ${EXE} --frames nope RESULT_VARIABLE rc2 ERROR_QUIET OUT
 if(NOT rc2 EQUAL 2)
   message(FATAL_ERROR "a bad flag must exit 2, got ${rc2}")
 endif()
+# Input scripts beyond the limits: a clear error and exit 2, without reading the whole input.
+file(WRITE ${WORK}/deep.json "")
+string(REPEAT "[" 300 open)
+file(WRITE ${WORK}/deep.json "${open}")
+foreach(script /dev/zero ${WORK}/deep.json)
+  execute_process(COMMAND ${EXE} --headless --frames 1 --prefs ${WORK}/prefs.sqlite --input ${script}
+                  RESULT_VARIABLE rc4 ERROR_VARIABLE err4 OUTPUT_QUIET TIMEOUT 120)
+  if(NOT rc4 EQUAL 2 OR NOT err4 MATCHES "input script: ${script}: (larger than 64 MB|nested deeper than 256)")
+    message(FATAL_ERROR "--input ${script} exited ${rc4}:\n${err4}")
+  endif()
+endforeach()
 message(STATUS "steps: ${steps}")
 # The shipped content passes the asset check.
 execute_process(COMMAND ${EXE} --check-assets RESULT_VARIABLE rc3 OUTPUT_VARIABLE out3 ERROR_VARIABLE err3 TIMEOUT 120)

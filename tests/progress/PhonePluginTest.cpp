@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Log.h"
 #include "base/ProcessState.h"
 #include "core/EventUtil.h"
 #include "core/GameStartup.h"
@@ -150,6 +151,36 @@ TEST(DesktopNativeBridgeTest, AppendsOneJsonLinePerCall) {
     EXPECT_EQ(l2.rfind(R"({"method":"OnVibrator","args":[120,-1],"time":)", 0), 0u) << l2;
     EXPECT_EQ(fs::status(dir / "analytics.jsonl").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(dir);
+}
+
+TEST(DesktopNativeBridgeTest, RotatesAtTheLimitKeepingOnePreviousFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("pf_rotate_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path file = dir / "analytics.jsonl", previous = dir / "analytics.jsonl.1";
+    DesktopNativeBridge b(file);
+    Log::SetQuiet(true);
+    const std::string big(1000, 'x');
+    int calls = 0;
+    // Three times past the limit: never more than the two files, each within the limit.
+    while (calls < 3500) {
+        b.Call(2, "MissionOnBegin", {big});
+        ++calls;
+        ASSERT_LE(fs::file_size(file), DesktopNativeBridge::kMaxAnalyticsBytes);
+    }
+    Log::SetQuiet(false);
+    ASSERT_TRUE(fs::exists(previous));
+    EXPECT_LE(fs::file_size(previous), DesktopNativeBridge::kMaxAnalyticsBytes);
+    EXPECT_GT(fs::file_size(previous), DesktopNativeBridge::kMaxAnalyticsBytes - 1100) << "rotated early";
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 2u);
+    // Every line whole: the newest file starts on a line of its own.
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind(R"({"method":"MissionOnBegin")", 0), 0u);
     fs::remove_all(dir);
 }
 

@@ -27,6 +27,42 @@ std::unique_ptr<engine::MemoryPrefsStore> StoreWith(
 
 class ProgressTest : public ProgressFixture {};
 
+// A store whose every write fails, as on a full disk; reads answer what it held before.
+class FullDiskStore final : public engine::PrefsStore {
+public:
+    explicit FullDiskStore(std::unique_ptr<engine::MemoryPrefsStore> before) : held(std::move(before)) {}
+
+protected:
+    Stored Read(std::string_view key) const override {
+        switch (held->GetKind(key)) {
+            case Kind::Int:
+                return {Kind::Int, Value(held->GetInt(key))};
+            case Kind::String:
+                return {Kind::String, Value(held->GetString(key))};
+            default:
+                return {};
+        }
+    }
+    bool Write(std::string_view, const Value&) override { return false; }
+
+private:
+    std::unique_ptr<engine::MemoryPrefsStore> held;
+};
+
+TEST_F(ProgressTest, FailedWritesKeepTheNewValuesForTheRun) {
+    Start(std::make_unique<FullDiskStore>(StoreWith({{"GoldCount", 100}, {"NowKeyCount", 1}})));
+    Take();
+    Gold().AddGold(500);
+    Keys().AddNowKeyCount(1);
+    Skins().AddUnlockGold();
+    EXPECT_EQ(Gold().GetGold(), 600);
+    EXPECT_EQ(Keys().GetNowKeyCount(), 2);
+    EXPECT_EQ(Skins().GetUnlockGold(), 1500);
+    EXPECT_EQ(Take(), (Strings{"SET_GOLD_COUNT[600]", "SET_KEY_COUNT[2]", "SET_UNLOCK_GOLD[1500]"}))
+        << "the interface is told as usual";
+    EXPECT_EQ(store->GetInt("GoldCount"), 100) << "the store itself keeps what it had";
+}
+
 TEST_F(ProgressTest, EmptyStorePublishesDefaultsInStartUpOrderAndWritesNothing) {
     LogCapture cap;
     Start();
@@ -349,6 +385,34 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
              EXPECT_EQ(Stars().GetAllStarCount(), 4);
          }},
         {"price below the first", {{"UnlockGold", -1500}}, [] { EXPECT_EQ(Skins().GetUnlockGold(), 500); }},
+        {"price beyond any balance",
+         {{"UnlockGold", INT32_MAX}},
+         [] {
+             EXPECT_EQ(Skins().GetUnlockGold(), GoldManager::kMaxGold);
+             Skins().AddUnlockGold();
+             EXPECT_EQ(Skins().GetUnlockGold(), GoldManager::kMaxGold) << "saturates";
+         }},
+        {"gold negative", {{"GoldCount", -100}}, [] { EXPECT_EQ(Gold().GetGold(), 0); }},
+        {"gold beyond the highest balance",
+         {{"GoldCount", INT32_MAX}},
+         [] {
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold);
+             Gold().AddGold(INT32_MAX);
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold) << "saturates";
+             Gold().SubGold(INT32_MIN);
+             EXPECT_EQ(Gold().GetGold(), GoldManager::kMaxGold);
+         }},
+        {"stars longer than the levels",
+         {{"StarsList",
+           [] {
+               std::string l = "1";
+               for (int i = 0; i < 1000000; ++i) l += ",2";
+               return l;
+           }()}},
+         [] { EXPECT_EQ(Stars().GetStarsList().size(), 30u); }},
+        {"skins list of 4 MB",
+         {{"SkinsList", std::string(4 << 20, 'x')}},
+         [] { EXPECT_EQ(SkinsManager::ArrToStr(Skins().GetSkinsList()), "2,0,0,0,0,0"); }},
         {"stars wrong kind",
          {{"StarsList", 3}},
          [] { EXPECT_EQ(Stars().GetStarsList(), (std::vector<int32_t>{0})); }},
@@ -361,6 +425,8 @@ TEST_F(ProgressTest, DamagedValuesLoadAsSoundValues) {
         Log::SetQuiet(false);
         c.check();
         EXPECT_TRUE(cap.Contains("存档值损坏")) << "a damaged value is logged";
+        EXPECT_LE(cap.Count("存档值损坏"), 3u) << "a few lines, however large the value";
+        for (const auto& line : cap.Lines()) EXPECT_LT(line.text.size(), 600u) << "values are clipped";
         for (const auto& [k, v] : c.stored) {
             EXPECT_EQ(store->GetKind(k), std::holds_alternative<int32_t>(v)
                                              ? engine::PrefsStore::Kind::Int

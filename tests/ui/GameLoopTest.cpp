@@ -29,8 +29,10 @@ class GameLoopTest : public UiGameFixture {
 protected:
     // Play opens 28 frames after the press that builds the level: the solution's frame 1 then.
     static constexpr int64_t kPlayOpens = 28;
-    // From a three-star announcement to a pressable next-level button, with room to spare.
-    static constexpr int64_t kToNext = 30 + 60 + 30 + 10;
+    // From a three-star announcement to a pressable next-level button, with room to spare: a
+    // win through the menus may come some frames off the solution's own (the level is built
+    // while the covering panel pops out).
+    static constexpr int64_t kToNext = 30 + 60 + 30 + 40, kWinSlack = 25;
 
     // Schedules the stored solution of level after the press at `press`; answers the frame of
     // its announcement.
@@ -54,7 +56,7 @@ protected:
     }
     void ExpectWon(int level, int64_t announced, int cycle) {
         const std::string args = "[" + std::to_string(level) + ", 3, " + std::to_string(cycle) + "]";
-        EXPECT_NEAR(EventFrame("SET_GAME_SUCCEED", args), announced, 4) << args;
+        EXPECT_NEAR(EventFrame("SET_GAME_SUCCEED", args), announced, kWinSlack) << args;
     }
 };
 
@@ -125,9 +127,8 @@ TEST_F(GameLoopTest, FiveWinsFromAnEmptyStoreThenTheMenusShowThem) {
 }
 
 TEST_F(GameLoopTest, TheKeyWinOpensTheLotteryThenTheFullBarGivesTheSkinWornNext) {
-    // Levels 7 to 11. (Started at 6, level 9's stored solution misses after the other levels of
-    // the run: a level's outcome depends on what was played before it in the process.)
-    constexpr int kFirst = 7;
+    // Levels 6 to 10, where the first run stopped.
+    constexpr int kFirst = 6;
     // Two wins take the bar from 8 to 14 with two keys held; the third win of the cycle earns the
     // third key and fills the bar at once: the lottery comes first, the reward box a win later.
     int64_t press = kEntranceFrame + 40;

@@ -381,7 +381,9 @@ def add_all(sheet):
     sheet.add(S, 'Sprites/UI/switch_knob', 72, 72, 'switch knob',
               doc(72, 72, circle(36, 36, 31, fill=P['white'], stroke=OUT, sw=6) + circle(36, 40, 20, fill=P['grey'], opacity=0.5)))
 
-    sheet.add(S, 'Sprites/UI/panel', 900, 1200, 'large cream panel (skins, levels, lottery)', doc(900, 1200, panel_box(900, 1200)))
+    # Drawn nine-sliced at any size: a small source keeps the stretched middle cheap to draw.
+    sheet.add(S, 'Sprites/UI/panel', 240, 240, 'large cream panel (skins, levels, lottery), nine-sliced with 80 px borders',
+              doc(240, 240, panel_box(240, 240)))
     sheet.add(S, 'Sprites/UI/panel_small', 800, 620, 'small cream panel (settings)', doc(800, 620, panel_box(800, 620, 48)))
     sheet.add(S, 'Sprites/UI/panel_inset', 760, 420, 'recessed area inside a panel (skin stage, chest grid)',
               doc(760, 420, rect(4, 4, 752, 412, 40, fill=P['creamDark'], stroke=P['woodLight'], sw=6) +

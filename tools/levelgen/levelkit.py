@@ -213,12 +213,9 @@ LEAD_H = L(0.72)  # the lead's collider height on screen
 FLAG = SCALE * 0.85
 
 
-def across(a, b, outlines, margin):
-    """The part of segment a-b that crosses the outlines, grown by `margin` at both ends (within a-b)."""
+def crossings(a, b, outlines):
+    """Where segment a-b crosses the outlines' edges, as fractions along it."""
     dx, dy = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dy)
-    if length < 1e-6:
-        return a, b
     ts = []
     for poly in outlines:
         n = len(poly)
@@ -232,7 +229,19 @@ def across(a, b, outlines, margin):
             u = ((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / den
             if 0 <= t <= 1 and 0 <= u <= 1:
                 ts.append(t)
-    if not ts:
+    return ts
+
+
+def crosses(a, b, outlines):
+    return len(crossings(a, b, outlines)) >= 2
+
+
+def across(a, b, outlines, margin):
+    """The part of segment a-b that crosses the outlines, grown by `margin` at both ends (within a-b)."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy)
+    ts = crossings(a, b, outlines)
+    if length < 1e-6 or not ts:
         return a, b
     m = margin / length
     t0, t1 = max(0.0, min(ts) - m), min(1.0, max(ts) + m)

@@ -440,7 +440,7 @@ def holed_beam():
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
     post, fill, two_gaps, tee, drop, slanted, ramp, launch, bridge, valley,
-    special_lift, instant_ride, seesaw, holed_shaft, domino, special_platform, l_fill, push_and_bridge,
-    gauntlet, two_pits, three_gaps, pusher, one_stroke, holes, triangle, two_pushers, uphill,
+    special_lift, instant_ride, holed_shaft, seesaw, domino, special_platform, l_fill, push_and_bridge,
+    gauntlet, two_pits, three_gaps, one_stroke, pusher, holes, two_pushers, triangle, uphill,
     holed_beam, domino_back, wedge]
 LEVELS = ORDER

@@ -5,23 +5,23 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from levelkit import Level, skin_json, write  # noqa: E402
+from levelkit import crosses, skin_json, write  # noqa: E402
 from levels import LEVELS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
-def first_cut(n):
-    """The first stroke of the stored solution, in world units: the level's tip line shows it."""
+def strokes(n):
+    """The strokes of the stored solution, in world units, in order."""
     path = os.path.join(ROOT, "assets", "solutions", f"level{n}.json")
     if not os.path.exists(path):
-        return None
+        return []
     with open(path) as f:
         events = json.load(f)["events"]
-    down = next(e for e in events if e["type"] == "down")
-    up = next(e for e in events if e["type"] == "up")
     world = lambda e: ((e["x"] - 540) / 100.0, (960 - e["y"]) / 100.0)
-    return world(down), world(up)
+    downs = [world(e) for e in events if e["type"] == "down"]
+    ups = [world(e) for e in events if e["type"] == "up"]
+    return list(zip(downs, ups))
 
 
 def main():
@@ -31,9 +31,10 @@ def main():
     for number, make in enumerate(LEVELS, start=1):
         lv = make()
         lv.n = number
-        tip = first_cut(number)
-        if tip:
-            lv.tip_line(*tip)
+        # The tip line shows the solution's first stroke that cuts the plank (a miss before it cuts nothing).
+        cuts = [s for s in strokes(number) if crosses(s[0], s[1], lv.outlines)]
+        if cuts:
+            lv.tip_line(*cuts[0])
         built[number] = lv
     for n in range(1, 31):
         lv = built.get(n)

@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/TextFile.h"
 #include "geometry/ComplexSlicer.h"
 #include "geometry/LinearSlicer.h"
 #include "geometry/LinearSlicerExtended.h"
@@ -24,10 +25,15 @@ constexpr size_t kMaxPoints = 20000;
 constexpr size_t kMaxStroke = 5000;
 constexpr int kMaxExplosionPieces = 256;
 constexpr double kMaxCoordinate = 1e7;
+constexpr int kMaxDepth = 256;
 
 // A request error, turned into {"error": what} before it leaves Answer.
 struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+// A request beyond the size or depth limits.
+struct OverLimit : BadRequest {
+    using BadRequest::BadRequest;
 };
 
 const json& Field(const json& obj, const char* name) {
@@ -181,8 +187,20 @@ std::string ErrorLine(const std::string& what) {
 
 SliceKitRequests::Reply SliceKitRequests::Answer(std::string_view text, std::optional<Op> op) {
     Reply reply;
+    if (text.size() > TextFile::kMaxBytes) {
+        reply.overLimit = true;
+        reply.json = ErrorLine("request larger than " + std::to_string(TextFile::kMaxBytes >> 20) + " MB");
+        return reply;
+    }
     try {
-        const json request = json::parse(text.begin(), text.end());
+        // Depth is checked as the parser goes, before a deep request costs memory.
+        const json::parser_callback_t depthCheck = [](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) {
+                throw OverLimit("request nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            }
+            return true;
+        };
+        const json request = json::parse(text.begin(), text.end(), depthCheck);
         if (!request.is_object()) throw BadRequest("a request must be a JSON object");
         if (!op) {
             const json& name = Field(request, "op");
@@ -198,6 +216,12 @@ SliceKitRequests::Reply SliceKitRequests::Answer(std::string_view text, std::opt
         reply.ok = true;
     } catch (const json::exception& e) {
         reply.json = ErrorLine(std::string("malformed JSON: ") + e.what());
+    } catch (const OverLimit& e) {
+        reply.json = ErrorLine(e.what());
+        reply.overLimit = true;
+    } catch (const std::bad_alloc&) {
+        reply.overLimit = true;
+        reply.json = ErrorLine("out of memory");
     } catch (const std::exception& e) {
         reply.json = ErrorLine(e.what());
     }

@@ -1,13 +1,11 @@
 // slicekit: slices and triangulates polygons given as JSON, one answer line per request.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "SliceKitRequests.h"
 #include "base/Log.h"
+#include "base/TextFile.h"
 
 namespace {
 
@@ -28,20 +26,8 @@ const char* kUsage =
     "  --batch           One request per line on stdin, each naming \"op\": \"slice\" or \"triangulate\";\n"
     "                    one answer line each.\n"
     "\n"
-    "A malformed request is answered {\"error\": \"...\"}; the exit status is then 1.\n";
-
-bool ReadInput(const std::string& path, std::string& text) {
-    std::stringstream ss;
-    if (path == "-") {
-        ss << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        ss << in.rdbuf();
-    }
-    text = ss.str();
-    return true;
-}
+    "A malformed request is answered {\"error\": \"...\"}; the exit status is then 1, or 2 for a\n"
+    "request beyond the limits (64 MB, 256 levels of nesting).\n";
 
 }  // namespace
 
@@ -52,30 +38,39 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--batch") == 0) {
-        bool allOk = true;
+        bool allOk = true, overLimit = false;
         std::string line;
-        while (std::getline(std::cin, line)) {
+        bool tooLong = false;
+        while (TextFile::ReadLine(stdin, line, tooLong)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
             const auto reply = SliceKitRequests::Answer(line, std::nullopt);
             allOk = allOk && reply.ok;
+            overLimit = overLimit || reply.overLimit;
             std::fputs(reply.json.c_str(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
         }
-        return allOk ? 0 : 1;
+        if (tooLong) {
+            std::printf("{\"error\":\"request line larger than %zu MB; the rest is not read\"}\n",
+                        TextFile::kMaxBytes >> 20);
+            return 2;
+        }
+        return overLimit ? 2 : allOk ? 0 : 1;
     }
     if (argc == 3 && (std::strcmp(argv[1], "slice") == 0 || std::strcmp(argv[1], "triangulate") == 0)) {
         const auto op = std::strcmp(argv[1], "slice") == 0 ? SliceKitRequests::Op::Slice
                                                            : SliceKitRequests::Op::Triangulate;
-        std::string text;
-        if (!ReadInput(argv[2], text)) {
-            std::fprintf(stderr, "slicekit: cannot read %s\n", argv[2]);
-            std::puts("{\"error\":\"cannot read the request file\"}");
-            return 1;
+        std::string text, error;
+        if (!TextFile::Read(argv[2], text, &error)) {
+            std::fprintf(stderr, "slicekit: %s\n", error.c_str());
+            const bool tooLarge = error.find("larger than") != std::string::npos;
+            std::puts(tooLarge ? "{\"error\":\"request file too large\"}"
+                               : "{\"error\":\"cannot read the request file\"}");
+            return tooLarge ? 2 : 1;
         }
         const auto reply = SliceKitRequests::Answer(text, op);
         std::puts(reply.json.c_str());
-        return reply.ok ? 0 : 1;
+        return reply.ok ? 0 : reply.overLimit ? 2 : 1;
     }
     std::fputs(kUsage, stderr);
     return 2;

@@ -2,7 +2,9 @@
 // over what it covers in the game (pop-ins over the entrance, the HUD over level 1, ...) and saves
 // DIR/<Panel>.png at 1080 x 1920 and DIR/<Panel>_540.png at 540 x 960. Plays a sample of
 // progress part-way through the game (levels, stars, gold, skins, keys, sound off) unless --prefs
-// names a store, so every kind of widget state is seen.
+// names a store, so every kind of widget state is seen. Last, frames in the middle of the
+// animations: a star stamping (SucceedPanel_stamp), chests spinning open with coins in the air
+// (LotteryPanel_coins, LotteryPanel_flight).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "level/LevelManager.h"
+#include "ui/UIEvent.h"
 
 namespace {
 
@@ -127,5 +130,36 @@ int main(int argc, char** argv) {
         app.StepFrame();
         save(s.panel);
     }
+
+    // Mid-animation frames, played by the controller's own handlers.
+    UIEvent* ui = scene.FindComponent<UIEvent>();
+    engine::GameObject* stars = scene.Find("UI_Canvas/SucceedPanel/starContent");
+    if (!ui || !stars || stars->GetChildCount() < 3) {
+        std::fputs("ui-gallery: no controller or star row\n", stderr);
+        return 1;
+    }
+    auto steps = [&](int n) {
+        for (int f = 0; f < n; ++f) app.StepFrame();
+    };
+    ShowOnly(canvas, {"SucceedPanel", {"PlayInterfacePanel"}, true});
+    ui->InitStarContent_Succ();
+    ui->StarAnim(stars->GetChild(0));
+    steps(30);
+    ui->StarAnim(stars->GetChild(1));
+    steps(30);
+    ui->StarAnim(stars->GetChild(2));
+    steps(7);  // the third star half-way down from its 1.6 scale
+    save("SucceedPanel_stamp");
+
+    ShowOnly(canvas, {"LotteryPanel", {}, false});
+    ui->InitLotteryPanel();
+    ui->LotteryAnim(0, 1, 3);    // a skin chest
+    ui->LotteryAnim(2, 0, 280);  // a gold chest whose coins will be in the air
+    steps(45);
+    ui->LotteryAnim(4, 0, 150);
+    steps(15);  // the middle chest half-turned, the first coins scattering
+    save("LotteryPanel_coins");
+    steps(30);  // it has opened in its cloud; the first burst flies home
+    save("LotteryPanel_flight");
     return failed ? 1 : 0;
 }

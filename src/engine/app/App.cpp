@@ -104,6 +104,7 @@ int App::Run(int64_t defaultFrames) {
         if (stopCode == 0) stopCode = 1;
     }
     if (!SaveRecording() && stopCode == 0) stopCode = 1;
+    Log::FlushRepeats();  // the counts of lines held back during the run
     return stopCode;
 }
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "base/TextFile.h"
 
 namespace engine {
 
@@ -73,15 +73,10 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file + ": cannot read the file";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!TextFile::Read(file, text, error)) return std::nullopt;
     JsonError jerr;
-    auto json = ParseJson(ss.str(), &jerr);
+    auto json = ParseJson(text, &jerr);
     if (!json) {
         if (error) *error = file + ": " + jerr.message;
         return std::nullopt;

@@ -43,8 +43,9 @@ std::string UtcStamp() {
 }
 
 // Creates the file private to the user before SQLite does (SQLite would use 0644 less umask);
-// its WAL and shared-memory files copy this mode.
-// Damaged: the file exists but cannot be opened for reading and writing (permissions).
+// its WAL and shared-memory files copy this mode. A file that exists keeps its mode: the player
+// (or another account) chose it.
+// ReadOnly: the file exists but this process may not write it.
 SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& error) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -60,15 +61,81 @@ SqlitePrefsStoreOpen PreparePrivateFile(const std::string& file, std::string& er
         error = file + " is not a regular file";
         return SqlitePrefsStoreOpen::Unavailable;  // never move a folder or device aside
     }
-    // Our own file is always 0600: narrow a wider mode, and give back read and write if lost.
-    if ((st.st_mode & 0777) != 0600 && st.st_uid == ::geteuid()) ::chmod(file.c_str(), 0600);
     fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        error = "cannot open " + file + ": " + std::strerror(e);
-        return e == EACCES || e == EPERM ? SqlitePrefsStoreOpen::Damaged : SqlitePrefsStoreOpen::Unavailable;
+        error = "cannot open " + file + " for writing: " + std::strerror(e);
+        return e == EACCES || e == EPERM || e == EROFS ? SqlitePrefsStoreOpen::ReadOnly
+                                                       : SqlitePrefsStoreOpen::Unavailable;
     }
     ::close(fd);
+    return SqlitePrefsStoreOpen::Ok;
+}
+
+SqlitePrefsStoreOpen Classify(int rc) {
+    if (IsDamage(rc)) return SqlitePrefsStoreOpen::Damaged;
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:  // e.g. a folder where the WAL file cannot be made
+            return SqlitePrefsStoreOpen::ReadOnly;
+        default:
+            return SqlitePrefsStoreOpen::Unavailable;
+    }
+}
+
+// Runs sql and joins the first column of every row with "; ". SQLITE_OK when all rows came.
+int Scalar(sqlite3* db, const char* sql, std::string& out) {
+    out.clear();
+    sqlite3_stmt* raw = nullptr;
+    int r = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (r != SQLITE_OK) return r;
+    bool first = true;
+    while ((r = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (!first) out += "; ";  // quick_check lists one problem per row
+        first = false;
+        const unsigned char* t = sqlite3_column_text(stmt.get(), 0);
+        out += t ? reinterpret_cast<const char*>(t) : "";
+    }
+    return r == SQLITE_DONE ? SQLITE_OK : r;
+}
+
+// Looks at a file without changing it: damaged, foreign (anything besides our one table, or a
+// "prefs" table of another shape), or fit for use. hasTable tells whether "prefs" is there yet.
+SqlitePrefsStoreOpen Inspect(sqlite3* db, std::string& error, bool& hasTable) {
+    std::string out;
+    // Runs one query into out; false (with error set) when SQLite could not answer it.
+    int rc = SQLITE_OK;
+    auto query = [&](const char* step, const char* sql) {
+        rc = Scalar(db, sql, out);
+        if (rc != SQLITE_OK) error = std::string(step) + ": " + sqlite3_errmsg(db);
+        return rc == SQLITE_OK;
+    };
+    if (!query("check", "PRAGMA quick_check")) return Classify(rc);
+    if (out != "ok") {
+        error = "check: " + out;
+        return SqlitePrefsStoreOpen::Damaged;
+    }
+    if (!query("schema",
+               "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+               "AND NOT (type = 'table' AND name = 'prefs') ORDER BY name LIMIT 5"))
+        return Classify(rc);
+    if (!out.empty()) {
+        error = "the file of another program: it holds " + out;
+        return SqlitePrefsStoreOpen::Foreign;
+    }
+    if (!query("schema", "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'"))
+        return Classify(rc);
+    hasTable = out == "1";
+    if (!hasTable) return SqlitePrefsStoreOpen::Ok;
+    // Our shape: exactly the columns key and value, key the primary key.
+    if (!query("schema", "SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('prefs')"))
+        return Classify(rc);
+    if (out != "key:1,value:0") {
+        error = "the file of another program: its table prefs has the columns " + out;
+        return SqlitePrefsStoreOpen::Foreign;
+    }
     return SqlitePrefsStoreOpen::Ok;
 }
 
@@ -108,8 +175,22 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& filePath) : path
         persistent = true;
         return;
     }
-    Log::Error("prefs: cannot use " + path.string() + " (" + error + "); preferences last for this run only");
     OpenInMemory();
+    if (r == OpenResult::Foreign) {
+        refused = true;
+        Log::Error("prefs: refusing " + path.string() + ": " + error +
+                   "; it is left untouched and preferences last for this run only");
+        return;
+    }
+    // Can't write (permissions, read-only medium, locked, damaged and not movable): the file is
+    // left exactly as it is and the run plays on a copy of what it holds.
+    std::string copyError;
+    const int copied = CopyValuesFrom(path.string(), copyError);
+    if (copied < 0) refused = copyError.find("another program") != std::string::npos;
+    Log::Error("prefs: cannot write " + path.string() + " (" + error + "); " +
+               (copied >= 0 ? "playing on a copy of its " + std::to_string(copied) + " values"
+                            : "its values cannot be read either (" + copyError + "), starting empty") +
+               ", changes last for this run only");
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
@@ -133,53 +214,28 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
     db.reset(raw);  // a handle comes back even on failure and must be closed
     auto fail = [&](int code, const char* step) {
         error = std::string(step) + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
-        OpenResult result = IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
         selectStmt.reset();
         upsertStmt.reset();
         db.reset();
-        return result;
+        return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    // Each step touches the file, so a damaged one shows up here rather than in a later read.
-    auto scalar = [&](const char* sql, std::string& out) -> int {
-        sqlite3_stmt* s = nullptr;
-        int r = sqlite3_prepare_v2(db.get(), sql, -1, &s, nullptr);
-        std::unique_ptr<sqlite3_stmt, StmtFinalizer> stmt(s);
-        if (r != SQLITE_OK) return r;
-        r = sqlite3_step(stmt.get());
-        if (r == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(stmt.get(), 0);
-            out = t ? reinterpret_cast<const char*>(t) : "";
-            while ((r = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-                out += "; ";  // quick_check lists one problem per row
-                t = sqlite3_column_text(stmt.get(), 0);
-                out += t ? reinterpret_cast<const char*>(t) : "";
-            }
-        }
-        return r == SQLITE_DONE ? SQLITE_OK : r;
-    };
-    // Look before changing anything: a damaged file is set aside exactly as it was found.
-    std::string out;
-    if ((rc = scalar("PRAGMA quick_check", out)) != SQLITE_OK) return fail(rc, "check");
-    if (out != "ok") {
-        error = "check: " + out;
+    // Look before changing anything: a damaged file is set aside exactly as it was found, and a
+    // foreign one is never touched.
+    bool hasTable = false;
+    if (OpenResult r = Inspect(db.get(), error, hasTable); r != OpenResult::Ok) {
         db.reset();
-        return OpenResult::Damaged;
+        return r;
     }
-    out.clear();
-    if ((rc = scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", out)) !=
-        SQLITE_OK)
-        return fail(rc, "schema");
-    const bool hasTable = out == "1";
-    // A table "prefs" of another shape is a foreign file: the statements don't compile against it.
-    if (hasTable && (rc = PrepareStatements()) != SQLITE_OK)
-        return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, "schema");
+    if (hasTable && (rc = PrepareStatements()) != SQLITE_OK) return fail(rc, "prepare");
 
+    std::string out;
     if (!inMemory) {
-        if ((rc = scalar("PRAGMA journal_mode=WAL", out)) != SQLITE_OK) return fail(rc, "journal mode");
+        if ((rc = Scalar(db.get(), "PRAGMA journal_mode=WAL", out)) != SQLITE_OK)
+            return fail(rc, "journal mode");
         if (out != "wal") {
             error = "journal mode is " + out;
             selectStmt.reset();
@@ -188,7 +244,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
             return OpenResult::Unavailable;
         }
     }
-    if ((rc = scalar("PRAGMA synchronous=FULL", out)) != SQLITE_OK) return fail(rc, "synchronous");
+    if ((rc = Scalar(db.get(), "PRAGMA synchronous=FULL", out)) != SQLITE_OK) return fail(rc, "synchronous");
     if (!hasTable) {
         rc = sqlite3_exec(db.get(),
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
@@ -197,6 +253,58 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
         if ((rc = PrepareStatements()) != SQLITE_OK) return fail(rc, "prepare");
     }
     return OpenResult::Ok;
+}
+
+int SqlitePrefsStore::CopyValuesFrom(const std::string& file, std::string& error) {
+    // Read-only, and as immutable when the file's folder cannot take the WAL index either; only
+    // safe without a WAL file beside it, whose commits an immutable reader would not see.
+    std::unique_ptr<sqlite3, DbCloser> src;
+    int rc = SQLITE_CANTOPEN;
+    for (const bool immutable : {false, true}) {
+        std::error_code ec;
+        if (immutable && std::filesystem::exists(file + "-wal", ec)) break;
+        const std::string name = immutable ? "file:" + file + "?immutable=1" : file;
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(name.c_str(), &raw,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0),
+                             nullptr);
+        src.reset(raw);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(src.get(), 1);
+            sqlite3_busy_timeout(src.get(), kBusyTimeoutMs);
+            bool hasTable = false;
+            const OpenResult r = Inspect(src.get(), error, hasTable);
+            if (r == OpenResult::Ok && !hasTable) return 0;
+            if (r == OpenResult::Ok) break;
+            if (r != OpenResult::ReadOnly) return -1;  // damaged, foreign or locked: nothing to copy
+        }
+        error = src ? sqlite3_errmsg(src.get()) : sqlite3_errstr(rc);
+        src.reset();
+    }
+    if (!src) return -1;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(src.get(), "SELECT key, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(src.get());
+        return -1;
+    }
+    std::unique_ptr<sqlite3_stmt, StmtFinalizer> select(raw);
+    int copied = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        if (!key) continue;
+        const int keyBytes = sqlite3_column_bytes(select.get(), 0);
+        // The copy keeps the stored kind, even one this store never writes (read as Other).
+        sqlite3_bind_text(upsertStmt.get(), 1, key, keyBytes, SQLITE_TRANSIENT);
+        sqlite3_bind_value(upsertStmt.get(), 2, sqlite3_column_value(select.get(), 1));
+        if (sqlite3_step(upsertStmt.get()) == SQLITE_DONE) ++copied;
+        sqlite3_reset(upsertStmt.get());
+        sqlite3_clear_bindings(upsertStmt.get());
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(src.get());
+        return copied > 0 ? copied : -1;
+    }
+    return copied;
 }
 
 int SqlitePrefsStore::PrepareStatements() {
@@ -214,15 +322,14 @@ int SqlitePrefsStore::PrepareStatements() {
     return rc;
 }
 
-bool SqlitePrefsStore::SetAside(std::string_view reason) {
+bool SqlitePrefsStore::SetAside(std::string& reason) {
     std::string base = path.string() + ".corrupt-" + UtcStamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
         target = base + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) +
-                   ") and cannot be moved: " + std::strerror(errno));
+        reason = "damaged (" + reason + ") and cannot be moved aside: " + std::strerror(errno);
         return false;
     }
     // The log belongs to the damaged file; left behind it would be replayed into the fresh one.
@@ -230,7 +337,7 @@ bool SqlitePrefsStore::SetAside(std::string_view reason) {
     if (std::filesystem::exists(wal, ec)) std::rename(wal.c_str(), (target + "-wal").c_str());
     std::filesystem::remove(path.string() + "-shm", ec);
     setAsidePath = target;
-    Log::Error("prefs: " + path.string() + " is damaged (" + std::string(reason) + "); moved to " + target +
+    Log::Error("prefs: " + path.string() + " is damaged (" + reason + "); moved to " + target +
                ", starting with empty preferences");
     return true;
 }

@@ -20,7 +20,7 @@ std::set<Texture*>& LiveTextures() {
 }
 
 // Width and height from a PNG's header (signature, then the IHDR chunk); false when it is none.
-bool ReadPngSize(const std::string& file, int& w, int& h) {
+bool ReadPngSize(const std::string& file, uint32_t& w, uint32_t& h) {
     unsigned char head[24];
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
@@ -32,11 +32,20 @@ bool ReadPngSize(const std::string& file, int& w, int& h) {
         return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
                uint32_t(head[at + 3]);
     };
-    const uint32_t bw = be32(16), bh = be32(20);
-    if (bw == 0 || bh == 0 || bw > 16384 || bh > 16384) return false;
-    w = static_cast<int>(bw);
-    h = static_cast<int>(bh);
-    return true;
+    w = be32(16);
+    h = be32(20);
+    return w > 0 && h > 0;
+}
+
+int refusedPictures = 0;
+
+bool WithinLimit(const std::string& file, uint64_t w, uint64_t h) {
+    if (w <= Texture::kMaxSide && h <= Texture::kMaxSide) return true;
+    ++refusedPictures;
+    Log::Error("picture " + file + " is " + std::to_string(w) + "x" + std::to_string(h) +
+               ", larger than the limit of " + std::to_string(Texture::kMaxSide) + "x" +
+               std::to_string(Texture::kMaxSide) + "; not loaded");
+    return false;
 }
 
 }  // namespace
@@ -93,15 +102,25 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string n) {
-    if (int w = 0, h = 0; ReadPngSize(file, w, h))
-        return std::shared_ptr<Texture>(new Texture(file, w, h, n.empty() ? file : std::move(n)));
+    if (uint32_t w = 0, h = 0; ReadPngSize(file, w, h)) {
+        if (!WithinLimit(file, w, h)) return nullptr;
+        return std::shared_ptr<Texture>(
+            new Texture(file, static_cast<int>(w), static_cast<int>(h), n.empty() ? file : std::move(n)));
+    }
+    // Other formats have no header peek here: decoded first, then held to the same limit.
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) {
         Log::Error("picture '" + file + "' cannot be read: " + IMG_GetError());
         return nullptr;
     }
+    if (!WithinLimit(file, static_cast<uint64_t>(s->w), static_cast<uint64_t>(s->h))) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     return std::make_shared<Texture>(s, n.empty() ? file : std::move(n));
 }
+
+int Texture::GetOversizeCount() { return refusedPictures; }
 
 std::shared_ptr<Texture> Texture::MakeSolid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);

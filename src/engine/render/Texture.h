@@ -16,15 +16,21 @@ namespace engine {
 
 class Texture {
 public:
+    // Largest picture side loaded: a 8192x8192 picture is 256 MB of pixels already.
+    static constexpr int kMaxSide = 8192;
+
     // Takes ownership of surface (converted to 32-bit RGBA with alpha). nullptr surface -> empty.
     explicit Texture(SDL_Surface* surface, std::string name = {});
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read. A PNG whose
+    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read or is larger than
+    // kMaxSide on a side (logged, naming the file). A PNG whose
     // header reads well is decoded later, on first use; if that fails it draws as empty.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string name = {});
+    // Pictures refused by LoadFile for their size so far in this process (a run then exits non-zero).
+    static int GetOversizeCount();
     // width x height of one colour (RGBA bytes).
     static std::shared_ptr<Texture> MakeSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b,
                                               uint8_t a = 255);

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "base/Log.h"
+#include "base/TextFile.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace fs = std::filesystem;
@@ -150,11 +149,12 @@ std::string Resources::Resolve(std::string_view path, const std::vector<std::str
 std::optional<std::string> Resources::ReadText(std::string_view path, std::string_view extension) const {
     std::string file = Resolve(path, {std::string(extension)});
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text, error;
+    if (!TextFile::Read(file, text, &error)) {
+        Log::Error(error);
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::unique_ptr<GameObject> Resources::BuildObject(const JsonValue& json, const std::string& file,

@@ -446,6 +446,33 @@ TEST(TextureTest, PngPixelsAreDecodedOnFirstUse) {
     EXPECT_EQ(broken->GetSurface(), nullptr);
     EXPECT_EQ(log.Count("cannot be decoded"), 1u);
     EXPECT_EQ(Texture::LoadFile((dir / "absent.png").string()), nullptr);
+
+    // The size limit is judged from the header, before any pixels are decoded.
+    auto withSize = [&](const char* name, uint32_t w, uint32_t h) {
+        std::string bytes(40, '\0');
+        FILE* f = std::fopen(cut.c_str(), "rb");
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        const std::string file = (dir / name).string();
+        f = std::fopen(file.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return file;
+    };
+    const int refusedBefore = Texture::GetOversizeCount();
+    auto atLimit = Texture::LoadFile(withSize("limit.png", 8192, 8192));
+    ASSERT_NE(atLimit, nullptr);
+    EXPECT_EQ(atLimit->GetWidth(), 8192);
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{8193, 8}, {8, 16000}, {0x80000000u, 1}}) {
+        const std::string file = withSize("huge.png", w, h);
+        EXPECT_EQ(Texture::LoadFile(file), nullptr) << w << "x" << h;
+        EXPECT_TRUE(log.Contains(file + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger"));
+    }
+    EXPECT_EQ(Texture::GetOversizeCount(), refusedBefore + 3);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,11 +1,15 @@
 // Base helpers: seeded random draws, JSON parsing with error places, command-line flags.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "base/EnumNames.h"
 #include "base/JsonValue.h"
+#include "base/Log.h"
 #include "base/Random.h"
+#include "base/TextFile.h"
 #include "engine/app/AppOptions.h"
 
 using engine::AppOptions;
@@ -49,6 +53,107 @@ TEST(JsonTest, ParsesAndDumpsRoundTrip) {
     JsonError err;
     EXPECT_FALSE(ParseJson("{\n\n  \"a\": ]", &err));
     EXPECT_EQ(err.message.rfind("line 3, column", 0), 0u) << err.message;
+}
+
+TEST(JsonTest, NestingIsBoundedAndDeepTreesDieWithoutRecursion) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth)));
+    JsonError err;
+    EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth + 1), &err));
+    EXPECT_EQ(err.message, "nested deeper than 256 levels");
+    EXPECT_FALSE(ParseJson(std::string(500000, '['), &err));
+    EXPECT_EQ(err.message, "nested deeper than 256 levels");
+    // Built by hand, far deeper than any call stack would take recursively.
+    JsonValue deep;
+    for (int i = 0; i < 1000000; ++i) {
+        JsonValue outer = (i % 2) ? JsonValue::MakeArray() : JsonValue::MakeObject();
+        if (i % 2)
+            outer.Push(std::move(deep));
+        else
+            outer.Set("k", std::move(deep));
+        deep = std::move(outer);
+    }
+    EXPECT_EQ(deep.Size(), 1u);
+}
+
+// The file sink shows what a reader of the log sees.
+TEST(LogTest, RepeatedLinesAreWrittenOnceThenCounted) {
+    const std::string file = testing::TempDir() + "pf-log-repeats.txt";
+    std::remove(file.c_str());
+    ASSERT_TRUE(Log::SetFile(file));
+    Log::SetQuiet(true);
+    LogCapture capture;
+    for (int i = 0; i < 215; ++i) {
+        Log::Error("prefs: writing \"GoldCount\" failed: database or disk is full");
+        if (i % 100 == 0) Log::Error("prefs: writing \"NowLevel\" failed: database or disk is full");
+    }
+    Log::Info("a line of its own");
+    Log::FlushRepeats();
+    Log::FlushRepeats();  // nothing new held back: writes nothing
+    Log::Error("prefs: writing \"GoldCount\" failed: database or disk is full");
+    Log::FlushRepeats();
+    Log::SetFile("");
+    Log::SetQuiet(false);
+    EXPECT_EQ(capture.Lines().size(), 215u + 3u + 1u + 1u) << "captures see every line";
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full",
+            "[error] prefs: writing \"NowLevel\" failed: database or disk is full",
+            "[info] a line of its own",
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full … repeated 214 times",
+            "[error] prefs: writing \"NowLevel\" failed: database or disk is full … repeated 2 times",
+            "[error] prefs: writing \"GoldCount\" failed: database or disk is full … repeated 1 time",
+        }));
+    std::remove(file.c_str());
+}
+
+TEST(LogTest, ValuesAndLinesAreClipped) {
+    EXPECT_EQ(Log::Clip("short"), "short");
+    const std::string value(4 << 20, '1');
+    const std::string clipped = Log::Clip(value);
+    EXPECT_EQ(clipped, std::string(200, '1') + "…(" + std::to_string(value.size() - 200) + " more bytes)");
+    // Cut between characters, never inside one.
+    EXPECT_EQ(Log::Clip("äöü", 2), "äö…(2 more bytes)");
+    LogCapture capture;
+    Log::SetQuiet(true);
+    Log::Error("list " + value);
+    Log::SetQuiet(false);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_LT(capture.Lines()[0].text.size(), Log::kMaxLine + 40);
+}
+
+TEST(TextFileTest, ReadsAreBounded) {
+    std::string text, error;
+    EXPECT_FALSE(TextFile::Read("/dev/zero", text, &error, 1 << 20));
+    EXPECT_EQ(error, "/dev/zero: larger than 1 MB; not read");
+    EXPECT_TRUE(text.empty());
+    const std::string file = testing::TempDir() + "pf-textfile.txt";
+    {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("ab\ncd", f);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(TextFile::Read(file, text, &error, 5));
+    EXPECT_EQ(text, "ab\ncd");
+    EXPECT_FALSE(TextFile::Read(file, text, &error, 4));
+    FILE* in = std::fopen(file.c_str(), "rb");
+    bool tooLong = false;
+    EXPECT_TRUE(TextFile::ReadLine(in, text, tooLong, 2));
+    EXPECT_EQ(text, "ab");
+    EXPECT_TRUE(TextFile::ReadLine(in, text, tooLong, 2));
+    EXPECT_EQ(text, "cd");
+    EXPECT_FALSE(TextFile::ReadLine(in, text, tooLong, 2));
+    EXPECT_FALSE(tooLong);
+    std::fclose(in);
+    in = std::fopen("/dev/zero", "rb");
+    EXPECT_FALSE(TextFile::ReadLine(in, text, tooLong, 1 << 16));
+    EXPECT_TRUE(tooLong);
+    std::fclose(in);
+    std::remove(file.c_str());
 }
 
 TEST(AppOptionsTest, FlagsAndTheirErrors) {
