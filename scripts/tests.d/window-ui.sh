@@ -14,31 +14,14 @@ done
 
 tmp=$(mktemp -d)
 xvfb="" game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$tmp"
-}
+. "$(dirname "$0")/../xwindow.bash"
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$tmp/display")"
+# A display of our own.
+start_xvfb
 
 # Where the start button is, in canvas px (the layout does not move while loading).
 map=$(SDL_VIDEODRIVER=dummy "$bin" --ui-map --prefs "$tmp/map.db" 2>/dev/null)
-centre() {
-  python3 -c 'import json,sys
-for w in json.loads(sys.stdin.read()):
-    if w["path"] == sys.argv[1]:
-        x, y, wd, ht = w["rect"]; print(round(x + wd / 2), round(y + ht / 2)); break
-else: sys.exit(1)' "$1" <<<"$map"
-}
 read -r sx sy < <(centre "UI_Canvas/EntrancePanel/startBtn") || fail "no start button in --ui-map"
 read -r nx ny < <(centre "UI_Canvas/SucceedPanel/nextLevelBtn") || fail "no next-level button in --ui-map"
 
@@ -46,23 +29,7 @@ read -r nx ny < <(centre "UI_Canvas/SucceedPanel/nextLevelBtn") || fail "no next
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   "$bin" --window 540x960 --prefs "$tmp/prefs.db" --log-events --log-file "$tmp/log" >/dev/null 2>&1 &
 game=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name plankfall 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
-# Canvas px to screen px: the 1080 x 1920 canvas letterboxed into the window.
-to_screen() {
-  python3 -c 'import sys
-cx, cy, X, Y, W, H = map(float, sys.argv[1:])
-s = min(W / 1080, H / 1920); ox = (W - 1080 * s) / 2; oy = (H - 1920 * s) / 2
-print(round(X + ox + cx * s), round(Y + oy + cy * s))' "$1" "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
-}
-logged() { grep -q -- "$1" "$tmp/log" 2>/dev/null; }
-
+find_window
 for _ in $(seq 100); do logged "event INIT_UI" && break; sleep 0.1; done
 logged "event INIT_UI" || fail "the game did not start"
 # While the loading panel is up a press on the start button's place does nothing; the entrance

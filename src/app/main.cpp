@@ -8,7 +8,10 @@
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
 #include "base/Log.h"
+#include "editor/EditorController.h"
+#include "editor/PlayableLevel.h"
 #include "engine/app/App.h"
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiMap.h"
@@ -57,14 +60,34 @@ int RunGame(int argc, char** argv) {
         return faults.empty() ? 0 : 1;
     }
     engine::App app(*options);
-    if (!GameSetup::InstallServices(app)) return 1;
+    // The editor's test plays and a level file's play leave the player's progress alone.
+    const bool ownLevel = options->edit >= 0 || !options->levelFile.empty();
+    if (!GameSetup::InstallServices(app, ownLevel ? std::make_unique<engine::MemoryPrefsStore>() : nullptr))
+        return 1;
     if (!app.LoadInputScript()) return 2;
     if (!app.LoadScene()) return 1;
 
     // --level N plays that level at once; otherwise the game starts on its loading screen and
     // the menus lead on. There, Escape quits from the entrance panel only.
     std::unique_ptr<LevelRunner> runner;
-    if (options->level > 0) {
+    std::unique_ptr<editor::EditorController> editorView;
+    if (options->edit >= 0) {
+        std::string error;
+        editor::EditorSettings settings;
+        settings.solverBudget = options->solverBudget;
+        editorView = editor::EditorController::Open(app, options->edit, settings, &error);
+        if (!editorView) {
+            std::fprintf(stderr, "plankfall: %s\n", error.c_str());
+            return 2;
+        }
+    } else if (!options->levelFile.empty()) {
+        std::string error;
+        if (!editor::PlayLevelFile(app, options->levelFile, editor::kLevelFileSlot, &error)) {
+            std::fprintf(stderr, "plankfall: %s\n", error.c_str());
+            return 2;
+        }
+        runner = std::make_unique<LevelRunner>(app, editor::kLevelFileSlot);
+    } else if (options->level > 0) {
         runner = std::make_unique<LevelRunner>(app, options->level);
     } else {
         app.AddFrameObserver([&app](int64_t) {

@@ -71,6 +71,15 @@ void LevelManager::InitLevel() {
     }
 }
 
+void LevelManager::OverrideLevel(int n, const GameObject* level, const GameObject* plank,
+                                 LevelConfig config) {
+    if (n < 1 || n > static_cast<int>(levelObjList.size())) return;
+    levelObjList[static_cast<size_t>(n - 1)] = level;
+    plankObjList[static_cast<size_t>(n - 1)] = plank;
+    config.levelNum = n;
+    levelConfigDic[n] = config;
+}
+
 void LevelManager::InitRewardProgress() {
     rewardProgress = 5;
     EventUtil::DispatchEvent(Config::SetRewardProgress_Code, {5 - rewardProgress});

@@ -29,6 +29,10 @@ public:
     int GetRewardProgress() const { return rewardProgress; }
     void SetNowLevel(int level) { nowLevel = level; }
     const LevelConfig& GetConfig() const;
+    // Puts other templates and tuning in level n's place (a level being edited, or one from a
+    // file); the templates stay the caller's and must outlive their use.
+    void OverrideLevel(int n, const engine::GameObject* level, const engine::GameObject* plank,
+                       LevelConfig config);
 
     // Lifecycle.
     void CreateLevel(bool isReset);

@@ -17,6 +17,7 @@
 #include "app/LevelRunner.h"
 #include "base/Log.h"
 #include "base/ProcessState.h"
+#include "editor/PlayableLevel.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "level/LevelManager.h"
@@ -410,6 +411,13 @@ bool LevelSolver::Solve(LevelReport& report) {
     engine::App app(o);
     if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>())) return false;
     if (!app.LoadScene()) return false;
+    if (!options.levelFile.empty()) {
+        std::string error;
+        if (!editor::PlayLevelFile(app, options.levelFile, options.level, &error)) {
+            std::fprintf(stderr, "plankfall-solve: %s\n", error.c_str());
+            return false;
+        }
+    }
     LevelRunner runner(app, options.level);
     app.StepFrame();  // start-up and the level, as the game's first frame
     LevelManager* lm = LevelManager::GetInstance();

@@ -18,6 +18,7 @@ struct SolverOptions {
     std::string storeDir;      // the shipped solutions: replaced only by a better one (or with force)
     std::string outDir;        // where a result that does not replace the stored one goes (empty: nowhere)
     std::string missDir;       // where the closest attempt of an unsolved level goes (empty: nowhere)
+    std::string levelFile;     // solve this level file (played in level's place) instead of level
     bool force = false;        // replace the stored solution even with a worse one
     bool measureOnly = false;  // replay the stored solution and measure it; no search, no writes
     bool quiet = false;

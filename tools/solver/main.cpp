@@ -9,6 +9,7 @@
 
 #include "LevelSolver.h"
 #include "base/Log.h"
+#include "editor/PlayableLevel.h"
 
 namespace {
 const char* kHelp =
@@ -19,6 +20,9 @@ const char* kHelp =
     "the stroke frames moved by -3, 0 and +3) that still win. The stored solution (<store>/levelN.json)\n"
     "is replaced only by a better one: more stars first, then more robust.\n"
     "  --level N       solve level N (1-30)\n"
+    "  --level-file F  solve the level saved in file F (by the editor); its solution is levelN.json with\n"
+    "                  N the level whose place it plays in (1, or --level N); nothing is stored unless\n"
+    "                  --store or --out says where\n"
     "  --all           solve levels 1 to 30 and print the difficulty table\n"
     "  --budget SEC    search time per level (default 60)\n"
     "  --seed N        search seed (default 1); the game itself always runs with its default seed\n"
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     SolverOptions base;
     base.storeDir = std::string(PF_SOURCE_DIR) + "/assets/solutions";
     bool all = false;
+    bool storeGiven = false;
     int level = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -64,6 +69,9 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             value(1, 30, v);
             level = int(v);
+        } else if (a == "--level-file" && i + 1 < argc) {
+            base.levelFile = argv[++i];
+            level = editor::kLevelFileSlot;
         } else if (a == "--all") {
             all = true;
         } else if (a == "--budget") {
@@ -79,6 +87,7 @@ int main(int argc, char** argv) {
             value(1, 100000, v);
             base.samples = int(v);
         } else if (a == "--store" && i + 1 < argc) {
+            storeGiven = true;
             base.storeDir = argv[++i];
             if (base.storeDir == "-") base.storeDir.clear();
         } else if (a == "--out" && i + 1 < argc) {
@@ -99,6 +108,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (all && !base.levelFile.empty()) {
+        std::fputs("plankfall-solve: --level-file and --all do not go together\n", stderr);
+        return 2;
+    }
+    // A level file plays in a shipped level's slot: never touch that level's stored solution unasked.
+    if (!base.levelFile.empty() && !storeGiven) base.storeDir.clear();
     if (!all && level == 0) {
         std::fputs(kHelp, stderr);
         return 2;

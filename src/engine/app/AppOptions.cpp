@@ -34,6 +34,9 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --scene NAME         scene to load from assets/scenes (default: main)\n"
            "  --level N            play level N (1-30) at once\n"
            "  --expect-win         with --headless --level: exit 1 unless the level is won\n"
+           "  --level-file PATH    play the level saved in PATH (by the editor) at once\n"
+           "  --edit N|new         open level N (1-30), or a new level, in the level editor\n"
+           "  --solver-budget SEC  with --edit: seconds of search per solver run (default 20)\n"
            "  --ui-map             after the run (headless; to the --input script's end, or one frame,\n"
            "                       unless --frames) print every button and toggle as JSON: path,\n"
            "                       canvas-pixel rect, active, interactable\n"
@@ -89,6 +92,18 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, 1, 30, n)) return fail("--level needs a level number from 1 to 30");
             o.level = static_cast<int>(n);
+        } else if (a == "--edit") {
+            if (!value(v)) return fail("--edit needs a level number from 1 to 30, or new");
+            if (v == "new")
+                o.edit = 0;
+            else if (ParseInt(v, 1, 30, n))
+                o.edit = static_cast<int>(n);
+            else
+                return fail("--edit needs a level number from 1 to 30, or new");
+        } else if (a == "--solver-budget") {
+            if (!value(v) || !ParseInt(v, 1, 3600, n))
+                return fail("--solver-budget needs seconds from 1 to 3600");
+            o.solverBudget = static_cast<int>(n);
         } else if (a == "--window") {
             int64_t w = 0, h = 0;
             size_t x = std::string::npos;
@@ -99,13 +114,14 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--input" || a == "--record" || a == "--prefs" || a == "--screenshot" ||
-                   a == "--scene" || a == "--log-file") {
+                   a == "--scene" || a == "--log-file" || a == "--level-file") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--input") o.inputFile = v;
             if (a == "--record") o.recordFile = v;
             if (a == "--prefs") o.prefsPath = v;
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--log-file") o.logFile = v;
+            if (a == "--level-file") o.levelFile = v;
             if (a == "--scene") {
                 // A scene is a resource name, never a path.
                 for (char c : v)
@@ -117,6 +133,9 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             return fail("unknown option '" + a + "'");
         }
     }
+    if (!o.levelFile.empty() && (o.level > 0 || o.edit >= 0))
+        return fail("--level-file plays one level: leave out --level and --edit");
+    if (o.edit >= 0 && o.level > 0) return fail("--edit and --level do not go together");
     if (exitCode) *exitCode = 0;
     return o;
 }

@@ -21,6 +21,9 @@ struct AppOptions {
     int windowWidth = 540, windowHeight = 960;
     int level = 0;  // 0: the menus decide
     bool expectWin = false;
+    std::string levelFile;  // a level of one's own, played at once
+    int edit = -1;          // -1: no editor; 0: a new level; 1-30: that level
+    int solverBudget = 20;  // the editor's solver: seconds of search per run
     bool checkAssets = false;
     bool uiMap = false;
     bool noBanner =

@@ -171,6 +171,12 @@ TEST(AppOptionsTest, FlagsAndTheirErrors) {
         {{"pf", "--window", "big"}, 2, "--window"},
         {{"pf", "--scene", "../../etc"}, 2, "--scene"},
         {{"pf", "--bogus"}, 2, "unknown option '--bogus'"},
+        {{"pf", "--edit", "31"}, 2, "--edit needs"},
+        {{"pf", "--edit", "old"}, 2, "--edit needs"},
+        {{"pf", "--edit", "new", "--level", "2"}, 2, "--edit and --level do not go together"},
+        {{"pf", "--level-file", "a.json", "--edit", "3"}, 2, "--level-file plays one level"},
+        {{"pf", "--level-file"}, 2, "--level-file needs a value"},
+        {{"pf", "--solver-budget", "0"}, 2, "--solver-budget"},
     };
     for (const Case& c : cases) {
         std::string msg;

@@ -1,0 +1,666 @@
+// EditorController: edits go through LevelDoc (checked, undoable); after each the preview is the
+// level rebuilt by the game from the edited templates, so what is shown is what plays and saves.
+#include "editor/EditorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <tuple>
+
+#include "base/Log.h"
+#include "core/Config.h"
+#include "core/EventUtil.h"
+#include "core/GameRoot.h"
+#include "engine/app/App.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/UserPaths.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "ui/UIEvent.h"
+
+namespace editor {
+
+namespace {
+
+using engine::GameObject;
+
+const char* kListenerName = "EditorController";
+
+// Canvas px of a pointer (top-left origin, y down) to level px (centre origin, y up).
+Vec2d ToLevel(double cx, double cy) { return {cx - 540, 960 - cy}; }
+
+std::string Percent(double share) {
+    if (share < 0) return "?";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.0f%%", 100 * share);
+    return buf;
+}
+
+std::string Fixed(double v, int places) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    return buf;
+}
+
+// Writes through a temporary file and a rename, so a failed write never leaves half a level.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text, std::string* error) {
+    const std::filesystem::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f) {
+            if (error) *error = "cannot write " + tmp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        if (error) *error = "cannot write " + path.string() + ": " + ec.message();
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::unique_ptr<EditorController> EditorController::Open(engine::App& app, int edit, EditorSettings settings,
+                                                         std::string* error) {
+    if (settings.solverPath.empty()) settings.solverPath = SolverJob::DefaultSolver();
+    if (settings.userLevelsDir.empty()) {
+        const std::filesystem::path data = engine::UserPaths::UserDataDir();
+        if (!data.empty()) settings.userLevelsDir = (data / "levels").string();
+    }
+    if (edit == 0) return std::make_unique<EditorController>(app, LevelDoc::NewLevel(), std::move(settings));
+    // A shipped level is read from, and saved to, the asset folder that holds it.
+    // The first, as the game's own lookups go through the roots in order.
+    if (settings.assetsRoot.empty()) {
+        for (const std::string& root : engine::Resources::DefaultRoots())
+            if (std::filesystem::exists(root + "/Levels/level" + std::to_string(edit) + ".json")) {
+                settings.assetsRoot = root;
+                break;
+            }
+    }
+    if (settings.assetsRoot.empty()) {
+        if (error) *error = "level " + std::to_string(edit) + " is in no asset folder";
+        return nullptr;
+    }
+    auto doc = LevelDoc::LoadShipped(settings.assetsRoot + "/Levels", edit, error);
+    if (!doc) return nullptr;
+    return std::make_unique<EditorController>(app, std::move(*doc), std::move(settings));
+}
+
+EditorController::EditorController(engine::App& a, LevelDoc d, EditorSettings s)
+    : app(a), doc(std::move(d)), settings(std::move(s)) {
+    EventUtil::AddListener(Config::SetGameSucceed_Code,
+                           EventHandler::Make(this, kListenerName, [this](const EventArgs& e) {
+                               if (!playing || won) return;
+                               won = true;
+                               message = "won with " + std::to_string(e.Count() > 1 ? e.Int(1) : 0) +
+                                         " stars: Escape returns to the editor";
+                           }));
+    app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
+    frameStart = std::chrono::steady_clock::now();
+}
+
+EditorController::~EditorController() {
+    EventUtil::RemoveListener(Config::SetGameSucceed_Code, EventHandler::Make(this, kListenerName, nullptr));
+}
+
+// ---- widgets -------------------------------------------------------------------------------------
+
+GameObject* EditorController::MakeButton(GameObject* parent, const std::string& name, double x, double y,
+                                         double w, double h, const std::string& label,
+                                         const std::string& sprite) {
+    engine::Scene& scene = app.GetScene();
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform.SetLocalPosition({float(x), float(y), 0});
+    o->AddComponent<engine::RectTransform>()->size = {float(w), float(h)};
+    auto* img = o->AddComponent<engine::Image>();
+    if (!sprite.empty())
+        img->SetSpritePath(sprite);
+    else
+        img->color = {0.15f, 0.2f, 0.3f, 0.85f};
+    o->AddComponent<engine::Button>();
+    if (!label.empty()) {
+        GameObject* t = scene.CreateObject("label", o);
+        t->AddComponent<engine::RectTransform>()->size = {float(w), float(h)};
+        auto* text = t->AddComponent<engine::Text>();
+        text->SetText(label);
+        text->SetFontSize(int(std::min(h * 0.45, 30.0)));
+        text->alignment = engine::Text::Anchor::MiddleCenter;
+        text->raycastTarget = false;
+    }
+    return o;
+}
+
+engine::Text* EditorController::MakeText(const std::string& name, double x, double y, double w, double h,
+                                         int size) {
+    GameObject* o = app.GetScene().CreateObject(name, canvas);
+    o->transform.SetLocalPosition({float(x), float(y), 0});
+    o->AddComponent<engine::RectTransform>()->size = {float(w), float(h)};
+    auto* t = o->AddComponent<engine::Text>();
+    t->SetFontSize(size);
+    t->raycastTarget = false;
+    t->color = {1, 1, 0.85f, 1};
+    return t;
+}
+
+void EditorController::BuildCanvas() {
+    engine::Scene& scene = app.GetScene();
+    canvas = scene.CreateObject("EditorCanvas");
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->overrideSorting = true;
+    c->SetSortingOrder(100);
+    canvas->AddComponent<engine::RectTransform>()->size = {1080, 1920};
+    // A clear sheet over the game's own buttons: while editing, a press anywhere is the editor's.
+    GameObject* sheet = scene.CreateObject("sheet", canvas);
+    sheet->AddComponent<engine::RectTransform>()->size = {1080, 1920};
+    sheet->AddComponent<engine::Image>()->color = {0, 0, 0, 0};
+    // Dark bands behind the tools and the palette, over the game's own bar.
+    for (auto [name, y, h] : {std::tuple{"topBand", 760.0, 400.0}, std::tuple{"bottomBand", -820.0, 280.0}}) {
+        GameObject* band = scene.CreateObject(name, canvas);
+        band->transform.SetLocalPosition({0, float(y), 0});
+        band->AddComponent<engine::RectTransform>()->size = {1080, float(h)};
+        auto* img = band->AddComponent<engine::Image>();
+        img->color = {0.05f, 0.07f, 0.12f, 0.88f};
+        img->raycastTarget = false;
+    }
+
+    GameObject* bar = scene.CreateObject("tools", canvas);
+    auto button = [&](const std::string& name, double x, double y, const std::string& label, double w = 124) {
+        GameObject* b = MakeButton(bar, name, x, y, w, 64, label);
+        b->GetComponent<engine::Button>()->onClick.AddListener([this, name] { actions.push_back(name); });
+        return b;
+    };
+    const char* row1[][2] = {{"play", "Play"}, {"undo", "Undo"}, {"redo", "Redo"},
+                             {"snap", "Grid"}, {"tip", "Tip"},   {"save", "Save"}};
+    for (int i = 0; i < 6; ++i) button(row1[i][0], -450 + i * 150, 900, row1[i][1]);
+    confirmButton = button("confirm", 450, 900, "Confirm");
+    confirmButton->SetActive(false);
+    const char* row2[][2] = {{"delete", "Del"},  {"rotL", "Rot-"}, {"rotR", "Rot+"},  {"wider", "W+"},
+                             {"narrower", "W-"}, {"taller", "H+"}, {"shorter", "H-"}, {"gap", "Gap"},
+                             {"facing", "Face"}, {"hole", "Hole"}};
+    for (int i = 0; i < 10; ++i) button(row2[i][0], -468 + i * 104, 820, row2[i][1], 88);
+    const char* row3[][2] = {{"slices-", "S-"},   {"slices+", "S+"}, {"interval-", "I-"},
+                             {"interval+", "I+"}, {"force-", "F-"},  {"force+", "F+"}};
+    for (int i = 0; i < 6; ++i) button(row3[i][0], -468 + i * 104, -790, row3[i][1], 88);
+
+    GameObject* palette = scene.CreateObject("palette", canvas);
+    const std::pair<PieceKind, const char*> art[] = {{PieceKind::Ground, "Sprites/Level/ground_top"},
+                                                     {PieceKind::Boardwalk, "Sprites/Planks/plank_wood_dark"},
+                                                     {PieceKind::Wall, "Sprites/Level/wall"},
+                                                     {PieceKind::Ledge, "Sprites/Level/platform"},
+                                                     {PieceKind::StoneLedge, "Sprites/Level/platform_stone"},
+                                                     {PieceKind::Block, "Sprites/Level/block_stone"},
+                                                     {PieceKind::Crate, "Sprites/Level/block_crate"},
+                                                     {PieceKind::Lift11, "Sprites/Planks/plank_red"},
+                                                     {PieceKind::Platform16, "Sprites/Planks/plank_blue"}};
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = PieceKindName(art[i].first);
+        GameObject* b = MakeButton(palette, name, -464 + i * 116, -880, 100, 80, "", art[i].second);
+        b->GetComponent<engine::Button>()->onClick.AddListener(
+            [this, name] { actions.push_back("add:" + name); });
+    }
+    handles = scene.CreateObject("handles", canvas);
+    infoText = MakeText("info", 0, 735, 1040, 44, 26);
+    solverText = MakeText("solver", 0, 680, 1040, 60, 26);
+    messageText = MakeText("message", 0, -700, 1040, 90, 28);
+}
+
+Vec2d EditorController::PlankOrigin() const {
+    const Json* pp = doc.FindChild("plankPoint");
+    Vec2d at{0, 0};
+    if (pp && (*pp)["position"].is_array())
+        at = {(*pp)["position"][0].get<double>(), (*pp)["position"][1].get<double>()};
+    // A holder of several planks: the first one's points are relative to its own place.
+    const Json& plank = doc.Plank();
+    if (plank.contains("children") && !plank.contains("components") && !plank["children"].empty()) {
+        const Json& first = plank["children"][0];
+        if (first["position"].is_array())
+            at += Vec2d{first["position"][0].get<double>() * 100, first["position"][1].get<double>() * 100};
+    }
+    return at;
+}
+
+void EditorController::RebuildHandles() {
+    engine::Scene& scene = app.GetScene();
+    for (size_t i = handles->GetChildCount(); i-- > 0;) scene.Destroy(handles->GetChild(i));
+    auto handle = [&](const std::string& name, Vec2d at, double size, engine::Color color) {
+        GameObject* h = MakeButton(handles, name, at.x, at.y, size, size, "");
+        h->GetComponent<engine::Image>()->color =
+            name == selected ? engine::Color{1, 0.3f, 0.3f, 0.95f} : color;
+    };
+    for (const std::string& name : doc.PieceNames()) {
+        const Json& p = *doc.FindChild(name);
+        Vec2d at{0, 0};
+        if (p["position"].is_array()) at = {p["position"][0].get<double>(), p["position"][1].get<double>()};
+        // On the top edge of tall pieces (ground), where it is on screen.
+        for (const Json& c : p.value("components", Json::array()))
+            if (c.value("type", "") == "BoxCollider2D" && c["size"].is_array())
+                at.y += std::max(0.0, c["size"][1].get<double>() / 2 - 40);
+        at.y = std::clamp(at.y, -640.0, 640.0);
+        handle("piece_" + name, at, 44, {0.2f, 0.6f, 1, 0.9f});
+    }
+    auto marker = [&](const char* name, engine::Color color) {
+        const Json* m = doc.FindChild(name);
+        if (m && (*m)["position"].is_array())
+            handle(name, {(*m)["position"][0].get<double>(), (*m)["position"][1].get<double>()}, 52, color);
+    };
+    marker("leadPoint", {0.3f, 1, 0.3f, 0.9f});
+    marker("endPoint", {1, 0.85f, 0.2f, 0.9f});
+    marker("plankPoint", {0.8f, 0.5f, 1, 0.9f});
+    const Vec2d origin = PlankOrigin();
+    const std::vector<Ring> paths = doc.PlankPaths();
+    for (size_t k = 0; k < paths.size(); ++k)
+        for (size_t i = 0; i < paths[k].size(); ++i) {
+            const Vec2d p = origin + paths[k][i] * 100.0;
+            const Vec2d q = origin + paths[k][(i + 1) % paths[k].size()] * 100.0;
+            handle("point_" + std::to_string(k) + "_" + std::to_string(i), p, 30, {1, 1, 1, 0.95f});
+            handle("mid_" + std::to_string(k) + "_" + std::to_string(i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
+        }
+    handlesRevision = doc.Revision();
+}
+
+void EditorController::RebuildPreview() {
+    auto next = std::make_unique<PlayableLevel>();
+    auto* resources = app.GetScene().GetService<engine::Resources>();
+    std::string why;
+    if (!resources || !next->Build(doc, *resources, &why)) {
+        message = "the level does not build: " + why;
+        return;
+    }
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!lm) return;
+    next->Install(Slot());
+    playable = std::move(next);  // the old templates go only after the new ones are in place
+    lm->SetNowLevel(Slot());
+    lm->ClearNowLevelObj();
+    lm->CreateLevel(false);
+    if (showTip) lm->ShowTipLine();
+    if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(false);
+    previewRevision = doc.Revision();
+}
+
+// ---- editing -------------------------------------------------------------------------------------
+
+double EditorController::Snap(double v, double grid) const { return snap ? std::round(v / grid) * grid : v; }
+
+void EditorController::Apply(const std::string& why, const std::string& done) {
+    message = why.empty() ? done : why;
+}
+
+void EditorController::Act(const std::string& a) {
+    const Tuning t = doc.GetTuning();
+    auto tune = [&](Tuning n) { Apply(doc.SetTuning(n), "tuning changed"); };
+    const bool piece = selected.rfind("piece_", 0) == 0;
+    const std::string name = piece ? selected.substr(6) : "";
+    auto box = [&]() -> std::pair<double, double> {
+        const Json* p = doc.FindChild(name);
+        if (p)
+            for (const Json& c : p->value("components", Json::array()))
+                if (c.value("type", "") == "RectTransform" && c["size"].is_array())
+                    return {c["size"][0].get<double>(), c["size"][1].get<double>()};
+        return {100, 100};
+    };
+    auto needPiece = [&]() {
+        if (!piece) message = "select a piece first (tap its blue handle)";
+        return piece;
+    };
+    if (a == "play") {
+        Play();
+    } else if (a == "undo") {
+        message = doc.Undo() ? "undone" : "nothing to undo";
+    } else if (a == "redo") {
+        message = doc.Redo() ? "redone" : "nothing to redo";
+    } else if (a == "snap") {
+        snap = !snap;
+        message = snap ? "grid on (20 px, 0.05 for plank points)" : "grid off";
+    } else if (a == "tip") {
+        const SolverVerdict& v = solver.Verdict();
+        if (!v.hasFirstCut || wonRevision != doc.Revision()) {
+            message = "no solution for this edit yet";
+        } else {
+            const Vec2d p = ToLevel(v.cutFrom.x, v.cutFrom.y), q = ToLevel(v.cutTo.x, v.cutTo.y);
+            showTip = true;
+            const int rev = doc.Revision();
+            Apply(doc.SetTipLine(p.x, p.y, q.x, q.y), "the tip line shows the best solution's first cut");
+            wonRevision = solverRevision = doc.Revision();  // the hint does not change play
+            (void)rev;
+        }
+    } else if (a == "save") {
+        Save(false);
+    } else if (a == "confirm") {
+        Save(true);
+    } else if (a == "delete") {
+        if (piece) {
+            Apply(doc.DeletePiece(name), "deleted " + name);
+            selected.clear();
+        } else if (selected.rfind("point_", 0) == 0) {
+            size_t k = 0, i = 0;
+            std::sscanf(selected.c_str(), "point_%zu_%zu", &k, &i);
+            const auto paths = doc.PlankPaths();
+            if (k > 0 && k < paths.size() && paths[k].size() <= 3)
+                Apply(doc.RemoveHole(k), "hole removed");
+            else
+                Apply(doc.DeletePlankPoint(k, i), "point deleted");
+            selected.clear();
+        } else {
+            message = "select a piece or a plank point first";
+        }
+    } else if (a == "rotL" || a == "rotR") {
+        if (needPiece()) {
+            const Json* p = doc.FindChild(name);
+            const double now = p && (*p)["rotation"].is_number() ? (*p)["rotation"].get<double>() : 0;
+            Apply(doc.RotatePiece(name, now + (a == "rotL" ? 15 : -15)), "turned " + name);
+        }
+    } else if (a == "wider" || a == "narrower" || a == "taller" || a == "shorter") {
+        if (needPiece()) {
+            auto [w, h] = box();
+            if (a == "wider") w += 40;
+            if (a == "narrower") w -= 40;
+            if (a == "taller") h += 40;
+            if (a == "shorter") h -= 40;
+            Apply(doc.ResizePiece(name, w, h), "resized " + name);
+        }
+    } else if (a == "gap") {
+        if (needPiece()) {
+            const Json* p = doc.FindChild(name);
+            const double cx = p && (*p)["position"].is_array() ? (*p)["position"][0].get<double>() : 0;
+            Apply(doc.CutGap(name, cx - 120, cx + 120), "cut a 240 px gap into " + name);
+            selected.clear();
+        }
+    } else if (a == "facing") {
+        const Json* lead = doc.FindChild("leadPoint");
+        if (lead) {
+            const bool left = lead->contains("rotation");
+            Apply(doc.SetLead((*lead)["position"][0].get<double>(), (*lead)["position"][1].get<double>(),
+                              !left),
+                  left ? "the lead faces right" : "the lead faces left");
+        }
+    } else if (a == "hole") {
+        const auto paths = doc.PlankPaths();
+        if (!paths.empty()) {
+            // A small square at the middle of the outline's bounds.
+            double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+            for (const Vec2d& p : paths[0]) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
+            }
+            const double r = std::min(0.15, std::min(x1 - x0, y1 - y0) / 4);
+            const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            Apply(doc.AddHole({{cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy - r}}),
+                  "hole added");
+        }
+    } else if (a == "slices-" || a == "slices+") {
+        tune({t.sliceCount + (a == "slices+" ? 1 : -1), t.leadInterval, t.plankForce});
+    } else if (a == "interval-" || a == "interval+") {
+        tune({t.sliceCount, std::round((t.leadInterval + (a == "interval+" ? 0.1 : -0.1)) * 10) / 10,
+              t.plankForce});
+    } else if (a == "force-" || a == "force+") {
+        tune({t.sliceCount, t.leadInterval, t.plankForce + (a == "force+" ? 2.5 : -2.5)});
+    } else if (a.rfind("add:", 0) == 0) {
+        for (PieceKind k : PaletteKinds())
+            if (a.substr(4) == PieceKindName(k)) {
+                std::string added;
+                Apply(doc.AddPiece(k, Snap(0, 20), Snap(0, 20), &added), "added " + added);
+                if (!added.empty()) selected = "piece_" + added;
+            }
+    }
+}
+
+void EditorController::OnPress(double cx, double cy) {
+    dragging.clear();
+    auto* events = app.GetScene().GetService<engine::EventSystem>();
+    if (!events) return;
+    for (engine::Graphic* g :
+         events->RaycastAll(app.GetScene(), engine::Input::CanvasToWorld({float(cx), float(cy)}))) {
+        GameObject* o = g->GetGameObject();
+        if (o->GetParent() == handles) {
+            dragging = o->GetName();
+            pressX = cx;
+            pressY = cy;
+        }
+        break;  // the top-most only
+    }
+}
+
+void EditorController::OnRelease(double cx, double cy) {
+    if (dragging.empty()) return;
+    const std::string h = dragging;
+    dragging.clear();
+    const double dx = cx - pressX, dy = pressY - cy;  // level px, y up
+    if (std::hypot(dx, dy) < 6) {
+        selected = h;
+        message = "selected " + h;
+        handlesRevision = -1;  // redraw the highlight
+        return;
+    }
+    const Vec2d at = ToLevel(cx, cy);
+    Drop(h, dx, dy, at.x, at.y);
+}
+
+void EditorController::Drop(const std::string& h, double dx, double dy, double lx, double ly) {
+    const double sx = Snap(lx, 20), sy = Snap(ly, 20);
+    if (h.rfind("piece_", 0) == 0) {
+        const std::string name = h.substr(6);
+        const Json* p = doc.FindChild(name);
+        if (p && snap && (*p)["position"].is_array()) {
+            // Snap where the piece ends up, not the distance it moved.
+            const double px = (*p)["position"][0].get<double>(), py = (*p)["position"][1].get<double>();
+            dx = Snap(px + dx, 20) - px;
+            dy = Snap(py + dy, 20) - py;
+        }
+        Apply(doc.MovePiece(name, dx, dy), "moved " + name);
+        selected = h;
+    } else if (h == "leadPoint") {
+        const Json* lead = doc.FindChild("leadPoint");
+        Apply(doc.SetLead(sx, sy, lead && lead->contains("rotation")), "moved the lead's start");
+    } else if (h == "endPoint") {
+        Apply(doc.SetEnd(sx, sy), "moved the end point");
+    } else if (h == "plankPoint") {
+        Apply(doc.SetPlankAt(sx, sy), "moved the plank");
+    } else {
+        size_t k = 0, i = 0;
+        const bool point = std::sscanf(h.c_str(), "point_%zu_%zu", &k, &i) == 2;
+        const bool mid = !point && std::sscanf(h.c_str(), "mid_%zu_%zu", &k, &i) == 2;
+        const Vec2d local = (Vec2d{lx, ly} - PlankOrigin()) / 100.0;
+        const Vec2d p{Snap(local.x, 0.05), Snap(local.y, 0.05)};
+        if (point) Apply(doc.MovePlankPoint(k, i, p), "moved a plank point");
+        if (mid) Apply(doc.InsertPlankPoint(k, i + 1, p), "inserted a plank point");
+    }
+}
+
+// ---- play, solve, save ---------------------------------------------------------------------------
+
+void EditorController::Play() {
+    if (previewRevision != doc.Revision()) RebuildPreview();
+    if (previewRevision != doc.Revision()) return;  // it does not build; the message says why
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!lm) return;
+    lm->SetNowLevel(Slot());
+    lm->ClearNowLevelObj();
+    lm->CreateLevel(false);
+    if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(true);
+    canvas->SetActive(false);
+    playing = true;
+    won = false;
+    message = "test play: swipe to cut, Escape returns to the editor";
+}
+
+void EditorController::StopPlay() {
+    playing = false;
+    if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(false);
+    if (UIEvent* ui = app.GetScene().FindComponent<UIEvent>()) ui->ShowPlayInterfaceNow();
+    canvas->SetActive(true);
+    previewRevision = -1;  // rebuilt below, as it was before the play
+    RebuildPreview();
+    message = won ? "back from a won test play" : "back from the test play";
+}
+
+void EditorController::Save(bool confirmed) {
+    const SolverVerdict& v = solver.Verdict();
+    const bool solved = wonRevision == doc.Revision() && v.finished && v.winnable && !v.solutionFile.empty();
+    if (!solved && !confirmed) {
+        message = "no solver run has won this level yet: Confirm saves it anyway";
+        confirmButton->SetActive(true);
+        return;
+    }
+    confirmButton->SetActive(false);
+    std::string solution;
+    if (solved) {
+        // The hint is the first cut of the solution that is saved with it.
+        const Vec2d p = ToLevel(v.cutFrom.x, v.cutFrom.y), q = ToLevel(v.cutTo.x, v.cutTo.y);
+        doc.SetTipLine(p.x, p.y, q.x, q.y);
+        wonRevision = solverRevision = doc.Revision();
+        solution = ReadAll(v.solutionFile);
+    }
+    std::string error;
+    if (doc.Number() > 0) {
+        const std::filesystem::path root = settings.assetsRoot;
+        const std::string n = std::to_string(doc.Number());
+        bool ok = WriteAtomically(root / "Levels" / ("level" + n + ".json"), doc.LevelText(), &error) &&
+                  WriteAtomically(root / "Levels" / ("plank" + n + ".json"), doc.PlankText(), &error);
+        if (ok && solved)
+            ok = WriteAtomically(root / "solutions" / ("level" + n + ".json"), solution, &error);
+        message = ok ? "saved level " + n + (solved ? " and its solution" : " (no solution saved)") : error;
+        return;
+    }
+    if (settings.userLevelsDir.empty() || !engine::UserPaths::CreatePrivateDirs(settings.userLevelsDir)) {
+        message = "no folder for levels of one's own (" + settings.userLevelsDir + ")";
+        return;
+    }
+    if (savedFile.empty()) {
+        for (int k = 1; k < 10000 && savedFile.empty(); ++k) {
+            const std::filesystem::path f =
+                std::filesystem::path(settings.userLevelsDir) / ("level-" + std::to_string(k) + ".json");
+            if (!std::filesystem::exists(f)) savedFile = f.string();
+        }
+    }
+    const std::string stem = savedFile.substr(0, savedFile.size() - 5);
+    bool ok = WriteAtomically(savedFile, doc.BundleText(), &error);
+    if (ok && solved) ok = WriteAtomically(stem + ".solution.json", solution, &error);
+    message = ok ? "saved " + savedFile + (solved ? " and " + stem + ".solution.json" : "") : error;
+}
+
+void EditorController::UpdateSolver(double dt) {
+    if (doc.Revision() != lastRevision) {
+        lastRevision = doc.Revision();
+        sinceEdit = 0;
+    }
+    sinceEdit += dt;
+    if (solverRevision != doc.Revision() && sinceEdit >= settings.settleSeconds) {
+        solverRevision = doc.Revision();
+        if (!solver.Start(settings.solverPath, doc.BundleText(), Slot(), settings.solverBudget,
+                          settings.solverJobs, settings.solverSamples))
+            message = solver.Verdict().message;
+    }
+    solver.Poll();
+    if (solver.Verdict().finished && !solver.Verdict().failed && solver.Verdict().winnable &&
+        solverRevision == doc.Revision())
+        wonRevision = solverRevision;
+}
+
+void EditorController::UpdateOverlay() {
+    const Tuning& t = doc.GetTuning();
+    std::string info =
+        doc.Number() > 0 ? "level " + std::to_string(doc.Number()) + " (tuning as shipped)" : "new level";
+    info += ": " + std::to_string(t.sliceCount) + " slices, lead after " + Fixed(t.leadInterval, 1) +
+            " s, plank force " + Fixed(t.plankForce, 1) + (snap ? ", grid on" : "");
+    infoText->SetText(info);
+    const SolverVerdict& v = solver.Verdict();
+    std::string s;
+    if (solverRevision != doc.Revision()) {
+        s = "solver: waits for the edit to settle";
+    } else if (v.failed) {
+        s = "solver: " + v.message;
+    } else {
+        const bool done = v.finished;
+        s = std::string("solver") + (done ? ": " : " (so far): ") +
+            (v.winnable ? "winnable"
+             : done     ? "not winnable"
+                        : "no win yet");
+        if (v.winnable) s += ", best " + std::to_string(v.stars) + " stars";
+        if (v.robust >= 0 && v.winnable) s += ", robust " + Percent(v.robust);
+        if (v.winShare[1] >= 0)
+            s += "\nrandom wins: 1 cut " + Percent(v.winShare[1]) + ", 2 cuts " + Percent(v.winShare[2]) +
+                 ", 3 cuts " + Percent(v.winShare[3]);
+    }
+    if (s != solverText->GetText()) {
+        if (v.finished || v.failed) Log::Info("editor " + s);
+        solverText->SetText(s);
+    }
+    if (message != messageText->GetText()) {
+        if (!message.empty()) Log::Info("editor: " + message);
+        messageText->SetText(message);
+    }
+}
+
+void EditorController::OnFrame(int64_t) {
+    const double dt = app.GetOptions().frameTime;
+    if (!started) {
+        if (!LevelManager::GetInstance() || !GameRoot::GetInstance()) return;
+        started = true;
+        if (UIEvent* ui = app.GetScene().FindComponent<UIEvent>()) ui->ShowPlayInterfaceNow();
+        BuildCanvas();
+        RebuildPreview();
+        RebuildHandles();
+    }
+    engine::Input& in = app.GetInput();
+    if (!playing)
+        if (UIEvent* ui = app.GetScene().FindComponent<UIEvent>()) {
+            // A win's panel comes half a second late; while editing it stays away.
+            ui->SetSucceedPanelActive(false);
+            ui->SetLotteryPanelActive(false);
+            ui->SetRewardBoxPanelActive(false);
+        }
+    if (playing) {
+        if (in.GetKeyDown("Escape")) StopPlay();
+    } else {
+        std::vector<std::string> todo;
+        todo.swap(actions);
+        for (const std::string& a : todo) Act(a);
+        if (in.GetKeyDown("P")) Play();
+        if (!playing) {
+            if (in.GetKeyDown("Z")) Act("undo");
+            if (in.GetKeyDown("Y")) Act("redo");
+            if (in.GetKeyDown("G")) Act("snap");
+            const Vec2 pos = in.GetPointerCanvas();
+            if (in.GetPointerDown()) OnPress(pos.x, pos.y);
+            if (in.GetPointerUp()) OnRelease(pos.x, pos.y);
+            if (previewRevision != doc.Revision()) RebuildPreview();
+            if (handlesRevision != doc.Revision()) RebuildHandles();
+        }
+    }
+    UpdateSolver(dt);
+    UpdateOverlay();
+    // Headless, frames would race ahead of the solver's clock; keep them to the frame time.
+    if (app.GetOptions().headless && solver.Running()) {
+        const auto next = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(dt));
+        std::this_thread::sleep_until(next);
+    }
+    frameStart = std::chrono::steady_clock::now();
+}
+
+}  // namespace editor
