@@ -2,9 +2,9 @@
 // generator's output byte for byte.
 #include "editor/LevelJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace editor {
 
@@ -17,14 +17,26 @@ std::optional<Json> ParseLevelJson(std::string_view text, std::string* error) {
     }
 }
 
+namespace {
+// The fewest significant digits that read back to v, as "d.ddde+XX". Correct rounding at that length
+// gives the same digits as a shortest float-to-text conversion; the browser's C++ library has none
+// for doubles.
+std::string ShortestScientific(double v) {
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+}  // namespace
+
 std::string WriteDecimal(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     // Shortest digits that read back to v, then placed as the generator places them: plain
     // notation for decimal exponents -4 to 15, otherwise d.ddde+XX.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
+    std::string sci = ShortestScientific(v);
     std::string sign;
     if (!sci.empty() && sci[0] == '-') {
         sign = "-";
