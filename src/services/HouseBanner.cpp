@@ -18,15 +18,21 @@ void HouseBanner::Load(const JsonValue& s, engine::LoadContext& context) {
     if (s["textPath"].IsString()) textPath = s["textPath"].AsString();
 }
 
+// The banner's parts are found once; every frame only follows the SDK.
+void HouseBanner::Start() {
+    content = engine::Weak<engine::GameObject>(GetGameObject()->Find(contentPath));
+    engine::GameObject* t = GetGameObject()->Find(textPath);
+    text = engine::Weak<engine::Text>(t ? t->GetComponent<engine::Text>() : nullptr);
+}
+
 void HouseBanner::Update() {
     auto* sdk = dynamic_cast<SubstituteAdsSdk*>(&AdsSdk::Get());
     const bool visible = sdk && sdk->IsBannerShowing() && sdk->IsDrawn();
-    engine::GameObject* content = GetGameObject()->Find(contentPath);
-    if (content && content->GetActiveSelf() != visible) content->SetActive(visible);
+    engine::GameObject* box = content->Get();
+    if (box && box->GetActiveSelf() != visible) box->SetActive(visible);
     if (!visible || sdk->GetShowCount() == *shownCount) return;
     // A new showing: the next message, as a rotating banner would.
     shownCount = sdk->GetShowCount();
-    engine::GameObject* t = GetGameObject()->Find(textPath);
-    auto* text = t ? t->GetComponent<engine::Text>() : nullptr;
-    if (text && !messages.empty()) text->SetText(messages[size_t(*shownCount - 1) % messages.size()]);
+    engine::Text* label = text->Get();
+    if (label && !messages.empty()) label->SetText(messages[size_t(*shownCount - 1) % messages.size()]);
 }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
 
 class HouseBanner : public engine::ComponentT<HouseBanner> {
 public:
@@ -18,8 +21,11 @@ public:
     std::string textPath = "content/Text";
 
     void Load(const JsonValue& settings, engine::LoadContext& context) override;
+    void Start() override;
     void Update() override;
 
 private:
     engine::NotCopied<int> shownCount{-1};
+    engine::NotCopied<engine::Weak<engine::GameObject>> content;
+    engine::NotCopied<engine::Weak<engine::Text>> text;
 };
