@@ -255,9 +255,6 @@ TEST_P(LevelContent, TipLineCutsAcrossThePlank) {
             thickness = std::max(thickness, std::abs(cross(along, {v.x - ring[0].x, v.y - ring[0].y})));
         if (longest < 2 * thickness) continue;
         const float sine = std::abs(cross(along, d));
-        // The solver found no win with a readable first cut on these yet; their hints still run along.
-        const bool knownAlong = n == 15 || n == 20 || n == 24 || n == 25;
-        if (knownAlong) continue;
         EXPECT_GT(sine, std::sin(25 * 3.14159265f / 180)) << "the tip line runs along the plank";
     }
     EXPECT_GE(cutThrough, 1) << "the tip line cuts no plank";

@@ -105,13 +105,15 @@ def fill():
 
 @level
 def domino():
-    lv = Level("domino: a tall post tips over and spans the gap")
-    lv.boardwalk(-5.4, -1.0, -1.5)
-    lv.boardwalk(2.0, 5.4, -1.5)
+    lv = Level("domino: cut the post at the deck; it tips over and spans the gap")
+    lv.boardwalk(-5.4, -1.85, -1.5)
+    lv.ground(-1.85, -1.05, -2.3)  # the post stands in a socket, so its stump stays below the deck
+    lv.boardwalk(-1.05, -0.8, -1.5)
+    lv.boardwalk(1.6, 5.4, -1.5)
     lv.start(-2.9, -1.5)
-    lv.set_plank((-1.35, 0.5), rect(0.5, 3.7), rotate=-6)
+    lv.set_plank((-1.236, -0.166), rect(0.5, 4.2), rotate=-8)
     lv.end(2.9, -1.5)
-    lv.hint((-2.0, 2.1), (-0.6, 1.9))
+    lv.hint((-2.2, -1.3), (-0.4, -1.3))
     return lv
 
 
@@ -145,12 +147,12 @@ def post():
 
 @level
 def holes():
-    lv = Level("holes: the plank breaks where its holes are; keep the long part whole")
-    notch_gap(lv, -1.7, 1.3, -1.0, shoulder=0.85)
+    lv = Level("holes: only a cut near the far end leaves a part long enough to bridge")
+    notch_gap(lv, -1.7, 1.3, -1.0, notch=0.6, shoulder=0.75)
     lv.start(-2.95, -1.0)
-    lv.set_plank((0.2, 1.0), rect(4.8, 0.6), holes=[circle(0.18, -1.5, 0), circle(0.18, 0.8, 0), circle(0.18, 1.8, 0)])
+    lv.set_plank((0.2, 0.3), rect(4.6, 0.6), holes=[circle(0.18, -1.5, 0), circle(0.18, 0.8, 0), circle(0.18, 1.8, 0)])
     lv.end(2.95, -1.0)
-    lv.hint((2.0, 2.2), (2.0, 0.6))
+    lv.hint((2.0, 1.2), (2.0, -0.6))
     return lv
 
 
@@ -183,29 +185,27 @@ def instant_ride():
 
 @level
 def two_pushers():
-    lv = Level("two pushers: one piece shoves the lead, the other keeps it going")
-    lv.boardwalk(-5.4, -2.7, -2.0)
-    lv.ground(-2.7, 2.4, -2.0)
-    lv.boardwalk(2.4, 5.4, -2.0)
-    lv.start(-3.0, -2.0)
-    lv.set_plank((-1.4, 0.4), rect(0.4, 4.2), rotate=-30)
+    lv = Level("two pushers: the post behind the lead breaks in two; both pieces shove it over the grass")
+    lv.boardwalk(-5.4, -2.3, -2.0)
+    lv.ground(-2.3, 2.0, -2.0)
+    lv.boardwalk(2.0, 5.4, -2.0)
+    lv.start(-1.9, -2.0)
+    lv.set_plank((-2.4, 0.2), rect(0.4, 4.2), rotate=-30)
     lv.end(3.0, -2.0)
-    lv.hint((-3.6, 0.9), (-1.6, 0.9))
+    lv.hint((-3.3, -0.3), (-1.9, -0.6))
     return lv
 
 
 @level
 def two_gaps():
-    lv = Level("two gaps, one cut: both pieces must land as bridges")
+    lv = Level("two gaps, one cut: both pieces land in the trench as bridges")
     lv.boardwalk(-5.4, -2.8, -1.0)
-    lv.ground(-2.8, -2.5, -1.3)
-    lv.ground(-0.9, -0.4, -1.3)
-    lv.ground(-0.4, 0.4, -1.0)
-    lv.ground(0.4, 0.9, -1.3)
-    lv.ground(2.5, 2.8, -1.3)
+    lv.ground(-2.8, -2.3, -1.3)  # one trench the plank's depth, cut by two gaps
+    lv.ground(-1.1, 1.1, -1.3)
+    lv.ground(2.3, 2.8, -1.3)
     lv.boardwalk(2.8, 5.4, -1.0)
     lv.start(-3.05, -1.0)
-    lv.set_plank((0.0, 1.0), rect(5.4, 0.3))
+    lv.set_plank((0.0, 0.5), rect(5.4, 0.3))
     lv.end(3.05, -1.0)
     lv.hint((0.0, 1.8), (0.0, 0.2))
     return lv
@@ -255,16 +255,18 @@ def domino_back():
 
 @level
 def two_pits():
-    lv = Level("two pits, one slab: cut blocks that drop into both pits and leave the path clear")
-    lv.boardwalk(-5.4, -2.2, -1.0)
-    lv.ground(-2.2, -1.0, -1.8)
-    lv.boardwalk(-1.0, 1.0, -1.0)
-    lv.ground(1.0, 2.2, -1.8)
-    lv.boardwalk(2.2, 5.4, -1.0)
+    lv = Level("two pits, one slab: cut both blocks free of the bar so each drops into its pit")
+    lv.boardwalk(-5.4, -2.3, -1.0)
+    lv.ground(-2.3, -0.9, -1.8)
+    lv.ground(-0.9, 0.9, -1.2)  # the bar lies flush here
+    lv.ground(0.9, 2.3, -1.8)
+    lv.boardwalk(2.3, 5.4, -1.0)
     lv.start(-3.0, -1.0)
-    lv.set_plank((0.0, 1.4), rect(4.2, 0.8))
+    # Two blocks joined low by a thin bar: a block still on the bar hangs over its pit.
+    lv.set_plank((0.0, 1.2), [[-2.2, -0.4], [2.2, -0.4], [2.2, 0.4], [1.0, 0.4], [1.0, -0.2], [-1.0, -0.2],
+                              [-1.0, 0.4], [-2.2, 0.4]])
     lv.end(3.0, -1.0)
-    lv.hint((-1.0, 2.2), (-1.0, 0.6))
+    lv.hint((-0.9, 2.2), (-0.9, 0.6))
     return lv
 
 
@@ -273,16 +275,17 @@ def three_gaps():
     lv = Level("three gaps: one long plank must become three bridges")
     lv.boardwalk(-5.4, -2.75, -1.0)
     for x0 in (-2.75, -0.55, 1.65):
-        lv.ground(x0, x0 + 0.2, -1.3)             # the shoulders either side of each gap
-        lv.ground(x0 + 0.9, x0 + 1.1, -1.3)
+        lv.ground(x0, x0 + 0.3, -1.3)             # the shoulders either side of each gap
+        lv.ground(x0 + 0.8, x0 + 1.1, -1.3)
     lv.boardwalk(-1.65, -0.55, -1.0)
     lv.boardwalk(0.55, 1.65, -1.0)
     lv.boardwalk(2.75, 5.4, -1.0)
     lv.start(-3.05, -1.0)
-    lv.set_plank((0.0, 1.2), rect(6.4, 0.3))
+    lv.set_plank((0.0, 0.5), rect(6.4, 0.3))  # low, so the pieces land flat
     lv.end(3.05, -1.0)
     lv.hint((-2.6, 2.0), (-2.6, 0.4))
     return lv
+
 
 @level
 def push_and_bridge():
@@ -390,13 +393,13 @@ def launch():
 
 @level
 def seesaw():
-    lv = Level("seesaw: the plank rests on a rock; cut it so the long side tips down as a ramp")
+    lv = Level("seesaw: the plank drops onto a rock; walking past it tips the long side down as a ramp")
     lv.boardwalk(-5.4, -2.4, 0.4)
     lv.ground(-2.4, -2.0, 0.1)  # the plank's end lies flush in this notch
     lv.boardwalk(-2.0, 5.4, -1.6)
-    lv.block(0.2, -1.1, 1.0)
+    lv.block(0.2, -1.0, 1.2)  # high enough that the plank drops only a little onto it
     lv.start(-2.9, 0.4)
-    lv.set_plank((0.3, 0.25), rect(5.4, 0.3))
+    lv.set_plank((0.25, 0.25), rect(5.3, 0.3))
     lv.end(2.9, -1.6)
     lv.hint((-2.0, 1.4), (-2.0, -0.3))
     return lv
@@ -440,7 +443,7 @@ def holed_beam():
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
     post, fill, two_gaps, tee, drop, slanted, ramp, launch, bridge, valley,
-    special_lift, instant_ride, holed_shaft, seesaw, domino, special_platform, l_fill, push_and_bridge,
-    gauntlet, two_pits, three_gaps, one_stroke, pusher, holes, two_pushers, triangle, uphill,
+    special_lift, instant_ride, holed_shaft, seesaw, holes, special_platform, l_fill, push_and_bridge,
+    gauntlet, two_pits, three_gaps, one_stroke, pusher, domino, two_pushers, triangle, uphill,
     holed_beam, domino_back, wedge]
 LEVELS = ORDER

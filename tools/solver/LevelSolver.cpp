@@ -48,6 +48,8 @@ bool LevelSolver::Better(const SolverResult& a, const SolverResult& b) {
     if (a.won) {
         if (a.stars != b.stars) return a.stars > b.stars;
         if (a.slicesSpent != b.slicesSpent) return a.slicesSpent < b.slicesSpent;
+        // A stroke that cuts nothing is one more a player must time.
+        if (a.strokeCount != b.strokeCount) return a.strokeCount < b.strokeCount;
         return a.winFrame < b.winFrame;
     }
     return a.minDistance < b.minDistance;
@@ -76,10 +78,10 @@ std::vector<SolverStroke> LevelSolver::Mutate(const SolverResult& base, uint64_t
         s.by = int32_t(std::lround(my + ry));
         s.frame = std::max(1, s.frame + int32_t(std::lround(n01(rng) * 4 * scale)));
         // Strokes stay on the screen, as a finger would.
-        s.ax = std::clamp(s.ax, 0, 1079);
-        s.bx = std::clamp(s.bx, 0, 1079);
-        s.ay = std::clamp(s.ay, 0, 1919);
-        s.by = std::clamp(s.by, 0, 1919);
+        s.ax = std::clamp(s.ax, kStrokeMargin, 1079 - kStrokeMargin);
+        s.bx = std::clamp(s.bx, kStrokeMargin, 1079 - kStrokeMargin);
+        s.ay = std::clamp(s.ay, kStrokeMargin, 1919 - kStrokeMargin);
+        s.by = std::clamp(s.by, kStrokeMargin, 1919 - kStrokeMargin);
     }
     std::sort(out.begin(), out.end(),
               [](const SolverStroke& a, const SolverStroke& b) { return a.frame < b.frame; });

@@ -120,8 +120,9 @@ SolverStroke SolverTrial::DrawStroke(int frame, std::mt19937_64& rng) {
     if (unit(rng) < 0.25f) half = 12.0f;
     Vec2 d{std::cos(angle) * half, std::sin(angle) * half};
     Vec2 a = engine::Input::WorldToCanvas(p - d), b = engine::Input::WorldToCanvas(p + d);
-    auto clampX = [](float x) { return int32_t(std::lround(std::clamp(x, 0.0f, 1079.0f))); };
-    auto clampY = [](float y) { return int32_t(std::lround(std::clamp(y, 0.0f, 1919.0f))); };
+    const float m = float(kStrokeMargin);
+    auto clampX = [m](float x) { return int32_t(std::lround(std::clamp(x, m, 1079.0f - m))); };
+    auto clampY = [m](float y) { return int32_t(std::lround(std::clamp(y, m, 1919.0f - m))); };
     return {frame, clampX(a.x), clampY(a.y), clampX(b.x), clampY(b.y)};
 }
 

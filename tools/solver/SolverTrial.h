@@ -18,6 +18,10 @@ struct SolverStroke {
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
 };
 
+// How near the screen's edge a stroke may start or end, canvas px: a finger lands inside the window,
+// and a stroke held this far in still does after the shifts robustness and a hand add.
+constexpr int32_t kStrokeMargin = 40;
+
 struct SolverResult {
     bool won = false;
     int32_t stars = 0;
