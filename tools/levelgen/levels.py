@@ -64,27 +64,26 @@ def ramp():
 
 @level
 def wedge():
-    lv = Level("wedge: an angled cut drops a wedge into the notch as a step")
-    lv.boardwalk(-5.4, -1.0, -1.0)
-    lv.ground(-1.0, 1.0, -2.2)
-    lv.boardwalk(1.0, 5.4, -1.0)
-    lv.start(-2.9, -1.0)
-    lv.set_plank((0.0, 1.6), rect(2.6, 1.4), sprite="Sprites/Planks/plank_square")
+    lv = Level("wedge: an angled cut leaves a wedge against the step as a ramp up")
+    lv.boardwalk(-5.4, 0.6, -1.5)
+    lv.boardwalk(0.6, 5.4, -1.0)  # a step too high to walk up
+    lv.start(-2.9, -1.5)
+    lv.set_plank((-0.62, -0.6), rect(2.4, 0.5), sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.0)
-    lv.hint((-1.4, 2.4), (1.4, 0.8))
+    lv.hint((0.9, -0.3), (-1.7, -1.4))
     return lv
 
 
 @level
 def pusher():
-    lv = Level("pusher: a piece falls behind the lead and shoves it across the grass")
-    lv.boardwalk(-5.4, -2.6, -1.5)
-    lv.ground(-2.6, 0.9, -1.5)
-    lv.boardwalk(0.9, 5.4, -1.5)
-    lv.start(-2.9, -1.5)
-    lv.set_plank((-1.0, 0.6), rect(0.4, 3.4), rotate=-20)
+    lv = Level("pusher: the post behind the lead falls and shoves it across the grass")
+    lv.boardwalk(-5.4, -2.2, -1.5)
+    lv.ground(-2.2, 2.2, -1.5)
+    lv.boardwalk(2.2, 5.4, -1.5)
+    lv.start(-0.9, -1.5)  # far enough that only a long piece, cut low, reaches it
+    lv.set_plank((-2.6, 0.1), rect(0.4, 3.0), rotate=-10)
     lv.end(2.9, -1.5)
-    lv.hint((-1.8, 0.0), (0.2, 0.6))
+    lv.hint((-3.3, -0.3), (-1.9, -0.6))
     return lv
 
 
@@ -317,14 +316,14 @@ def holed_shaft():
 
 @level
 def triangle():
-    lv = Level("wedge: cut the triangle so a piece fits the V-shaped notch")
+    lv = Level("triangle: trim the flat triangle so what is left fits the stepped notch")
     lv.boardwalk(-5.4, -1.2, -1.0)
     lv.boardwalk(1.2, 5.4, -1.0)
-    lv.ground(-1.2, -0.4, -1.6)
-    lv.ground(0.4, 1.2, -1.6)
-    lv.ground(-0.4, 0.4, -2.1)
+    lv.ground(-1.2, -0.4, -1.3)
+    lv.ground(0.4, 1.2, -1.3)
+    lv.ground(-0.4, 0.4, -1.6)
     lv.start(-2.9, -1.0)
-    lv.set_plank((0.2, 1.4), [[-1.6, -0.8], [1.6, -0.8], [0.0, 1.0]], sprite="Sprites/Planks/plank_square")
+    lv.set_plank((0.0, 0.2), [[-1.8, -0.5], [1.8, -0.5], [0.0, 0.6]], sprite="Sprites/Planks/plank_square")
     lv.end(2.9, -1.0)
     lv.hint((-1.8, -0.2), (1.8, 0.0))
     return lv
@@ -424,26 +423,24 @@ def gauntlet():
 
 @level
 def holed_beam():
-    lv = Level("finale: a holed beam over two gaps, and the deck is far")
-    lv.boardwalk(-5.4, -2.8, -1.0)
-    lv.ground(-2.8, -2.6, -1.3)
-    lv.ground(-1.0, -0.8, -1.3)
-    lv.ground(-0.8, 0.2, -1.0)
-    lv.ground(0.2, 0.4, -1.3)
-    lv.ground(2.0, 2.2, -1.3)
-    lv.boardwalk(2.2, 5.4, -1.0)
-    lv.start(-3.1, -1.0)
-    lv.set_plank((-0.3, 1.4), rect(6.0, 0.5), holes=[circle(0.15, -1.9, 0), circle(0.15, -0.1, 0), circle(0.15, 1.5, 0)])
-    lv.end(3.05, -1.0)
-    lv.hint((-0.6, 2.2), (-0.6, 0.6))
+    lv = Level("holed beam: one cut makes a bridge over the gap and a ramp down to the far deck")
+    lv.boardwalk(-5.4, -2.85, -1.0)
+    lv.ground(-2.85, -2.5, -1.5)  # the near piece lies flush in this trench
+    lv.ground(-0.7, -0.25, -1.5)
+    lv.ground(-0.25, 0.5, -1.0)  # the far piece tips over this ledge's edge
+    lv.boardwalk(2.1, 5.4, -3.0)
+    lv.start(-3.15, -1.0)
+    lv.set_plank((0.0, 0.3), rect(5.6, 0.5), holes=[circle(0.15, -1.9, 0), circle(0.15, -0.3, 0), circle(0.15, 1.3, 0)])
+    lv.end(3.05, -3.0)
+    lv.hint((-0.3, 1.2), (-0.3, -0.6))
     return lv
 
 
 # Level numbers: easy to hard (the share of random cut sequences that win falls along the list), with
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
-    post, fill, two_gaps, tee, drop, slanted, ramp, launch, bridge, valley,
-    special_lift, instant_ride, holed_shaft, seesaw, holes, special_platform, l_fill, push_and_bridge,
-    gauntlet, two_pits, three_gaps, one_stroke, pusher, domino, two_pushers, triangle, uphill,
-    holed_beam, domino_back, wedge]
+    post, two_gaps, fill, tee, drop, slanted, holed_beam, ramp, launch, bridge,
+    special_lift, instant_ride, two_pushers, triangle, holes, special_platform, seesaw, push_and_bridge,
+    gauntlet, two_pits, three_gaps, valley, pusher, holed_shaft, one_stroke, domino, uphill,
+    l_fill, domino_back, wedge]
 LEVELS = ORDER

@@ -15,14 +15,18 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
 for n in ${levels[*]}; do
   sol="assets/solutions/level$n.json"
-  # Every stroke's frame, press and release in canvas px; the first one moved by 8 px along x and y.
+  # Every stroke's frame, press and release in canvas px; the first one moved by 8 px along x and y,
+  # towards the middle where moving out would press outside the window (no finger lands there).
   python3 -c "
 import json
 ev=json.load(open('$sol'))['events']
 downs=[e for e in ev if e['type']=='down']; ups=[e for e in ev if e['type']=='up']
 for k,(d,u) in enumerate(zip(downs,ups)):
-    s=8 if k==0 else 0
-    print(d['frame'], d['x']+s, d['y']+s, u['x']+s, u['y']+s)" >"$tmp/strokes$n"
+    sx=sy=0
+    if k==0:
+        sx=8 if d['x']+8<1080 else -8
+        sy=8 if d['y']+8<1920 else -8
+    print(d['frame'], d['x']+sx, d['y']+sy, u['x']+sx, u['y']+sy)" >"$tmp/strokes$n"
   ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$exe" --level "$n" --frames 900 --no-banner \
     --prefs "$tmp/p$n/prefs.sqlite" >"$tmp/out$n" 2>"$tmp/err$n" &
   g=$!
