@@ -439,8 +439,8 @@ def holed_beam():
 # Level numbers: easy to hard (the share of random cut sequences that win falls along the list), with
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
-    post, two_gaps, fill, tee, drop, slanted, holed_beam, ramp, launch, bridge,
-    special_lift, instant_ride, two_pushers, triangle, holes, special_platform, seesaw, push_and_bridge,
-    gauntlet, two_pits, three_gaps, valley, pusher, holed_shaft, one_stroke, domino, uphill,
-    l_fill, domino_back, wedge]
+    post, two_gaps, fill, tee, drop, slanted, holed_beam, ramp, launch, triangle,
+    special_lift, instant_ride, two_pushers, seesaw, holes, special_platform, bridge, push_and_bridge,
+    gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, l_fill, wedge, uphill,
+    domino, domino_back, one_stroke]
 LEVELS = ORDER
