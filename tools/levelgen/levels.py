@@ -188,8 +188,8 @@ def two_pushers():
     lv.boardwalk(-5.4, -2.3, -2.0)
     lv.ground(-2.3, 2.0, -2.0)
     lv.boardwalk(2.0, 5.4, -2.0)
-    lv.start(-1.9, -2.0)
-    lv.set_plank((-2.4, 0.2), rect(0.4, 4.2), rotate=-30)
+    lv.start(-1.7, -2.0)
+    lv.set_plank((-2.5, -0.1), rect(0.45, 3.6), rotate=-26)
     lv.end(3.0, -2.0)
     lv.hint((-3.3, -0.3), (-1.9, -0.6))
     return lv
