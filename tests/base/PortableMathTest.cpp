@@ -46,24 +46,28 @@ struct Case {
 
 float F(double v) { return static_cast<float>(v); }
 
+// A one-argument float function and its long double reference, swept over [lo, hi].
+Case Unary(std::string name, float (*fn)(float), long double (*ref)(long double), double lo, double hi) {
+    return {std::move(name),
+            [fn](double x, double) { return fn(F(x)); },
+            [ref](long double x, long double) { return ref(x); },
+            true,
+            false,
+            lo,
+            hi};
+}
+
 std::vector<Case> Cases() {
     return {
-        {"sinf", [](double x, double) { return std::sin(F(x)); },
-         [](long double x, long double) { return sinl(x); }, true, false, -40.0, 40.0},
-        {"cosf", [](double x, double) { return std::cos(F(x)); },
-         [](long double x, long double) { return cosl(x); }, true, false, -40.0, 40.0},
-        {"sinf huge", [](double x, double) { return std::sin(F(x)); },
-         [](long double x, long double) { return sinl(x); }, true, false, -3e38, 3e38},
-        {"cosf huge", [](double x, double) { return std::cos(F(x)); },
-         [](long double x, long double) { return cosl(x); }, true, false, -1e7, 1e7},
+        Unary("sinf", std::sin, sinl, -40.0, 40.0),
+        Unary("cosf", std::cos, cosl, -40.0, 40.0),
+        Unary("sinf huge", std::sin, sinl, -3e38, 3e38),
+        Unary("cosf huge", std::cos, cosl, -1e7, 1e7),
+        Unary("asinf", std::asin, asinl, -1.0, 1.0),
+        Unary("acosf", std::acos, acosl, -1.0, 1.0),
+        Unary("expf", std::exp, expl, -104.0, 89.0),
         {"atan2f", [](double y, double x) { return std::atan2(F(y), F(x)); },
          [](long double y, long double x) { return atan2l(y, x); }, true, true, -10.0, 10.0},
-        {"asinf", [](double x, double) { return std::asin(F(x)); },
-         [](long double x, long double) { return asinl(x); }, true, false, -1.0, 1.0},
-        {"acosf", [](double x, double) { return std::acos(F(x)); },
-         [](long double x, long double) { return acosl(x); }, true, false, -1.0, 1.0},
-        {"expf", [](double x, double) { return std::exp(F(x)); },
-         [](long double x, long double) { return expl(x); }, true, false, -104.0, 89.0},
         {"hypotf", [](double x, double y) { return std::hypot(F(x), F(y)); },
          [](long double x, long double y) { return hypotl(x, y); }, true, true, -1e4, 1e4},
         {"hypot", [](double x, double y) { return std::hypot(x, y); },
