@@ -181,12 +181,8 @@ async function playByTouch(browser, figures) {
   await page.close();
 }
 
-// The stored solutions through the hook, against the desktop's result lines. The outcome and the
-// stars must agree; the win frame may move, because the browser's C library rounds sin/cos/atan2
-// differently in the last bit from glibc and Box2D amplifies that: by a frame or two on most levels,
-// by 27 of 557 frames on level 30, whose only win is a fragile one. Exact lines are counted and
-// reported; the slack goes once both builds share one trigonometry.
-const FRAME_SLACK = (frames) => Math.max(2, Math.round(frames * 0.1));
+// The stored solutions through the hook, against the desktop's result lines, exactly: both builds
+// run the same float trigonometry (src/base/PortableMath.cpp), so a replay is bit for bit the same.
 function parseResult(line) {
   const m = /^level (\d+): (won, (\d+) stars|not won), (\d+) frames$/.exec(line || '');
   return m && { won: m[2] !== 'not won', stars: m[3] ? +m[3] : 0, frames: +m[4] };
@@ -194,22 +190,25 @@ function parseResult(line) {
 async function replays(browser, figures) {
   const lines = JSON.parse(fs.readFileSync(path.join(desktop, 'results.json')));
   const page = await openPage(browser);
-  const exact = [], near = [];
+  const exact = [], differ = [];
   for (const [level, want] of Object.entries(lines)) {
     page.log = [];
     await page.goto(`${url}?args=${encodeURIComponent(`--headless --level ${level} --prefs /tmp/replay.sqlite --input /assets/src/solutions/level${level}.json`)}`);
     const got = await waitLog(page, new RegExp(`^level ${level}: `), 60000);
+    if (got === want) {
+      exact.push(level);
+      continue;
+    }
     const a = parseResult(got), b = parseResult(want);
-    if (got === want) exact.push(level);
-    else if (a && b && a.won === b.won && a.stars === b.stars && Math.abs(a.frames - b.frames) <= FRAME_SLACK(b.frames))
-      near.push(`${level} (${a.frames} vs ${b.frames} frames)`);
-    else check(false, `level ${level} in the browser: "${got}", on the desktop: "${want}"`);
+    const delta = a && b ? ` (${a.frames - b.frames > 0 ? '+' : ''}${a.frames - b.frames} frames)` : '';
+    differ.push(level);
+    check(false, `level ${level} in the browser: "${got}", on the desktop: "${want}"${delta}`);
   }
   const total = Object.keys(lines).length;
-  figures.replays = { total, exact: exact.length, near };
+  figures.replays = { total, exact: exact.length, differ };
   check(total === 30, `the desktop replayed all 30 stored solutions (${total})`);
-  check(exact.length + near.length === total,
-    `${exact.length} of ${total} stored solutions give the desktop's result line exactly, ${near.length} the same outcome within the frame slack: ${near.join(', ') || 'none'}`);
+  check(exact.length === total,
+    `${exact.length} of ${total} stored solutions give the desktop's result line exactly; differing: ${differ.join(', ') || 'none'}`);
   await page.close();
 }
 
