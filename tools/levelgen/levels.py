@@ -439,8 +439,8 @@ def holed_beam():
 # Level numbers: easy to hard (the share of random cut sequences that win falls along the list), with
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
-    post, two_gaps, fill, tee, drop, slanted, holed_beam, ramp, launch, triangle,
-    special_lift, instant_ride, two_pushers, seesaw, holes, special_platform, bridge, push_and_bridge,
-    gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, l_fill, wedge, uphill,
-    domino, domino_back, one_stroke]
+    post, two_gaps, fill, tee, drop, slanted, ramp, holed_beam, launch, triangle,
+    special_lift, instant_ride, two_pushers, holes, bridge, special_platform, seesaw, push_and_bridge,
+    gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
+    one_stroke, domino_back, l_fill]
 LEVELS = ORDER
