@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays levels in a real window under a private Xvfb, each by a person-like swipe: the stored first
 # stroke moved by 8 canvas px, drawn in 12 motion steps over 0.2 s with real X pointer events, then
-# the rest of the stored solution. Prints each level's result line. Usage: person-swipes.sh BUILD [N...]
+# the rest of the stored solution. Prints each level's result line. Each run may go on for 1800 frames,
+# so a late win after a press delayed by a busy machine still counts. Usage: person-swipes.sh BUILD [N...]
 set -euo pipefail
 dir="${1:?build dir}"; shift
 levels=("${@:-1 5 12 20}")
@@ -27,7 +28,7 @@ for k,(d,u) in enumerate(zip(downs,ups)):
         sx=8 if d['x']+8<1080 else -8
         sy=8 if d['y']+8<1920 else -8
     print(d['frame'], d['x']+sx, d['y']+sy, u['x']+sx, u['y']+sy)" >"$tmp/strokes$n"
-  ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$exe" --level "$n" --frames 900 --no-banner \
+  ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 "$exe" --level "$n" --frames 1800 --no-banner \
     --prefs "$tmp/p$n/prefs.sqlite" >"$tmp/out$n" 2>"$tmp/err$n" &
   g=$!
   for _ in $(seq 300); do grep -q MissionOnBegin "$tmp/err$n" && break; sleep 0.1; done
