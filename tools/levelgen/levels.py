@@ -163,7 +163,7 @@ def special_lift():
     lv.boardwalk(1.7, 5.4, -1.6)
     lv.special("special11", (1.45, -1.8), (0.48, 0.5), [{"type": "specialPlank11Control"}], "Sprites/Planks/plank_red")
     lv.start(-2.9, -3.0)
-    lv.set_plank((1.75, -0.8), rect(0.9, 0.3), rotate=-20)
+    lv.set_plank((1.4, -0.75), rect(0.3, 1.2))  # a post right above it: any piece falls onto it
     lv.end(2.9, -1.6)
     lv.hint((0.1, 2.0), (0.1, 0.0))
     return lv
@@ -174,7 +174,7 @@ def instant_ride():
     lv = Level("instant start: the lead rides its own plank down to the deck")
     lv.boardwalk(-5.4, -2.2, 1.0)
     lv.ground(-2.2, -1.6, 0.7)  # the plank's end lies flush in this notch
-    lv.boardwalk(1.6, 5.4, -3.2)
+    lv.boardwalk(0.8, 5.4, -3.2)
     lv.start(-2.7, 1.0)
     lv.set_plank((0.0, 0.85), rect(4.4, 0.3))
     lv.end(2.9, -3.2)
