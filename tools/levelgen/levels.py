@@ -227,8 +227,8 @@ def l_fill():
 @level
 def special_platform():
     lv = Level("moving platform: start the lead so it meets the blue platform over the gap")
-    lv.boardwalk(-5.4, -1.8, -1.5)
-    lv.boardwalk(1.8, 5.4, -1.5)
+    lv.boardwalk(-5.4, -1.75, -1.5)
+    lv.boardwalk(1.75, 5.4, -1.5)
     lv.special("platform16", (-0.5, -1.75), (2.6, 0.5),
                [{"type": "specialPlank16Control", "moveToX": round(100 * X(0.5), 2), "moveDuration": 2}],
                "Sprites/Planks/plank_blue")
