@@ -107,7 +107,11 @@ std::unique_ptr<EditorController> EditorController::Open(engine::App& app, int e
     }
     auto doc = LevelDoc::LoadShipped(settings.assetsRoot + "/Levels", edit, error);
     if (!doc) return nullptr;
-    return std::make_unique<EditorController>(app, std::move(*doc), std::move(settings));
+    auto editor = std::make_unique<EditorController>(app, std::move(*doc), std::move(settings));
+    // The solver replays it first: a level it still wins is winnable whatever a short search finds.
+    editor->knownSolution =
+        ReadAll(editor->settings.assetsRoot + "/solutions/level" + std::to_string(edit) + ".json");
+    return editor;
 }
 
 EditorController::EditorController(engine::App& a, LevelDoc d, EditorSettings s)
@@ -572,13 +576,17 @@ void EditorController::UpdateSolver(double dt) {
     if (solverRevision != doc.Revision() && sinceEdit >= settings.settleSeconds) {
         solverRevision = doc.Revision();
         if (!solver.Start(settings.solverPath, doc.BundleText(), Slot(), settings.solverBudget,
-                          settings.solverJobs, settings.solverSamples))
+                          settings.solverJobs, settings.solverSamples, knownSolution))
             message = solver.Verdict().message;
     }
     solver.Poll();
-    if (solver.Verdict().finished && !solver.Verdict().failed && solver.Verdict().winnable &&
-        solverRevision == doc.Revision())
+    const SolverVerdict& v = solver.Verdict();
+    if (v.finished && !v.failed && v.winnable && solverRevision == doc.Revision() &&
+        wonRevision != solverRevision) {
         wonRevision = solverRevision;
+        // The next edit's run starts from this win: a small change seldom undoes it.
+        if (!v.solutionFile.empty()) knownSolution = ReadAll(v.solutionFile);
+    }
 }
 
 void EditorController::UpdateOverlay() {
@@ -607,7 +615,7 @@ void EditorController::UpdateOverlay() {
                  ", 3 cuts " + Percent(v.winShare[3]);
     }
     if (s != solverText->GetText()) {
-        if (v.finished || v.failed) Log::Info("editor " + s);
+        if (solverRevision == doc.Revision()) Log::Info("editor " + s);
         solverText->SetText(s);
     }
     if (message != messageText->GetText()) {

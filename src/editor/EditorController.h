@@ -86,6 +86,7 @@ private:
     engine::GameObject* confirmButton = nullptr;
     std::vector<std::string> actions;  // clicked this frame, run after it
     std::string message, selected, dragging, savedFile;
+    std::string knownSolution;  // the last win known (the stored one at first), replayed by each run
     double pressX = 0, pressY = 0;
     bool started = false, playing = false, won = false, snap = false, showTip = false;
     int handlesRevision = -1, previewRevision = -1;

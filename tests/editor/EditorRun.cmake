@@ -1,0 +1,28 @@
+# One headless editor run, its log checked: -DEXE=plankfall -DARGS="a|b|..." -DWORK=dir
+# -DEXPECT="line|line..." (each must be logged, in that order) -DREJECT="line|..." (none may be).
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" expect "${EXPECT}")
+string(REPLACE "|" ";" reject "${REJECT}")
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data ${EXE} --headless ${args}
+                        --log-file ${WORK}/log
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+file(READ ${WORK}/log log)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the editor exited ${rc}\n${err}\n${log}")
+endif()
+set(rest "${log}")
+foreach(line IN LISTS expect)
+  string(FIND "${rest}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the editor's log lacks \"${line}\" (in order):\n${log}")
+  endif()
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+foreach(line IN LISTS reject)
+  string(FIND "${log}" "${line}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the editor logged \"${line}\":\n${log}")
+  endif()
+endforeach()
