@@ -2,6 +2,7 @@
 // generated one; undo keeps whole snapshots (a level is a few kilobytes).
 #include "editor/LevelDoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -19,6 +20,11 @@ constexpr double kPi = 3.14159265358979323846;
 // the flag (its trigger a low slab from 30 px below the surface to 12 px above).
 constexpr double kLeadAbove = 57.6;
 constexpr double kFlagW = 174.08, kFlagH = 261.12;
+// The generator draws at a small scale and blows it up 1.6 times; the palette's pieces are its
+// usual sizes at screen scale, and ground runs down to the screen's bottom edge as there.
+constexpr double kScale = 1.6;
+constexpr double kBottom = -960;
+double L(double designUnits) { return std::round(designUnits * kScale * 100 * 100) / 100; }
 
 double Round(double v, int places) {
     const double s = std::pow(10.0, places);
@@ -216,7 +222,7 @@ LevelDoc LevelDoc::NewLevel() {
         {"children", kids}};
     // Ground across the screen with its surface at 0: the lead stands on it at the left.
     doc.AddPiece(PieceKind::Ground, 0.0, 0.0);
-    doc.ResizePiece("ground1", 1080.0, 1000.0);
+    doc.ResizePiece("ground1", 1080.0, -kBottom);
     doc.level["children"].push_back(
         Json{{"name", "endPoint"},
              {"tag", "endPoint"},
@@ -376,8 +382,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
         switch (kind) {
             case PieceKind::Ground:
             case PieceKind::Boardwalk: {
-                // (x, y) is the middle of the surface; the body runs down past the screen's edge.
-                const double w = 400, h = 1000;
+                // (x, y) is the middle of the surface; the body runs down to the screen's edge.
+                const double w = L(2.0), h = std::max(L(0.64), y - kBottom);
                 const bool deck = kind == PieceKind::Boardwalk;
                 o = Json{{"name", name},
                          {"tag", deck ? "plankGround" : "ground"},
@@ -396,8 +402,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                 o = Json{{"name", name},
                          {"tag", "ground"},
                          {"position", pos},
-                         {"components",
-                          Concat(Json::array({Box(60.0, 300.0)}), Image("Sprites/Level/wall", 60.0, 300.0))}};
+                         {"components", Concat(Json::array({Box(L(0.3), L(1.6))}),
+                                               Image("Sprites/Level/wall", L(0.3), L(1.6)))}};
                 break;
             case PieceKind::Ledge:
             case PieceKind::StoneLedge: {
@@ -406,18 +412,19 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                 o = Json{{"name", name},
                          {"tag", "ground"},
                          {"position", pos},
-                         {"components", Concat(Json::array({Box(300.0, 50.0)}), Image(sprite, 300.0, 50.0))}};
+                         {"components",
+                          Concat(Json::array({Box(L(1.5), L(0.3))}), Image(sprite, L(1.5), L(0.3)))}};
                 break;
             }
             case PieceKind::Block:
             case PieceKind::Crate: {
                 const char* sprite =
                     kind == PieceKind::Block ? "Sprites/Level/block_stone" : "Sprites/Level/block_crate";
-                o = Json{
-                    {"name", name},
-                    {"tag", "ground"},
-                    {"position", pos},
-                    {"components", Concat(Json::array({Box(100.0, 100.0)}), Image(sprite, 100.0, 100.0))}};
+                o = Json{{"name", name},
+                         {"tag", "ground"},
+                         {"position", pos},
+                         {"components",
+                          Concat(Json::array({Box(L(1.0), L(1.0))}), Image(sprite, L(1.0), L(1.0)))}};
                 break;
             }
             case PieceKind::Lift11:
@@ -429,8 +436,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                      Concat(
                          Json::array(
                              {Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"useAutoMass", true}},
-                              Box(140.0, 50.0), Json{{"type", "specialPlank11Control"}}}),
-                         Image("Sprites/Planks/plank_red", 140.0, 50.0))}};
+                              Box(L(0.48), L(0.5), 0.8), Json{{"type", "specialPlank11Control"}}}),
+                         Image("Sprites/Planks/plank_red", L(0.48), L(0.5)))}};
                 break;
             case PieceKind::Platform16:
                 o = Json{{"name", name},
@@ -438,11 +445,11 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                          {"position", pos},
                          {"components",
                           Concat(Json::array({Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
-                                              Box(260.0, 50.0, 0.8),
+                                              Box(L(2.6), L(0.5), 0.8),
                                               Json{{"type", "specialPlank16Control"},
-                                                   {"moveToX", Round(x + 220, 2)},
+                                                   {"moveToX", Round(x + L(1.0), 2)},
                                                    {"moveDuration", 2}}}),
-                                 Image("Sprites/Planks/plank_blue", 260.0, 50.0))}};
+                                 Image("Sprites/Planks/plank_blue", L(2.6), L(0.5)))}};
                 break;
         }
         // Before the end point, which the generator writes last.
@@ -454,9 +461,9 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
         if (kind == PieceKind::Platform16)
             kids.insert(kids.end() - (Child("endPoint") ? 1 : 0),
                         Json{{"name", "endSpecial"},
-                             {"position", Pair(Round(x + 220, 2), Round(y, 2))},
+                             {"position", Pair(Round(x + L(1.0), 2), Round(y, 2))},
                              {"components", Json::array({Json{{"type", "BoxCollider2D"},
-                                                              {"size", Pair(40.0, 120.0)},
+                                                              {"size", Pair(L(0.4), L(1.2))},
                                                               {"isTrigger", true}}})}});
         if (added) *added = name;
         return "";
