@@ -37,8 +37,10 @@ using engine::GameObject;
 
 const char* kListenerName = "EditorController";
 
-// Canvas px of a pointer (top-left origin, y down) to level px (centre origin, y up).
+// Canvas px of the game's own view (top-left origin, y down) to level px (centre origin, y up).
 Vec2d ToLevel(double cx, double cy) { return {cx - 540, 960 - cy}; }
+
+constexpr double kMinZoom = 0.5, kMaxZoom = 4, kZoomStep = 1.25, kPanStep = 80;
 
 std::string Percent(double share) {
     if (share < 0) return "?";
@@ -263,13 +265,15 @@ void EditorController::RebuildHandles() {
         for (const Json& c : p.value("components", Json::array()))
             if (c.value("type", "") == "BoxCollider2D" && c["size"].is_array())
                 at.y += std::max(0.0, c["size"][1].get<double>() / 2 - 40);
+        at = ToView(at);
         at.y = std::clamp(at.y, -640.0, 640.0);
         handle("piece_" + name, at, 44, {0.2f, 0.6f, 1, 0.9f});
     }
     auto marker = [&](const char* name, engine::Color color) {
         const Json* m = doc.FindChild(name);
         if (m && (*m)["position"].is_array())
-            handle(name, {(*m)["position"][0].get<double>(), (*m)["position"][1].get<double>()}, 52, color);
+            handle(name, ToView({(*m)["position"][0].get<double>(), (*m)["position"][1].get<double>()}), 52,
+                   color);
     };
     marker("leadPoint", {0.3f, 1, 0.3f, 0.9f});
     marker("endPoint", {1, 0.85f, 0.2f, 0.9f});
@@ -278,8 +282,8 @@ void EditorController::RebuildHandles() {
     const std::vector<Ring> paths = doc.PlankPaths();
     for (size_t k = 0; k < paths.size(); ++k)
         for (size_t i = 0; i < paths[k].size(); ++i) {
-            const Vec2d p = origin + paths[k][i] * 100.0;
-            const Vec2d q = origin + paths[k][(i + 1) % paths[k].size()] * 100.0;
+            const Vec2d p = ToView(origin + paths[k][i] * 100.0);
+            const Vec2d q = ToView(origin + paths[k][(i + 1) % paths[k].size()] * 100.0);
             handle("point_" + std::to_string(k) + "_" + std::to_string(i), p, 30, {1, 1, 1, 0.95f});
             handle("mid_" + std::to_string(k) + "_" + std::to_string(i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
         }
@@ -300,7 +304,9 @@ void EditorController::RebuildPreview() {
     playable = std::move(next);  // the old templates go only after the new ones are in place
     lm->SetNowLevel(Slot());
     lm->ClearNowLevelObj();
+    ApplyView(true);  // the plank is placed in world units as the game places it
     lm->CreateLevel(false);
+    ApplyView();
     if (showTip) lm->ShowTipLine();
     if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(false);
     previewRevision = doc.Revision();
@@ -433,23 +439,100 @@ void EditorController::Act(const std::string& a) {
     }
 }
 
-void EditorController::OnPress(double cx, double cy) {
+void EditorController::OnPress(double cx, double cy, bool clicked) {
     dragging.clear();
     auto* events = app.GetScene().GetService<engine::EventSystem>();
     if (!events) return;
+    pressX = cx;
+    pressY = cy;
     for (engine::Graphic* g :
          events->RaycastAll(app.GetScene(), engine::Input::CanvasToWorld({float(cx), float(cy)}))) {
         GameObject* o = g->GetGameObject();
-        if (o->GetParent() == handles) {
-            dragging = o->GetName();
-            pressX = cx;
-            pressY = cy;
-        }
+        if (o->GetParent() == handles) dragging = o->GetName();
+        // A press on nothing but the level drags the view.
+        if (o->GetName() == "sheet" && !clicked) StartPan(cx, cy);
         break;  // the top-most only
     }
 }
 
+void EditorController::StartPan(double cx, double cy) {
+    panning = true;
+    pressX = cx;
+    pressY = cy;
+    panFrom = pan;
+}
+
+void EditorController::UpdatePan(double cx, double cy) {
+    SetView(zoom, panFrom - Vec2d{cx - pressX, pressY - cy} / zoom, false);
+}
+
+void EditorController::SetView(double z, Vec2d p, bool say) {
+    z = std::clamp(z, kMinZoom, kMaxZoom);
+    if (z == zoom && p.x == pan.x && p.y == pan.y) return;
+    zoom = z;
+    pan = p;
+    ApplyView();
+    handlesRevision = -1;
+    if (say) SayView();
+}
+
+void EditorController::SayView() {
+    message = "view " + Fixed(zoom, 2) + "x at (" + Fixed(pan.x, 0) + ", " + Fixed(pan.y, 0) + ")";
+}
+
+void EditorController::ViewKeys(const engine::Input& in) {
+    for (const char* k : {"=", "+", "Keypad +", "WheelUp"})
+        if (in.GetKeyDown(k)) SetView(zoom * kZoomStep, pan, true);
+    for (const char* k : {"-", "Keypad -", "WheelDown"})
+        if (in.GetKeyDown(k)) SetView(zoom / kZoomStep, pan, true);
+    if (in.GetKeyDown("0")) SetView(1, {0, 0}, true);
+    const std::pair<const char*, Vec2d> arrows[] = {
+        {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+    for (const auto& [k, d] : arrows)
+        if (in.GetKeyDown(k)) SetView(zoom, pan + d * (kPanStep / zoom), true);
+    // The middle button drags the view wherever it is pressed.
+    const Vec2 at = in.GetPointerCanvas();
+    if (in.GetKeyDown("MouseMiddle")) {
+        StartPan(at.x, at.y);
+        middlePan = true;
+    }
+    if (panning && (middlePan || in.GetPointer())) UpdatePan(at.x, at.y);
+    if (middlePan && in.GetKeyDown("MouseMiddleUp")) {
+        middlePan = panning = false;
+        SayView();
+    }
+}
+
+Vec2d EditorController::ToView(Vec2d level) const { return (level - pan) * zoom; }
+
+Vec2d EditorController::PointerToLevel(double cx, double cy) const {
+    return pan + Vec2d{cx - 540, 960 - cy} / zoom;
+}
+
+void EditorController::ApplyView(bool unscaled) {
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!lm) return;
+    // The game builds and plays the level unscaled; only the editing view is zoomed.
+    unscaled |= playing;
+    const float z = unscaled ? 1.0f : float(zoom);
+    const Vec2d p = unscaled ? Vec2d{0, 0} : pan;
+    if (GameObject* level = lm->GetNowLevelObj()) {
+        level->transform.SetLocalScale({z, z, 1});
+        level->transform.SetLocalPosition({float(-p.x * z), float(-p.y * z), 0});
+    }
+    if (GameObject* pp = lm->GetPlankParent()) {
+        pp->transform.SetLocalScale({z, z, 1});
+        const engine::Vec3 at = pp->transform.GetLocalPosition();
+        pp->transform.SetLocalPosition({float(-p.x * z / 100), float(-p.y * z / 100), at.z});
+    }
+}
+
 void EditorController::OnRelease(double cx, double cy) {
+    if (panning) {
+        UpdatePan(cx, cy);
+        panning = false;
+        SayView();
+    }
     if (dragging.empty()) return;
     const std::string h = dragging;
     dragging.clear();
@@ -460,8 +543,8 @@ void EditorController::OnRelease(double cx, double cy) {
         handlesRevision = -1;  // redraw the highlight
         return;
     }
-    const Vec2d at = ToLevel(cx, cy);
-    Drop(h, dx, dy, at.x, at.y);
+    const Vec2d at = PointerToLevel(cx, cy);
+    Drop(h, dx / zoom, dy / zoom, at.x, at.y);
 }
 
 void EditorController::Drop(const std::string& h, double dx, double dy, double lx, double ly) {
@@ -504,10 +587,11 @@ void EditorController::Play() {
     if (!lm) return;
     lm->SetNowLevel(Slot());
     lm->ClearNowLevelObj();
+    playing = true;
+    ApplyView();
     lm->CreateLevel(false);
     if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(true);
     canvas->SetActive(false);
-    playing = true;
     won = false;
     message = "test play: swipe to cut, Escape returns to the editor";
 }
@@ -648,13 +732,16 @@ void EditorController::OnFrame(int64_t) {
         std::vector<std::string> todo;
         todo.swap(actions);
         for (const std::string& a : todo) Act(a);
+        // A button this press clicked may have gone (Confirm): what is under it is not a press on the level.
+        const bool clicked = !todo.empty();
         if (in.GetKeyDown("P")) Play();
         if (!playing) {
             if (in.GetKeyDown("Z")) Act("undo");
             if (in.GetKeyDown("Y")) Act("redo");
             if (in.GetKeyDown("G")) Act("snap");
+            ViewKeys(in);
             const Vec2 pos = in.GetPointerCanvas();
-            if (in.GetPointerDown()) OnPress(pos.x, pos.y);
+            if (in.GetPointerDown()) OnPress(pos.x, pos.y, clicked);
             if (in.GetPointerUp()) OnRelease(pos.x, pos.y);
             if (previewRevision != doc.Revision()) RebuildPreview();
             if (handlesRevision != doc.Revision()) RebuildHandles();

@@ -22,6 +22,7 @@ namespace engine {
 class App;
 class GameObject;
 class Text;
+class Input;
 }  // namespace engine
 
 namespace editor {
@@ -61,7 +62,7 @@ private:
     void RebuildPreview();
     void Act(const std::string& action);
     void Apply(const std::string& why, const std::string& done);
-    void OnPress(double cx, double cy);
+    void OnPress(double cx, double cy, bool clicked);
     void OnRelease(double cx, double cy);
     void Drop(const std::string& handle, double dx, double dy, double lx, double ly);
     void Play();
@@ -72,6 +73,16 @@ private:
     double Snap(double v, double grid) const;
     int Slot() const { return doc.Number() > 0 ? doc.Number() : kLevelFileSlot; }
     Vec2d PlankOrigin() const;  // the plank's origin in level px
+    // The view: zoom about the level point `pan` shown at the middle. Not an edit: undo skips it.
+    void SetView(double z, Vec2d p, bool say);
+    void SayView();
+    void ViewKeys(const engine::Input& in);
+    void StartPan(double cx, double cy);
+    void UpdatePan(double cx, double cy);
+    // Scales the level and the plank for the view (unscaled: as the game shows them).
+    void ApplyView(bool unscaled = false);
+    Vec2d ToView(Vec2d level) const;                   // level px to the overlay's px
+    Vec2d PointerToLevel(double cx, double cy) const;  // canvas px of a pointer to level px
 
     engine::App& app;
     LevelDoc doc;
@@ -88,6 +99,9 @@ private:
     std::string message, selected, dragging, savedFile;
     std::string knownSolution;  // the last win known (the stored one at first), replayed by each run
     double pressX = 0, pressY = 0;
+    double zoom = 1;
+    Vec2d pan{0, 0}, panFrom{0, 0};
+    bool panning = false, middlePan = false;
     bool started = false, playing = false, won = false, snap = false, showTip = false;
     int handlesRevision = -1, previewRevision = -1;
     int solverRevision = -1;  // the revision the running or last run belongs to
