@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -39,6 +40,14 @@ const char* kListenerName = "EditorController";
 
 // Canvas px of the game's own view (top-left origin, y down) to level px (centre origin, y up).
 Vec2d ToLevel(double cx, double cy) { return {cx - 540, 960 - cy}; }
+
+// A member of a template object, or null when it has none (the const [] of the JSON library
+// must not be asked for a missing one).
+const Json& Member(const Json& j, const char* key) {
+    static const Json none;
+    const auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
 
 constexpr double kMinZoom = 0.5, kMaxZoom = 4, kZoomStep = 1.25, kPanStep = 80;
 
@@ -237,14 +246,15 @@ void EditorController::BuildCanvas() {
 Vec2d EditorController::PlankOrigin() const {
     const Json* pp = doc.FindChild("plankPoint");
     Vec2d at{0, 0};
-    if (pp && (*pp)["position"].is_array())
-        at = {(*pp)["position"][0].get<double>(), (*pp)["position"][1].get<double>()};
+    if (pp && Member(*pp, "position").is_array())
+        at = {Member(*pp, "position")[0].get<double>(), Member(*pp, "position")[1].get<double>()};
     // A holder of several planks: the first one's points are relative to its own place.
     const Json& plank = doc.Plank();
     if (plank.contains("children") && !plank.contains("components") && !plank["children"].empty()) {
         const Json& first = plank["children"][0];
-        if (first["position"].is_array())
-            at += Vec2d{first["position"][0].get<double>() * 100, first["position"][1].get<double>() * 100};
+        if (Member(first, "position").is_array())
+            at += Vec2d{Member(first, "position")[0].get<double>() * 100,
+                        Member(first, "position")[1].get<double>() * 100};
     }
     return at;
 }
@@ -260,20 +270,29 @@ void EditorController::RebuildHandles() {
     for (const std::string& name : doc.PieceNames()) {
         const Json& p = *doc.FindChild(name);
         Vec2d at{0, 0};
-        if (p["position"].is_array()) at = {p["position"][0].get<double>(), p["position"][1].get<double>()};
+        if (Member(p, "position").is_array())
+            at = {Member(p, "position")[0].get<double>(), Member(p, "position")[1].get<double>()};
         // On the top edge of tall pieces (ground), where it is on screen.
         for (const Json& c : p.value("components", Json::array()))
-            if (c.value("type", "") == "BoxCollider2D" && c["size"].is_array())
-                at.y += std::max(0.0, c["size"][1].get<double>() / 2 - 40);
+            if (c.value("type", "") == "BoxCollider2D" && Member(c, "size").is_array())
+                at.y += std::max(0.0, Member(c, "size")[1].get<double>() / 2 - 40);
         at = ToView(at);
         at.y = std::clamp(at.y, -640.0, 640.0);
         handle("piece_" + name, at, 44, {0.2f, 0.6f, 1, 0.9f});
     }
+    // The selected piece's own handles: its top-right corner resizes it, the knob above it turns it.
+    if (selected.rfind("piece_", 0) == 0)
+        if (const auto f = PieceFrameOf(selected.substr(6))) {
+            handle("resize", ToView(f->centre + f->u * (f->w / 2) + f->v * (f->h / 2)), 36,
+                   {1, 0.6f, 0.1f, 0.95f});
+            handle("rotate", ToView(f->centre + f->v * (f->h / 2)) + f->v * 70.0, 36, {1, 0.6f, 0.1f, 0.95f});
+        }
     auto marker = [&](const char* name, engine::Color color) {
         const Json* m = doc.FindChild(name);
-        if (m && (*m)["position"].is_array())
-            handle(name, ToView({(*m)["position"][0].get<double>(), (*m)["position"][1].get<double>()}), 52,
-                   color);
+        if (m && Member(*m, "position").is_array())
+            handle(name,
+                   ToView({Member(*m, "position")[0].get<double>(), Member(*m, "position")[1].get<double>()}),
+                   52, color);
     };
     marker("leadPoint", {0.3f, 1, 0.3f, 0.9f});
     marker("endPoint", {1, 0.85f, 0.2f, 0.9f});
@@ -329,8 +348,8 @@ void EditorController::Act(const std::string& a) {
         const Json* p = doc.FindChild(name);
         if (p)
             for (const Json& c : p->value("components", Json::array()))
-                if (c.value("type", "") == "RectTransform" && c["size"].is_array())
-                    return {c["size"][0].get<double>(), c["size"][1].get<double>()};
+                if (c.value("type", "") == "RectTransform" && Member(c, "size").is_array())
+                    return {Member(c, "size")[0].get<double>(), Member(c, "size")[1].get<double>()};
         return {100, 100};
     };
     auto needPiece = [&]() {
@@ -381,7 +400,8 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "rotL" || a == "rotR") {
         if (needPiece()) {
             const Json* p = doc.FindChild(name);
-            const double now = p && (*p)["rotation"].is_number() ? (*p)["rotation"].get<double>() : 0;
+            const double now =
+                p && Member(*p, "rotation").is_number() ? Member(*p, "rotation").get<double>() : 0;
             Apply(doc.RotatePiece(name, now + (a == "rotL" ? 15 : -15)), "turned " + name);
         }
     } else if (a == "wider" || a == "narrower" || a == "taller" || a == "shorter") {
@@ -396,7 +416,8 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "gap") {
         if (needPiece()) {
             const Json* p = doc.FindChild(name);
-            const double cx = p && (*p)["position"].is_array() ? (*p)["position"][0].get<double>() : 0;
+            const double cx =
+                p && Member(*p, "position").is_array() ? Member(*p, "position")[0].get<double>() : 0;
             Apply(doc.CutGap(name, cx - 120, cx + 120), "cut a 240 px gap into " + name);
             selected.clear();
         }
@@ -538,6 +559,7 @@ void EditorController::OnRelease(double cx, double cy) {
     dragging.clear();
     const double dx = cx - pressX, dy = pressY - cy;  // level px, y up
     if (std::hypot(dx, dy) < 6) {
+        if (h == "resize" || h == "rotate") return;  // they belong to the selection; a tap keeps it
         selected = h;
         message = "selected " + h;
         handlesRevision = -1;  // redraw the highlight
@@ -547,14 +569,57 @@ void EditorController::OnRelease(double cx, double cy) {
     Drop(h, dx / zoom, dy / zoom, at.x, at.y);
 }
 
+std::optional<EditorController::PieceFrame> EditorController::PieceFrameOf(const std::string& name) const {
+    const Json* p = doc.FindChild(name);
+    if (!p || !Member(*p, "position").is_array()) return std::nullopt;
+    PieceFrame f;
+    f.centre = {Member(*p, "position")[0].get<double>(), Member(*p, "position")[1].get<double>()};
+    const double a = Member(*p, "rotation").is_number()
+                         ? Member(*p, "rotation").get<double>() * std::numbers::pi / 180
+                         : 0;
+    f.u = {std::cos(a), std::sin(a)};
+    f.v = {-std::sin(a), std::cos(a)};
+    for (const Json& c : p->value("components", Json::array()))
+        if ((c.value("type", "") == "RectTransform" || c.value("type", "") == "BoxCollider2D") &&
+            Member(c, "size").is_array()) {
+            f.w = Member(c, "size")[0].get<double>();
+            f.h = Member(c, "size")[1].get<double>();
+            return f;
+        }
+    return std::nullopt;
+}
+
 void EditorController::Drop(const std::string& h, double dx, double dy, double lx, double ly) {
     const double sx = Snap(lx, 20), sy = Snap(ly, 20);
+    if ((h == "resize" || h == "rotate") && selected.rfind("piece_", 0) == 0) {
+        const std::string name = selected.substr(6);
+        const auto f = PieceFrameOf(name);
+        if (!f) return;
+        const Vec2d d = Vec2d{lx, ly} - f->centre;
+        if (h == "resize") {
+            // Symmetric about the middle, so the corner goes where it is dropped.
+            const double w = Snap(2 * std::fabs(d.x * f->u.x + d.y * f->u.y), 20),
+                         ht = Snap(2 * std::fabs(d.x * f->v.x + d.y * f->v.y), 20);
+            Apply(doc.ResizePiece(name, w, ht),
+                  "resized " + name + " to " + Fixed(w, 0) + " x " + Fixed(ht, 0));
+        } else {
+            double deg = std::atan2(d.y, d.x) * 180 / std::numbers::pi - 90;  // the knob sits straight up
+            if (snap) deg = std::round(deg / 15) * 15;
+            const std::string why = doc.RotatePiece(name, deg);
+            const Json* p = doc.FindChild(name);
+            const double now =
+                p && Member(*p, "rotation").is_number() ? Member(*p, "rotation").get<double>() : 0;
+            Apply(why, "turned " + name + " to " + Fixed(now, 2) + " degrees");
+        }
+        return;
+    }
     if (h.rfind("piece_", 0) == 0) {
         const std::string name = h.substr(6);
         const Json* p = doc.FindChild(name);
-        if (p && snap && (*p)["position"].is_array()) {
+        if (p && snap && Member(*p, "position").is_array()) {
             // Snap where the piece ends up, not the distance it moved.
-            const double px = (*p)["position"][0].get<double>(), py = (*p)["position"][1].get<double>();
+            const double px = Member(*p, "position")[0].get<double>(),
+                         py = Member(*p, "position")[1].get<double>();
             dx = Snap(px + dx, 20) - px;
             dy = Snap(py + dy, 20) - py;
         }

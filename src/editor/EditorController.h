@@ -11,6 +11,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,12 @@ private:
     double Snap(double v, double grid) const;
     int Slot() const { return doc.Number() > 0 ? doc.Number() : kLevelFileSlot; }
     Vec2d PlankOrigin() const;  // the plank's origin in level px
+    // A piece's middle, axes (u along its width, v along its height) and size, level px.
+    struct PieceFrame {
+        Vec2d centre, u, v;
+        double w = 0, h = 0;
+    };
+    std::optional<PieceFrame> PieceFrameOf(const std::string& name) const;
     // The view: zoom about the level point `pan` shown at the middle. Not an edit: undo skips it.
     void SetView(double z, Vec2d p, bool say);
     void SayView();
