@@ -243,21 +243,35 @@ void EditorController::BuildCanvas() {
     messageText = MakeText("message", 0, -700, 1040, 90, 28);
 }
 
-Vec2d EditorController::PlankOrigin() const {
+Vec2d EditorController::PlankOrigin(size_t which) const {
     const Json* pp = doc.FindChild("plankPoint");
     Vec2d at{0, 0};
     if (pp && Member(*pp, "position").is_array())
         at = {Member(*pp, "position")[0].get<double>(), Member(*pp, "position")[1].get<double>()};
-    // A holder of several planks: the first one's points are relative to its own place.
-    const Json& plank = doc.Plank();
-    if (plank.contains("children") && !plank.contains("components") && !plank["children"].empty()) {
-        const Json& first = plank["children"][0];
-        if (Member(first, "position").is_array())
-            at += Vec2d{Member(first, "position")[0].get<double>() * 100,
-                        Member(first, "position")[1].get<double>() * 100};
-    }
-    return at;
+    // One of several planks: its points are relative to its own place under the holder.
+    return at + doc.PlankOffset(which) * 100.0;
 }
+
+namespace {
+// "point_P_I" / "mid_P_I" of the first plank, "plankB_point_P_I" / "plankB_mid_P_I" of plank B.
+std::string PointHandle(size_t plank, const char* kind, size_t path, size_t index) {
+    return (plank ? "plank" + std::to_string(plank) + "_" : std::string()) + kind + "_" +
+           std::to_string(path) + "_" + std::to_string(index);
+}
+
+bool ParsePointHandle(const std::string& h, size_t& plank, bool& mid, size_t& path, size_t& index) {
+    plank = 0;
+    size_t at = 0;
+    if (h.rfind("plank", 0) == 0 && h != "plankPoint") {
+        int used = 0;
+        if (std::sscanf(h.c_str(), "plank%zu_%n", &plank, &used) != 1 || used == 0) return false;
+        at = size_t(used);
+    }
+    const std::string rest = h.substr(at);
+    mid = rest.rfind("mid_", 0) == 0;
+    return std::sscanf(rest.c_str(), mid ? "mid_%zu_%zu" : "point_%zu_%zu", &path, &index) == 2;
+}
+}  // namespace
 
 void EditorController::RebuildHandles() {
     engine::Scene& scene = app.GetScene();
@@ -297,15 +311,17 @@ void EditorController::RebuildHandles() {
     marker("leadPoint", {0.3f, 1, 0.3f, 0.9f});
     marker("endPoint", {1, 0.85f, 0.2f, 0.9f});
     marker("plankPoint", {0.8f, 0.5f, 1, 0.9f});
-    const Vec2d origin = PlankOrigin();
-    const std::vector<Ring> paths = doc.PlankPaths();
-    for (size_t k = 0; k < paths.size(); ++k)
-        for (size_t i = 0; i < paths[k].size(); ++i) {
-            const Vec2d p = ToView(origin + paths[k][i] * 100.0);
-            const Vec2d q = ToView(origin + paths[k][(i + 1) % paths[k].size()] * 100.0);
-            handle("point_" + std::to_string(k) + "_" + std::to_string(i), p, 30, {1, 1, 1, 0.95f});
-            handle("mid_" + std::to_string(k) + "_" + std::to_string(i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
-        }
+    for (size_t b = 0, n = doc.PlankCount(); b < n; ++b) {
+        const Vec2d origin = PlankOrigin(b);
+        const std::vector<Ring> paths = doc.PlankPaths(b);
+        for (size_t k = 0; k < paths.size(); ++k)
+            for (size_t i = 0; i < paths[k].size(); ++i) {
+                const Vec2d p = ToView(origin + paths[k][i] * 100.0);
+                const Vec2d q = ToView(origin + paths[k][(i + 1) % paths[k].size()] * 100.0);
+                handle(PointHandle(b, "point", k, i), p, 30, {1, 1, 1, 0.95f});
+                handle(PointHandle(b, "mid", k, i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
+            }
+    }
     handlesRevision = doc.Revision();
 }
 
@@ -382,17 +398,17 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "confirm") {
         Save(true);
     } else if (a == "delete") {
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
         if (piece) {
             Apply(doc.DeletePiece(name), "deleted " + name);
             selected.clear();
-        } else if (selected.rfind("point_", 0) == 0) {
-            size_t k = 0, i = 0;
-            std::sscanf(selected.c_str(), "point_%zu_%zu", &k, &i);
-            const auto paths = doc.PlankPaths();
+        } else if (ParsePointHandle(selected, b, mid, k, i) && !mid) {
+            const auto paths = doc.PlankPaths(b);
             if (k > 0 && k < paths.size() && paths[k].size() <= 3)
-                Apply(doc.RemoveHole(k), "hole removed");
+                Apply(doc.RemoveHole(k, b), "hole removed");
             else
-                Apply(doc.DeletePlankPoint(k, i), "point deleted");
+                Apply(doc.DeletePlankPoint(k, i, b), "point deleted");
             selected.clear();
         } else {
             message = "select a piece or a plank point first";
@@ -430,7 +446,11 @@ void EditorController::Act(const std::string& a) {
                   left ? "the lead faces right" : "the lead faces left");
         }
     } else if (a == "hole") {
-        const auto paths = doc.PlankPaths();
+        // Into the plank of the selected point, else the first.
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
+        if (!ParsePointHandle(selected, b, mid, k, i)) b = 0;
+        const auto paths = doc.PlankPaths(b);
         if (!paths.empty()) {
             // A small square at the middle of the outline's bounds.
             double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
@@ -440,7 +460,7 @@ void EditorController::Act(const std::string& a) {
             }
             const double r = std::min(0.15, std::min(x1 - x0, y1 - y0) / 4);
             const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-            Apply(doc.AddHole({{cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy - r}}),
+            Apply(doc.AddHole({{cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy - r}}, b),
                   "hole added");
         }
     } else if (a == "slices-" || a == "slices+") {
@@ -633,13 +653,14 @@ void EditorController::Drop(const std::string& h, double dx, double dy, double l
     } else if (h == "plankPoint") {
         Apply(doc.SetPlankAt(sx, sy), "moved the plank");
     } else {
-        size_t k = 0, i = 0;
-        const bool point = std::sscanf(h.c_str(), "point_%zu_%zu", &k, &i) == 2;
-        const bool mid = !point && std::sscanf(h.c_str(), "mid_%zu_%zu", &k, &i) == 2;
-        const Vec2d local = (Vec2d{lx, ly} - PlankOrigin()) / 100.0;
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
+        if (!ParsePointHandle(h, b, mid, k, i)) return;
+        const Vec2d local = (Vec2d{lx, ly} - PlankOrigin(b)) / 100.0;
         const Vec2d p{Snap(local.x, 0.05), Snap(local.y, 0.05)};
-        if (point) Apply(doc.MovePlankPoint(k, i, p), "moved a plank point");
-        if (mid) Apply(doc.InsertPlankPoint(k, i + 1, p), "inserted a plank point");
+        const std::string which = b ? " of plank " + std::to_string(b + 1) : "";
+        if (!mid) Apply(doc.MovePlankPoint(k, i, p, b), "moved a plank point" + which);
+        if (mid) Apply(doc.InsertPlankPoint(k, i + 1, p, b), "inserted a plank point" + which);
     }
 }
 

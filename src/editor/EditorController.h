@@ -6,7 +6,9 @@
 //                               narrower taller shorter gap facing hole, slices-/+ interval-/+ force-/+
 //   EditorCanvas/palette/KIND   ground boardwalk wall ledge stoneLedge block crate special11 platform16
 //   EditorCanvas/handles/NAME   piece_NAME, leadPoint, endPoint, plankPoint, point_P_I (plank path P,
-//                               point I), mid_P_I (drag to insert a point after point I)
+//                               point I), mid_P_I (drag to insert a point after point I); of the
+//                               second plank of two plank1_point_P_I, plank1_mid_P_I; resize and
+//                               rotate (the selected piece's corner and knob)
 // Keys: P test-plays (Escape returns), Z undoes, Y redoes, G toggles the grid.
 #pragma once
 #include <chrono>
@@ -73,7 +75,7 @@ private:
     void UpdateOverlay();
     double Snap(double v, double grid) const;
     int Slot() const { return doc.Number() > 0 ? doc.Number() : kLevelFileSlot; }
-    Vec2d PlankOrigin() const;  // the plank's origin in level px
+    Vec2d PlankOrigin(size_t which) const;  // the origin of plank `which`'s points, level px
     // A piece's middle, axes (u along its width, v along its height) and size, level px.
     struct PieceFrame {
         Vec2d centre, u, v;

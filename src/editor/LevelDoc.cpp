@@ -171,8 +171,10 @@ std::optional<LevelDoc> LevelDoc::FromBundleText(const std::string& text, std::s
         return fail("\"leadInterval\" must be from 0 to 10 seconds");
     if (doc.tuning.plankForce < 0 || doc.tuning.plankForce > 100)
         return fail("\"plankForce\" must be from 0 to 100");
-    const std::string shape = CheckPlankShape(doc.PlankPaths());
-    if (!shape.empty()) return fail("plank: " + shape);
+    for (size_t b = 0, n = doc.PlankCount(); b < n; ++b) {
+        const std::string shape = CheckPlankShape(doc.PlankPaths(b));
+        if (!shape.empty()) return fail((n > 1 ? "plank " + std::to_string(b + 1) : "plank") + ": " + shape);
+    }
     doc.pieceCount = int(doc.level.value("children", Json::array()).size());
     return doc;
 }
@@ -560,19 +562,40 @@ std::string LevelDoc::SetTipLine(double ax, double ay, double bx, double by) {
     });
 }
 
-Json* LevelDoc::PlankCollider() {
-    if (Json* c = FindComponent(plank, "PolygonCollider2D")) return c;
+Json* LevelDoc::PlankObject(size_t which) {
+    // One plank, or a holder of several (their points relative to each one's own place).
+    if (FindComponent(plank, "PolygonCollider2D")) return which == 0 ? &plank : nullptr;
+    size_t n = 0;
     if (plank.contains("children"))
         for (Json& k : plank["children"])
-            if (Json* c = FindComponent(k, "PolygonCollider2D")) return c;
+            if (FindComponent(k, "PolygonCollider2D") && n++ == which) return &k;
     return nullptr;
 }
 
-const Json* LevelDoc::PlankCollider() const { return const_cast<LevelDoc*>(this)->PlankCollider(); }
+Json* LevelDoc::PlankCollider(size_t which) {
+    Json* o = PlankObject(which);
+    return o ? FindComponent(*o, "PolygonCollider2D") : nullptr;
+}
 
-std::vector<Ring> LevelDoc::PlankPaths() const {
+const Json* LevelDoc::PlankCollider(size_t which) const {
+    return const_cast<LevelDoc*>(this)->PlankCollider(which);
+}
+
+size_t LevelDoc::PlankCount() const {
+    size_t n = 0;
+    while (PlankCollider(n)) ++n;
+    return n;
+}
+
+Vec2d LevelDoc::PlankOffset(size_t which) const {
+    const Json* o = const_cast<LevelDoc*>(this)->PlankObject(which);
+    if (!o || o == &plank || !o->contains("position") || !(*o)["position"].is_array()) return {0, 0};
+    return {Num((*o)["position"][0]), Num((*o)["position"][1])};
+}
+
+std::vector<Ring> LevelDoc::PlankPaths(size_t which) const {
     std::vector<Ring> out;
-    const Json* c = PlankCollider();
+    const Json* c = PlankCollider(which);
     if (!c || !(*c)["paths"].is_array()) return out;
     for (const Json& path : (*c)["paths"]) {
         Ring r;
@@ -584,9 +607,9 @@ std::vector<Ring> LevelDoc::PlankPaths() const {
     return out;
 }
 
-std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths) {
+std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths, size_t which) {
     return Edit([&]() -> std::string {
-        Json* c = PlankCollider();
+        Json* c = PlankCollider(which);
         if (!c) return "the plank has no polygon collider";
         std::vector<Ring> rounded = paths;
         for (Ring& r : rounded)
@@ -594,7 +617,7 @@ std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths) {
         std::string why = CheckPlankShape(rounded);
         if (!why.empty()) return why;
         // Untouched points keep their written form (an integer stays an integer).
-        const std::vector<Ring> old = PlankPaths();
+        const std::vector<Ring> old = PlankPaths(which);
         Json out = Json::array();
         for (size_t k = 0; k < rounded.size(); ++k) {
             Json path = Json::array();
@@ -625,36 +648,36 @@ std::string ChangePath(std::vector<Ring> paths, size_t path, size_t index, bool 
 }
 }  // namespace
 
-std::string LevelDoc::MovePlankPoint(size_t path, size_t index, Vec2d p) {
+std::string LevelDoc::MovePlankPoint(size_t path, size_t index, Vec2d p, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, false, [&](Ring& r) { r[index] = p; },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, false, [&](Ring& r) { r[index] = p; },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::InsertPlankPoint(size_t path, size_t index, Vec2d p) {
+std::string LevelDoc::InsertPlankPoint(size_t path, size_t index, Vec2d p, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, true, [&](Ring& r) { r.insert(r.begin() + long(index), p); },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, true, [&](Ring& r) { r.insert(r.begin() + long(index), p); },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::DeletePlankPoint(size_t path, size_t index) {
+std::string LevelDoc::DeletePlankPoint(size_t path, size_t index, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, false, [&](Ring& r) { r.erase(r.begin() + long(index)); },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, false, [&](Ring& r) { r.erase(r.begin() + long(index)); },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::AddHole(const Ring& hole) {
-    std::vector<Ring> paths = PlankPaths();
+std::string LevelDoc::AddHole(const Ring& hole, size_t which) {
+    std::vector<Ring> paths = PlankPaths(which);
     if (paths.empty()) return "the plank has no outline";
     paths.push_back(hole);
-    return SetPlankPaths(paths);
+    return SetPlankPaths(paths, which);
 }
 
-std::string LevelDoc::RemoveHole(size_t hole) {
-    std::vector<Ring> paths = PlankPaths();
+std::string LevelDoc::RemoveHole(size_t hole, size_t which) {
+    std::vector<Ring> paths = PlankPaths(which);
     if (hole < 1 || hole >= paths.size()) return "no such hole";
     paths.erase(paths.begin() + long(hole));
-    return SetPlankPaths(paths);
+    return SetPlankPaths(paths, which);
 }
 
 std::string LevelDoc::SetTuning(const Tuning& t) {

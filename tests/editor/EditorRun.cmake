@@ -1,6 +1,6 @@
 # One headless editor run, its log checked: -DEXE=plankfall -DARGS="a|b|..." -DWORK=dir
 # -DEXPECT="line|line..." (each must be logged, in that order) -DREJECT="line|..." (none may be);
-# -DASSETS=dir: the run edits a copy of its Levels and solutions; -DCHECKS=file.cmake: more checks
+# -DASSETS=dir (and -DBUILT=the built assets): the run edits a copy of its Levels and solutions; -DCHECKS=file.cmake: more checks
 # on what was saved (it sees ${WORK}, ${log} and the helpers below).
 string(REPLACE "|" ";" args "${ARGS}")
 string(REPLACE "|" ";" expect "${EXPECT}")
@@ -11,7 +11,7 @@ set(env XDG_DATA_HOME=${WORK}/data)
 if(ASSETS)
   file(MAKE_DIRECTORY ${WORK}/assets)
   file(COPY ${ASSETS}/Levels ${ASSETS}/solutions DESTINATION ${WORK}/assets)
-  list(APPEND env PLANKFALL_ASSETS=${WORK}/assets:${ASSETS})
+  list(APPEND env PLANKFALL_ASSETS=${WORK}/assets:${BUILT}:${ASSETS})
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${EXE} --headless ${args} --log-file ${WORK}/log
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
