@@ -171,7 +171,8 @@ std::optional<LevelDoc> LevelDoc::FromBundleText(const std::string& text, std::s
         return fail("\"leadInterval\" must be from 0 to 10 seconds");
     if (doc.tuning.plankForce < 0 || doc.tuning.plankForce > 100)
         return fail("\"plankForce\" must be from 0 to 100");
-    for (size_t b = 0, n = doc.PlankCount(); b < n; ++b) {
+    // At least one plank: a level without one is refused for it.
+    for (size_t b = 0, n = std::max<size_t>(1, doc.PlankCount()); b < n; ++b) {
         const std::string shape = CheckPlankShape(doc.PlankPaths(b));
         if (!shape.empty()) return fail((n > 1 ? "plank " + std::to_string(b + 1) : "plank") + ": " + shape);
     }
