@@ -531,17 +531,22 @@ void EditorController::ViewKeys(const engine::Input& in) {
         {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
     for (const auto& [k, d] : arrows)
         if (in.GetKeyDown(k)) SetView(zoom, pan + d * (kPanStep / zoom), true);
-    // The middle button drags the view wherever it is pressed.
+    // The middle button drags the view wherever it is pressed; its key events carry the place
+    // (the pointer may have moved on within the same frame).
+    using T = engine::InputEvent::Type;
+    for (const engine::InputEvent& e : in.GetFrameEvents())
+        if (e.type == T::Key && e.key == "MouseMiddle") {
+            StartPan(e.position.x, e.position.y);
+            middlePan = true;
+        }
     const Vec2 at = in.GetPointerCanvas();
-    if (in.GetKeyDown("MouseMiddle")) {
-        StartPan(at.x, at.y);
-        middlePan = true;
-    }
     if (panning && (middlePan || in.GetPointer())) UpdatePan(at.x, at.y);
-    if (middlePan && in.GetKeyDown("MouseMiddleUp")) {
-        middlePan = panning = false;
-        SayView();
-    }
+    for (const engine::InputEvent& e : in.GetFrameEvents())
+        if (middlePan && e.type == T::Key && e.key == "MouseMiddleUp") {
+            UpdatePan(e.position.x, e.position.y);
+            middlePan = panning = false;
+            SayView();
+        }
 }
 
 Vec2d EditorController::ToView(Vec2d level) const { return (level - pan) * zoom; }

@@ -61,14 +61,14 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                     r->UpdateOutputSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                // The middle button is a key of its own, with the place it was pressed at (the editor
+                // The middle button is a key of its own that carries where it was pressed (the editor
                 // drags its view with it); its motion moves the pointer without holding it.
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE &&
                     !mouseHeld) {
                     middleHeld = true;
-                    input.QueuePointer(InputEvent::Type::Move,
-                                       WindowToCanvas(window, r, e.button.x, e.button.y));
-                    input.QueueKey("MouseMiddle");
+                    const Vec2 at = WindowToCanvas(window, r, e.button.x, e.button.y);
+                    input.QueuePointer(InputEvent::Type::Move, at);
+                    input.Queue({InputEvent::Type::Key, at, "MouseMiddle"});
                     break;
                 }
                 // Touches also arrive as synthetic mouse events; the finger events handle them.
@@ -85,7 +85,8 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE &&
                     middleHeld) {
                     middleHeld = false;
-                    input.QueueKey("MouseMiddleUp");
+                    input.Queue({InputEvent::Type::Key, WindowToCanvas(window, r, e.button.x, e.button.y),
+                                 "MouseMiddleUp"});
                     break;
                 }
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld)
