@@ -498,13 +498,12 @@ void EditorController::OnPress(double cx, double cy, bool clicked) {
 
 void EditorController::StartPan(double cx, double cy) {
     panning = true;
-    pressX = cx;
-    pressY = cy;
+    panPress = {cx, cy};
     panFrom = pan;
 }
 
 void EditorController::UpdatePan(double cx, double cy) {
-    SetView(zoom, panFrom - Vec2d{cx - pressX, pressY - cy} / zoom, false);
+    SetView(zoom, panFrom - Vec2d{cx - panPress.x, panPress.y - cy} / zoom, false);
 }
 
 void EditorController::SetView(double z, Vec2d p, bool say) {

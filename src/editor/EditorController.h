@@ -109,7 +109,7 @@ private:
     std::string knownSolution;  // the last win known (the stored one at first), replayed by each run
     double pressX = 0, pressY = 0;
     double zoom = 1;
-    Vec2d pan{0, 0}, panFrom{0, 0};
+    Vec2d pan{0, 0}, panFrom{0, 0}, panPress{0, 0};  // the view's middle; at the pan's start; where it began
     bool panning = false, middlePan = false;
     bool started = false, playing = false, won = false, snap = false, showTip = false;
     int handlesRevision = -1, previewRevision = -1;
