@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "geometry/MathHelper.h"
+
 namespace {
 
 // Shoelace sum about the ring's first point, so that far-off coordinates keep their digits.
@@ -57,4 +59,40 @@ bool AreasAddUp(double sourceArea, const PolygonList& pieces) {
     double sum = 0;
     for (const PolygonRef& piece : pieces) sum += MaterialArea(*piece);
     return std::fabs(sum - sourceArea) <= 1e-4 * sourceArea;
+}
+
+void AssignHolesByVote(const PolygonList& pieces, const PolygonList& holes,
+                       const std::vector<std::vector<Vec2>>& probes) {
+    std::vector<double> areas;
+    for (const PolygonRef& piece : pieces) areas.push_back(RingArea(piece->Points()));
+    for (size_t h = 0; h < holes.size(); ++h) {
+        size_t owner = pieces.size();
+        size_t bestVotes = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            size_t votes = 0;
+            for (Vec2 p : probes[h]) votes += MathHelper::PointInPoly(p, pieces[i]->Points()) ? 1 : 0;
+            if (votes > bestVotes || (votes == bestVotes && votes > 0 && areas[i] < areas[owner]))
+                owner = i, bestVotes = votes;
+        }
+        if (owner < pieces.size()) pieces[owner]->AddHole(holes[h]);
+    }
+}
+
+void DropDegeneratePoints(PointList& ring) {
+    bool changed = true;
+    while (changed && ring.size() >= 3) {
+        changed = false;
+        for (size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
+            const size_t n = ring.size();
+            const Vec2 p = ring[(i + n - 1) % n]->vector, q = ring[i]->vector, r = ring[(i + 1) % n]->vector;
+            const bool repeat = q == r;
+            const bool spike = !repeat && tri::Predicates::Orient(Vec2d(p), Vec2d(q), Vec2d(r)) == 0 &&
+                               (Vec2d(p) - Vec2d(q)).Dot(Vec2d(r) - Vec2d(q)) >= 0;
+            if (repeat || spike) {
+                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(repeat ? (i + 1) % n : i));
+                changed = true;
+                if (i > 0) --i;
+            }
+        }
+    }
 }

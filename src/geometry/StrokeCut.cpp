@@ -1,0 +1,299 @@
+// StrokeCut: crossings per stroke segment and ring edge, chords by parity along the stroke, pieces traced
+// round the rings (material on the right) and across the chords.
+#include "geometry/StrokeCut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "base/Log.h"
+#include "geometry/MathHelper.h"
+#include "geometry/SliceHelper.h"
+
+namespace {
+
+struct Crossing {
+    size_t ring, edge;  // walked edge: from walked point edge to edge + 1
+    size_t segment;     // stroke segment: from stroke point segment to segment + 1
+    double along;       // parameter along the stroke segment
+    // Order among crossings at one point (a ring point exactly on the segment's line): where each would
+    // lie were the line moved a hair to the right, off the point (which counts as left).
+    double tie;
+    Vector2fRef point;
+    int partner = -1;  // the other end of its chord, or -1 when no chord ends here
+    size_t chord = SIZE_MAX;
+};
+
+bool Before(const Crossing& x, const Crossing& y) {
+    if (x.segment != y.segment) return x.segment < y.segment;
+    if (x.along != y.along) return x.along < y.along;
+    return x.tie < y.tie;
+}
+
+// Whether two open polylines (given as point runs) cross; neighbouring segments are not compared.
+bool RunsCross(const PointList& a, const PointList& b, bool same) {
+    for (size_t i = 1; i < a.size(); ++i)
+        for (size_t j = same ? i + 2 : 1; j < b.size(); ++j) {
+            const Vec2 a0 = a[i - 1]->vector, a1 = a[i]->vector, b0 = b[j - 1]->vector, b1 = b[j]->vector;
+            // Segments meeting at a shared end are neighbours on the same run.
+            if (a[i - 1] == b[j - 1] || a[i - 1] == b[j] || a[i] == b[j - 1] || a[i] == b[j]) continue;
+            // Only a proper crossing: runs may touch where they meet a ring at one point.
+            if (MathHelper::Orient(a0, a1, b0) * MathHelper::Orient(a0, a1, b1) < 0 &&
+                MathHelper::Orient(b0, b1, a0) * MathHelper::Orient(b0, b1, a1) < 0)
+                return true;
+        }
+    return false;
+}
+
+// Three points spread round a ring (all of a shorter one).
+std::vector<Vec2> Probes(const std::vector<Vec2>& ring) {
+    if (ring.size() <= 3) return ring;
+    return {ring[0], ring[ring.size() / 3], ring[2 * ring.size() / 3]};
+}
+
+}  // namespace
+
+StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& strokeIn, SameHole sameHole,
+                                  Slice2D& result, bool endsOnly) {
+    // A stroke point on a ring point is two coincidences at once, which the side rule cannot order: such a
+    // point is moved off by two float steps (a copy; the stroke keeps its own).
+    PointList stroke = strokeIn;
+    const Rect2f box = polygon->GetBounds();
+    for (Vector2fRef& p : stroke) {
+        const Vec2 v = p->vector;
+        if (v.x < box.x || v.y < box.y || v.x > box.x + box.width || v.y > box.y + box.height) continue;
+        bool onRing = false;
+        auto check = [&](const PointList& ring) {
+            for (const Vector2fRef& q : ring) onRing = onRing || q->vector == v;
+        };
+        check(polygon->Points());
+        for (const PolygonRef& hole : polygon->holesList) check(hole->Points());
+        if (onRing) {
+            const float inf = std::numeric_limits<float>::infinity();
+            p = MakePoint(std::nextafter(std::nextafter(v.x, inf), inf),
+                          std::nextafter(std::nextafter(v.y, inf), inf));
+        }
+    }
+
+    // The rings as walked: every ring with the material on its right (the outline clockwise, holes
+    // against their clockwise order).
+    std::vector<const PointList*> rings{&polygon->Points()};
+    for (const PolygonRef& hole : polygon->holesList) rings.push_back(&hole->Points());
+    auto walked = [&](size_t ring, size_t k) -> const Vector2fRef& {
+        const PointList& r = *rings[ring];
+        return ring == 0 ? r[k] : r[r.size() - 1 - k];
+    };
+
+    // An edge crosses a stroke segment when its ends lie on different sides of the segment's line and the
+    // segment's ends on different sides of the edge's line.
+    std::vector<Crossing> crossings;
+    std::vector<int> sides;
+    for (size_t s = 0; s + 1 < stroke.size(); ++s) {
+        const Vec2 la = stroke[s]->vector, lb = stroke[s + 1]->vector;
+        if (la == lb) continue;
+        const Vec2d A(la), dir = Vec2d(lb) - A;
+        const double len2 = dir.Dot(dir);
+        const Vec2 lo{std::fmin(la.x, lb.x), std::fmin(la.y, lb.y)},
+            hi{std::fmax(la.x, lb.x), std::fmax(la.y, lb.y)};
+        for (size_t ring = 0; ring < rings.size(); ++ring) {
+            const size_t n = rings[ring]->size();
+            if (n < 3) continue;
+            Vec2 prev = walked(ring, 0)->vector;
+            int prevSide = MathHelper::Side(la, lb, prev);
+            for (size_t k = 0; k < n; ++k) {
+                const Vec2 next = walked(ring, (k + 1) % n)->vector;
+                const int nextSide = MathHelper::Side(la, lb, next);
+                const bool apart = std::fmax(prev.x, next.x) < lo.x || std::fmin(prev.x, next.x) > hi.x ||
+                                   std::fmax(prev.y, next.y) < lo.y || std::fmin(prev.y, next.y) > hi.y;
+                if (prevSide != nextSide && !apart &&
+                    MathHelper::Side(prev, next, la) != MathHelper::Side(prev, next, lb)) {
+                    const Vec2d p(prev), q(next);
+                    const double dp = dir.Cross(p - A), dq = dir.Cross(q - A);
+                    double u = dp / (dp - dq);
+                    u = u < 0 ? 0 : u > 1 ? 1 : u;
+                    const Vec2d at = p + (q - p) * u;
+                    double tie = 0;
+                    if (dp == 0 || dq == 0) {
+                        const Vec2d v = dp == 0 ? p : q, w = dp == 0 ? q : p;
+                        tie = (w - v).Dot(dir) / std::fabs(dir.Cross(w - v));
+                    }
+                    crossings.push_back({ring, k, s, (at - A).Dot(dir) / len2, tie, MakePoint(Vec2(at))});
+                }
+                prev = next;
+                prevSide = nextSide;
+            }
+        }
+    }
+    if (crossings.size() < 2) return Outcome::Whole;
+    std::vector<size_t> order(crossings.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t x, size_t y) { return Before(crossings[x], crossings[y]); });
+
+    // Every crossing toggles between material and none, so chords pair up along the stroke from the state
+    // at its start. Chords too short to matter (grazing a vertex) are left out.
+    const Rect2f bounds = polygon->GetBounds();
+    const double tiny = 1e-6 * std::fmax(bounds.width, bounds.height);
+    struct Chord {
+        size_t from, to;
+        PointList run;  // from's point, the stroke points between, to's point
+    };
+    std::vector<Chord> chords;
+    bool inside = polygon->PointInPoly(stroke.front()->vector);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (inside && i > 0) {
+            Crossing& c0 = crossings[order[i - 1]];
+            Crossing& c1 = crossings[order[i]];
+            Chord chord{order[i - 1], order[i], {c0.point}};
+            double length = 0;
+            Vec2 last = c0.point->vector;
+            for (size_t s = c0.segment + 1; s <= c1.segment; ++s) {
+                length += Vec2::Distance(last, stroke[s]->vector);
+                last = stroke[s]->vector;
+                chord.run.push_back(stroke[s]);
+            }
+            length += Vec2::Distance(last, c1.point->vector);
+            chord.run.push_back(c1.point);
+            const bool sameHoleChord = c0.ring == c1.ring && c0.ring > 0;
+            if (length > tiny && !(sameHoleChord && sameHole == SameHole::Skip)) {
+                c0.partner = static_cast<int>(order[i]);
+                c1.partner = static_cast<int>(order[i - 1]);
+                c0.chord = c1.chord = chords.size();
+                chords.push_back(std::move(chord));
+            }
+        }
+        inside = !inside;
+    }
+    if (chords.empty()) return Outcome::Whole;
+    for (size_t i = 0; i < chords.size(); ++i) {
+        if (chords[i].run.size() > 3 && RunsCross(chords[i].run, chords[i].run, true))
+            return Outcome::Crossing;
+        for (size_t j = i + 1; j < chords.size(); ++j)
+            if ((chords[i].run.size() > 2 || chords[j].run.size() > 2) &&
+                RunsCross(chords[i].run, chords[j].run, false))
+                return Outcome::Crossing;
+    }
+    double area = MaterialArea(*polygon);
+
+    // Fragments: each ring's stretch from one chord end to the next, in walking order.
+    struct Fragment {
+        size_t ring, from, to;  // crossings
+        bool wraps;             // the ring's last fragment, back to its first crossing
+        bool used = false;
+    };
+    std::vector<std::vector<size_t>> onRing(rings.size());
+    for (size_t i = 0; i < crossings.size(); ++i)
+        if (crossings[i].partner >= 0) onRing[crossings[i].ring].push_back(i);
+    std::vector<Fragment> fragments;
+    std::vector<size_t> fragmentFrom(crossings.size(), SIZE_MAX);
+    for (size_t ring = 0; ring < rings.size(); ++ring) {
+        std::vector<size_t>& list = onRing[ring];
+        // Along the ring: by edge, then along the edge (a stroke may cross one edge more than once).
+        std::sort(list.begin(), list.end(), [&](size_t x, size_t y) {
+            const Crossing &cx = crossings[x], &cy = crossings[y];
+            if (cx.edge != cy.edge) return cx.edge < cy.edge;
+            const Vec2d from(walked(ring, cx.edge)->vector),
+                to(walked(ring, (cx.edge + 1) % rings[ring]->size())->vector);
+            const Vec2d e = to - from;
+            const double px = (Vec2d(cx.point->vector) - from).Dot(e),
+                         py = (Vec2d(cy.point->vector) - from).Dot(e);
+            if (px != py) return px < py;
+            return x < y;
+        });
+        for (size_t k = 0; k < list.size(); ++k) {
+            fragmentFrom[list[k]] = fragments.size();
+            fragments.push_back({ring, list[k], list[(k + 1) % list.size()], k + 1 == list.size()});
+        }
+    }
+
+    // Faces: along a fragment to its end, across that chord, on along the fragment starting there. With
+    // the material on the right, faces going clockwise are pieces; the others are holes (joined or grown).
+    PolygonList pieces, newHoles, bites;
+    std::vector<std::vector<Vec2>> newProbes;
+    for (Fragment& start : fragments) {
+        if (start.used) continue;
+        PointList face;
+        bool bite = false;
+        std::vector<Vec2> ringPoints;  // of the face; they lie on no chord
+        Fragment* f = &start;
+        while (!f->used) {
+            f->used = true;
+            const size_t n = rings[f->ring]->size();
+            const size_t first = crossings[f->from].edge, last = crossings[f->to].edge;
+            face.push_back(crossings[f->from].point);
+            size_t count = (last + n - first) % n;
+            if (first == last && f->wraps) count = n;
+            for (size_t k = 1; k <= count; ++k) face.push_back(walked(f->ring, (first + k) % n));
+            for (size_t k = 1; k <= count && ringPoints.size() < 64; ++k)
+                ringPoints.push_back(walked(f->ring, (first + k) % n)->vector);
+            const Crossing& end = crossings[f->to];
+            face.push_back(end.point);
+            const Chord& chord = chords[end.chord];
+            const Crossing& other = crossings[static_cast<size_t>(end.partner)];
+            if (other.ring == end.ring && end.ring > 0) bite = true;
+            // Across the chord's inner stroke points, in the direction of travel.
+            if (chord.from == f->to)
+                face.insert(face.end(), chord.run.begin() + 1, chord.run.end() - 1);
+            else
+                face.insert(face.end(), chord.run.rbegin() + 1, chord.run.rend() - 1);
+            f = &fragments[fragmentFrom[static_cast<size_t>(end.partner)]];
+        }
+        auto ring = Polygon::Make(std::move(face));
+        if (ring->IsClockwise()) {
+            (bite && sameHole == SameHole::Remove ? bites : pieces).push_back(ring);
+        } else {
+            std::reverse(ring->Points().begin(), ring->Points().end());
+            newHoles.push_back(ring);
+            newProbes.push_back(
+                Probes(ringPoints.empty() ? std::vector<Vec2>{ring->Points().front()->vector} : ringPoints));
+        }
+    }
+    // An outline no chord touches stays the outline of a piece, as it is.
+    if (onRing[0].empty()) pieces.push_back(Polygon::Make(polygon->pointsList));
+    PolygonList holes;
+    std::vector<std::vector<Vec2>> probes;
+    for (size_t ring = 1; ring < rings.size(); ++ring)
+        if (onRing[ring].empty() && !rings[ring]->empty()) {
+            holes.push_back(polygon->holesList[ring - 1]);
+            std::vector<Vec2> pts;
+            for (const Vector2fRef& p : *rings[ring]) pts.push_back(p->vector);
+            probes.push_back(Probes(pts));
+        }
+    holes.insert(holes.end(), newHoles.begin(), newHoles.end());
+    probes.insert(probes.end(), newProbes.begin(), newProbes.end());
+    // Material that joins a hole takes the holes inside it along.
+    PolygonList owners = pieces;
+    owners.insert(owners.end(), bites.begin(), bites.end());
+    AssignHolesByVote(owners, holes, probes);
+    double removed = 0;
+    for (const PolygonRef& b : bites) removed += MaterialArea(*b);
+    area -= removed;
+
+    // Debris far below any collider's size (a chord grazing a vertex) is dropped; when that leaves the
+    // polygon as it was, it stays whole.
+    for (const PolygonRef& piece : pieces) {
+        DropDegeneratePoints(piece->Points());
+        for (const PolygonRef& h : piece->holesList) DropDegeneratePoints(h->Points());
+        if (piece->Points().size() >= 3 && MaterialArea(*piece) > 1e-9 * area) result.AddPolygon(piece);
+    }
+    if (result.polygons.size() == 1 && result.polygons[0]->holesList.size() == polygon->holesList.size() &&
+        removed == 0) {
+        result.polygons.clear();
+        return Outcome::Whole;
+    }
+    if (!AreasAddUp(area, result.polygons)) {
+        Log::Error("Cleavix: ERROR Split: pieces do not add up to the polygon");
+        result.polygons.clear();
+        return Outcome::Mismatch;
+    }
+    for (const Chord& chord : chords) {
+        if (endsOnly) {
+            result.AddCollision(chord.run.front());
+            result.AddCollision(chord.run.back());
+        } else {
+            result.collisions.insert(result.collisions.end(), chord.run.begin(), chord.run.end());
+        }
+    }
+    return Outcome::Cut;
+}
