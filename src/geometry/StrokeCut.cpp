@@ -17,9 +17,11 @@ struct Crossing {
     size_t ring, edge;  // walked edge: from walked point edge to edge + 1
     size_t segment;     // stroke segment: from stroke point segment to segment + 1
     double along;       // parameter along the stroke segment
+    double onEdge;      // parameter along the walked edge, unrounded
     // Order among crossings at one point (a ring point exactly on the segment's line): where each would
     // lie were the line moved a hair to the right, off the point (which counts as left).
     double tie;
+    double edgeTie;  // the same along the edge, for a stroke point exactly on the edge's line
     Vector2fRef point;
     int partner = -1;  // the other end of its chord, or -1 when no chord ends here
     size_t chord = SIZE_MAX;
@@ -118,7 +120,15 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
                         const Vec2d v = dp == 0 ? p : q, w = dp == 0 ? q : p;
                         tie = (w - v).Dot(dir) / std::fabs(dir.Cross(w - v));
                     }
-                    crossings.push_back({ring, k, s, (at - A).Dot(dir) / len2, tie, MakePoint(Vec2(at))});
+                    double edgeTie = 0;
+                    const Vec2d e = q - p;
+                    const bool aOn = MathHelper::Orient(prev, next, la) == 0;
+                    if (aOn || MathHelper::Orient(prev, next, lb) == 0) {
+                        const Vec2d v = aOn ? A : Vec2d(lb), w = aOn ? Vec2d(lb) : A;
+                        edgeTie = (w - v).Dot(e) / std::fabs(e.Cross(w - v));
+                    }
+                    crossings.push_back(
+                        {ring, k, s, (at - A).Dot(dir) / len2, u, tie, edgeTie, MakePoint(Vec2(at))});
                 }
                 prev = next;
                 prevSide = nextSide;
@@ -193,12 +203,8 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
         std::sort(list.begin(), list.end(), [&](size_t x, size_t y) {
             const Crossing &cx = crossings[x], &cy = crossings[y];
             if (cx.edge != cy.edge) return cx.edge < cy.edge;
-            const Vec2d from(walked(ring, cx.edge)->vector),
-                to(walked(ring, (cx.edge + 1) % rings[ring]->size())->vector);
-            const Vec2d e = to - from;
-            const double px = (Vec2d(cx.point->vector) - from).Dot(e),
-                         py = (Vec2d(cy.point->vector) - from).Dot(e);
-            if (px != py) return px < py;
+            if (cx.onEdge != cy.onEdge) return cx.onEdge < cy.onEdge;
+            if (cx.edgeTie != cy.edgeTie) return cx.edgeTie < cy.edgeTie;
             return x < y;
         });
         for (size_t k = 0; k < list.size(); ++k) {

@@ -2,6 +2,7 @@
 // checked against half-plane clipping, free-hand convex strokes against clipping by the strokes' convex
 // region, and the hole modes by area conservation. Cut lines and stroke vertices are placed deliberately
 // close (1e-7 .. 0.1) to polygon vertices and edges. Exit 1 on any failure.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -265,7 +266,14 @@ void CheckAgainstRegion(Tally& t, const char* mode, uint64_t caseSeed, const Sha
                         const std::vector<std::pair<Vec2d, Vec2d>>& lines) {
     const double total = Total(shape.rings);
     const double in = AreaInside(shape.rings, lines);
-    const double tol = 1e-6 * total;
+    // Pieces hold float points: each crossing point may move by a float step of its coordinates, which
+    // on a small shape far from the origin is more than 1e-6 of its area.
+    const Extent ex = ExtentOf(shape);
+    const double magnitude = std::fmax(std::fmax(std::fabs(ex.lo.x), std::fabs(ex.hi.x)),
+                                       std::fmax(std::fabs(ex.lo.y), std::fabs(ex.hi.y)));
+    const double rounding =
+        static_cast<double>(r.collisions.size()) * FLT_EPSILON * magnitude * ex.Diagonal();
+    const double tol = std::fmax(1e-6 * total, rounding);
     char buf[200];
     if (r.polygons.empty()) {
         ++t.whole;
