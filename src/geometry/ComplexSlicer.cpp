@@ -73,7 +73,8 @@ void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.
 Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.size() < 2 || TooSmallToCut(*polygon, options)) return result;
-    polygon->Normalize();
+    StrokeCut::Measures measures;
+    measures.area = NormalizeForCut(*polygon, measures.bounds);
     if (options.complexSliceType != SliceType::Regular) {
         Slice2D inside = SlicePolygonInside(polygon, slice, options);
         if (!inside.polygons.empty()) return inside;
@@ -83,7 +84,7 @@ Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, 
         options.complexSliceType == SliceType::Regular     ? StrokeCut::SameHole::Skip
         : options.complexSliceType == SliceType::SliceHole ? StrokeCut::SameHole::Remove
                                                            : StrokeCut::SameHole::Cut;
-    switch (StrokeCut::Cut(polygon, slice, sameHole, result, false)) {
+    switch (StrokeCut::Cut(polygon, measures, slice, sameHole, result, false)) {
         case StrokeCut::Outcome::Cut:
             return result;
         case StrokeCut::Outcome::Whole:

@@ -53,10 +53,11 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float pre
 
 Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
-    if (TooSmallToCut(*polygon, options)) return result;
-    polygon->Normalize();
-    if (StrokeCut::Cut(polygon, PointList{slice.A, slice.B}, StrokeCut::SameHole::Cut, result, true) !=
-        StrokeCut::Outcome::Cut)
+    StrokeCut::Measures measures;
+    measures.area = NormalizeForCut(*polygon, measures.bounds);
+    if (measures.bounds.width < options.minSize && measures.bounds.height < options.minSize) return result;
+    if (StrokeCut::Cut(polygon, measures, PointList{slice.A, slice.B}, StrokeCut::SameHole::Cut, result,
+                       true) != StrokeCut::Outcome::Cut)
         return Slice2D::Create();
     if (polygon->holesList.empty() && result.polygons.size() == 2 && result.collisions.size() == 2)
         KeepPlainSplit(*polygon, slice, options, result);

@@ -48,6 +48,32 @@ bool RunsCross(const PointList& a, const PointList& b, bool same) {
     return false;
 }
 
+// Twice the signed area over two (counter-clockwise positive), about the first point so that far-off
+// coordinates keep their digits.
+double SignedRingArea(const PointList& ring) {
+    if (ring.size() < 3) return 0;
+    const double ox = ring[0]->vector.x, oy = ring[0]->vector.y;
+    double sum = 0;
+    for (size_t i = 1; i + 1 < ring.size(); ++i) {
+        const double ax = ring[i]->vector.x - ox, ay = ring[i]->vector.y - oy;
+        const double bx = ring[i + 1]->vector.x - ox, by = ring[i + 1]->vector.y - oy;
+        sum += ax * by - bx * ay;
+    }
+    return 0.5 * sum;
+}
+
+// For a straight cut one probe does: the ring point farthest from the line.
+std::vector<Vec2> Farthest(const std::vector<Vec2>& ring, const PointList& stroke) {
+    const Vec2d a(stroke.front()->vector), dir = Vec2d(stroke.back()->vector) - a;
+    Vec2 best = ring.front();
+    double far = -1;
+    for (Vec2 p : ring) {
+        const double d = std::fabs(dir.Cross(Vec2d(p) - a));
+        if (d > far) far = d, best = p;
+    }
+    return {best};
+}
+
 // Three points spread round a ring (all of a shorter one).
 std::vector<Vec2> Probes(const std::vector<Vec2>& ring) {
     if (ring.size() <= 3) return ring;
@@ -56,14 +82,15 @@ std::vector<Vec2> Probes(const std::vector<Vec2>& ring) {
 
 }  // namespace
 
-StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& strokeIn, SameHole sameHole,
-                                  Slice2D& result, bool endsOnly) {
+StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& measures,
+                                  const PointList& strokeIn, SameHole sameHole, Slice2D& result,
+                                  bool endsOnly) {
     // A stroke point on a ring point is two coincidences at once, which the side rule cannot order: such a
     // point is moved off by two float steps (a copy; the stroke keeps its own).
-    PointList stroke = strokeIn;
-    const Rect2f box = polygon->GetBounds();
-    for (Vector2fRef& p : stroke) {
-        const Vec2 v = p->vector;
+    PointList moved;
+    const Rect2f box = measures.bounds;
+    for (size_t i = 0; i < strokeIn.size(); ++i) {
+        const Vec2 v = strokeIn[i]->vector;
         if (v.x < box.x || v.y < box.y || v.x > box.x + box.width || v.y > box.y + box.height) continue;
         bool onRing = false;
         auto check = [&](const PointList& ring) {
@@ -72,11 +99,13 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
         check(polygon->Points());
         for (const PolygonRef& hole : polygon->holesList) check(hole->Points());
         if (onRing) {
+            if (moved.empty()) moved = strokeIn;
             const float inf = std::numeric_limits<float>::infinity();
-            p = MakePoint(std::nextafter(std::nextafter(v.x, inf), inf),
-                          std::nextafter(std::nextafter(v.y, inf), inf));
+            moved[i] = MakePoint(std::nextafter(std::nextafter(v.x, inf), inf),
+                                 std::nextafter(std::nextafter(v.y, inf), inf));
         }
     }
+    const PointList& stroke = moved.empty() ? strokeIn : moved;
 
     // The rings as walked: every ring with the material on its right (the outline clockwise, holes
     // against their clockwise order).
@@ -90,24 +119,34 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
     // An edge crosses a stroke segment when its ends lie on different sides of the segment's line and the
     // segment's ends on different sides of the edge's line.
     std::vector<Crossing> crossings;
-    std::vector<int> sides;
+    crossings.reserve(16);
     for (size_t s = 0; s + 1 < stroke.size(); ++s) {
         const Vec2 la = stroke[s]->vector, lb = stroke[s + 1]->vector;
         if (la == lb) continue;
         const Vec2d A(la), dir = Vec2d(lb) - A;
         const double len2 = dir.Dot(dir);
-        const Vec2 lo{std::fmin(la.x, lb.x), std::fmin(la.y, lb.y)},
-            hi{std::fmax(la.x, lb.x), std::fmax(la.y, lb.y)};
+        const Vec2 lo{la.x < lb.x ? la.x : lb.x, la.y < lb.y ? la.y : lb.y},
+            hi{la.x < lb.x ? lb.x : la.x, la.y < lb.y ? lb.y : la.y};
         for (size_t ring = 0; ring < rings.size(); ++ring) {
             const size_t n = rings[ring]->size();
             if (n < 3) continue;
+            // The side test with the segment's direction worked out once; the exact test decides only
+            // where the filter cannot.
+            auto side = [&](Vec2 p) {
+                const double l = dir.x * (static_cast<double>(p.y) - A.y),
+                             r = dir.y * (static_cast<double>(p.x) - A.x);
+                const double det = l - r, bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
+                if (det > bound) return 1;
+                if (-det > bound) return -1;
+                return MathHelper::Side(la, lb, p);
+            };
             Vec2 prev = walked(ring, 0)->vector;
-            int prevSide = MathHelper::Side(la, lb, prev);
+            int prevSide = side(prev);
             for (size_t k = 0; k < n; ++k) {
                 const Vec2 next = walked(ring, (k + 1) % n)->vector;
-                const int nextSide = MathHelper::Side(la, lb, next);
-                const bool apart = std::fmax(prev.x, next.x) < lo.x || std::fmin(prev.x, next.x) > hi.x ||
-                                   std::fmax(prev.y, next.y) < lo.y || std::fmin(prev.y, next.y) > hi.y;
+                const int nextSide = side(next);
+                const bool apart = (prev.x < lo.x && next.x < lo.x) || (prev.x > hi.x && next.x > hi.x) ||
+                                   (prev.y < lo.y && next.y < lo.y) || (prev.y > hi.y && next.y > hi.y);
                 if (prevSide != nextSide && !apart &&
                     MathHelper::Side(prev, next, la) != MathHelper::Side(prev, next, lb)) {
                     const Vec2d p(prev), q(next);
@@ -143,14 +182,16 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
 
     // Every crossing toggles between material and none, so chords pair up along the stroke from the state
     // at its start. Chords too short to matter (grazing a vertex) are left out.
-    const Rect2f bounds = polygon->GetBounds();
-    const double tiny = 1e-6 * std::fmax(bounds.width, bounds.height);
+    const double tiny = 1e-6 * std::fmax(box.width, box.height);
     struct Chord {
         size_t from, to;
         PointList run;  // from's point, the stroke points between, to's point
     };
     std::vector<Chord> chords;
-    bool inside = polygon->PointInPoly(stroke.front()->vector);
+    const Vec2 start = stroke.front()->vector;
+    bool inside = !(start.x < box.x || start.y < box.y || start.x > box.x + box.width ||
+                    start.y > box.y + box.height) &&
+                  polygon->PointInPoly(start);
     for (size_t i = 0; i < order.size(); ++i) {
         if (inside && i > 0) {
             Crossing& c0 = crossings[order[i - 1]];
@@ -184,7 +225,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
                 RunsCross(chords[i].run, chords[j].run, false))
                 return Outcome::Crossing;
     }
-    double area = MaterialArea(*polygon);
+    double area = measures.area;
 
     // Fragments: each ring's stretch from one chord end to the next, in walking order.
     struct Fragment {
@@ -217,28 +258,56 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
     // the material on the right, faces going clockwise are pieces; the others are holes (joined or grown).
     PolygonList pieces, newHoles, bites;
     std::vector<std::vector<Vec2>> newProbes;
+    const bool straight = stroke.size() == 2;
+    std::vector<double> pieceAreas;          // of the outlines, as traced
+    std::vector<int> pieceSides, biteSides;  // for a straight cut: the side every ring point keeps to
     for (Fragment& start : fragments) {
         if (start.used) continue;
+        // Its size first, so that the points go in without growing the list.
+        size_t size = 0;
+        for (const Fragment* g = &start;;) {
+            const size_t n = rings[g->ring]->size(), first = crossings[g->from].edge,
+                         last = crossings[g->to].edge;
+            const Crossing& end = crossings[g->to];
+            size += 2 + ((first == last && g->wraps) ? n : (last + n - first) % n) +
+                    chords[end.chord].run.size() - 2;
+            g = &fragments[fragmentFrom[static_cast<size_t>(end.partner)]];
+            if (g == &start) break;
+        }
         PointList face;
+        face.reserve(size);
+        std::vector<size_t> fresh;  // where crossing and stroke points went in, ascending
+        fresh.reserve(16);
         bool bite = false;
-        std::vector<Vec2> ringPoints;  // of the face; they lie on no chord
         Fragment* f = &start;
         while (!f->used) {
             f->used = true;
             const size_t n = rings[f->ring]->size();
             const size_t first = crossings[f->from].edge, last = crossings[f->to].edge;
+            fresh.push_back(face.size());
             face.push_back(crossings[f->from].point);
             size_t count = (last + n - first) % n;
             if (first == last && f->wraps) count = n;
-            for (size_t k = 1; k <= count; ++k) face.push_back(walked(f->ring, (first + k) % n));
-            for (size_t k = 1; k <= count && ringPoints.size() < 64; ++k)
-                ringPoints.push_back(walked(f->ring, (first + k) % n)->vector);
+            // Walked points first + 1 .. first + count, in at most two runs of the list.
+            const PointList& r = *rings[f->ring];
+            const size_t from = (first + 1) % n, head = std::min(count, n - from);
+            if (f->ring == 0) {
+                face.insert(face.end(), r.begin() + static_cast<std::ptrdiff_t>(from),
+                            r.begin() + static_cast<std::ptrdiff_t>(from + head));
+                face.insert(face.end(), r.begin(), r.begin() + static_cast<std::ptrdiff_t>(count - head));
+            } else {
+                face.insert(face.end(), r.rbegin() + static_cast<std::ptrdiff_t>(from),
+                            r.rbegin() + static_cast<std::ptrdiff_t>(from + head));
+                face.insert(face.end(), r.rbegin(), r.rbegin() + static_cast<std::ptrdiff_t>(count - head));
+            }
             const Crossing& end = crossings[f->to];
+            fresh.push_back(face.size());
             face.push_back(end.point);
             const Chord& chord = chords[end.chord];
             const Crossing& other = crossings[static_cast<size_t>(end.partner)];
             if (other.ring == end.ring && end.ring > 0) bite = true;
             // Across the chord's inner stroke points, in the direction of travel.
+            for (size_t k = 1; k + 1 < chord.run.size(); ++k) fresh.push_back(face.size() + k - 1);
             if (chord.from == f->to)
                 face.insert(face.end(), chord.run.begin() + 1, chord.run.end() - 1);
             else
@@ -246,17 +315,43 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
             f = &fragments[fragmentFrom[static_cast<size_t>(end.partner)]];
         }
         auto ring = Polygon::Make(std::move(face));
-        if (ring->IsClockwise()) {
-            (bite && sameHole == SameHole::Remove ? bites : pieces).push_back(ring);
+        DropDegeneratePointsAt(ring->Points(), fresh);
+        const double signedArea = SignedRingArea(ring->Points());
+        if (signedArea < 0) {
+            const bool removed = bite && sameHole == SameHole::Remove;
+            (removed ? bites : pieces).push_back(ring);
+            if (!removed) pieceAreas.push_back(-signedArea);
+            int side = 0;
+            const PointList& pts = ring->Points();
+            for (size_t i = 0, next = 0; straight && i < pts.size(); ++i) {
+                while (next < fresh.size() && fresh[next] < i) ++next;
+                if (next < fresh.size() && fresh[next] == i) continue;
+                side = MathHelper::Side(stroke[0]->vector, stroke[1]->vector, pts[i]->vector);
+                break;
+            }
+            (removed ? biteSides : pieceSides).push_back(side);
         } else {
+            // Its ring points (not the crossings and stroke points, which lie on a chord) probe where it
+            // goes.
+            std::vector<Vec2> ringPoints;
+            const PointList& pts = ring->Points();
+            for (size_t i = 0, next = 0; i < pts.size() && ringPoints.size() < 64; ++i) {
+                while (next < fresh.size() && fresh[next] < i) ++next;
+                if (next < fresh.size() && fresh[next] == i) continue;
+                ringPoints.push_back(pts[i]->vector);
+            }
+            if (ringPoints.empty()) ringPoints.push_back(pts.front()->vector);
             std::reverse(ring->Points().begin(), ring->Points().end());
             newHoles.push_back(ring);
-            newProbes.push_back(
-                Probes(ringPoints.empty() ? std::vector<Vec2>{ring->Points().front()->vector} : ringPoints));
+            newProbes.push_back(straight ? Farthest(ringPoints, stroke) : Probes(ringPoints));
         }
     }
     // An outline no chord touches stays the outline of a piece, as it is.
-    if (onRing[0].empty()) pieces.push_back(Polygon::Make(polygon->pointsList));
+    if (onRing[0].empty()) {
+        pieces.push_back(Polygon::Make(polygon->pointsList));
+        pieceAreas.push_back(std::fabs(SignedRingArea(polygon->Points())));
+        pieceSides.push_back(0);
+    }
     PolygonList holes;
     std::vector<std::vector<Vec2>> probes;
     for (size_t ring = 1; ring < rings.size(); ++ring)
@@ -264,31 +359,57 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const PointList& st
             holes.push_back(polygon->holesList[ring - 1]);
             std::vector<Vec2> pts;
             for (const Vector2fRef& p : *rings[ring]) pts.push_back(p->vector);
-            probes.push_back(Probes(pts));
+            probes.push_back(straight ? Farthest(pts, stroke) : Probes(pts));
         }
     holes.insert(holes.end(), newHoles.begin(), newHoles.end());
     probes.insert(probes.end(), newProbes.begin(), newProbes.end());
     // Material that joins a hole takes the holes inside it along.
     PolygonList owners = pieces;
-    owners.insert(owners.end(), bites.begin(), bites.end());
-    AssignHolesByVote(owners, holes, probes);
+    if (!bites.empty()) owners.insert(owners.end(), bites.begin(), bites.end());
+    pieceSides.insert(pieceSides.end(), biteSides.begin(), biteSides.end());
+    // A straight cut leaves every traced piece on one side: an untouched hole goes to the one piece on
+    // its side, when there is one (an untouched outline may lie on both).
+    size_t untouched = 0;
+    for (size_t ring = 1; ring < rings.size(); ++ring)
+        untouched += onRing[ring].empty() && !rings[ring]->empty();
+    PolygonList voted;
+    std::vector<std::vector<Vec2>> votedProbes;
+    for (size_t h = 0; h < holes.size(); ++h) {
+        size_t owner = owners.size(), candidates = 0;
+        if (straight && h < untouched) {
+            const int side = MathHelper::Side(stroke[0]->vector, stroke[1]->vector, probes[h][0]);
+            for (size_t i = 0; i < owners.size(); ++i)
+                if (pieceSides[i] == side || pieceSides[i] == 0) owner = i, ++candidates;
+        }
+        if (candidates == 1) {
+            owners[owner]->AddHole(holes[h]);
+        } else {
+            voted.push_back(holes[h]);
+            votedProbes.push_back(probes[h]);
+        }
+    }
+    AssignHolesByVote(owners, voted, votedProbes);
     double removed = 0;
     for (const PolygonRef& b : bites) removed += MaterialArea(*b);
     area -= removed;
 
     // Debris far below any collider's size (a chord grazing a vertex) is dropped; when that leaves the
     // polygon as it was, it stays whole.
-    for (const PolygonRef& piece : pieces) {
-        DropDegeneratePoints(piece->Points());
-        for (const PolygonRef& h : piece->holesList) DropDegeneratePoints(h->Points());
-        if (piece->Points().size() >= 3 && MaterialArea(*piece) > 1e-9 * area) result.AddPolygon(piece);
+    double sum = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        double material = pieceAreas[i];
+        for (const PolygonRef& h : pieces[i]->holesList) material -= std::fabs(SignedRingArea(h->Points()));
+        if (pieces[i]->Points().size() >= 3 && material > 1e-9 * area) {
+            result.AddPolygon(pieces[i]);
+            sum += material;
+        }
     }
     if (result.polygons.size() == 1 && result.polygons[0]->holesList.size() == polygon->holesList.size() &&
         removed == 0) {
         result.polygons.clear();
         return Outcome::Whole;
     }
-    if (!AreasAddUp(area, result.polygons)) {
+    if (!(std::fabs(sum - area) <= 1e-4 * area)) {
         Log::Error("Cleavix: ERROR Split: pieces do not add up to the polygon");
         result.polygons.clear();
         return Outcome::Mismatch;

@@ -21,8 +21,14 @@ public:
         Crossing,  // chords cross themselves or each other: the caller decides
         Mismatch,  // the pieces do not add up to the polygon (logged)
     };
+    // The polygon as measured while it was normalized (SliceHelper NormalizeForCut): its outline bounds
+    // and its material area.
+    struct Measures {
+        Rect2f bounds;
+        double area = 0;
+    };
     // polygon must be normalized. Pieces share point objects with the polygon and the stroke; every chord
     // adds its points, stroke order, to result.collisions (only its ends when endsOnly).
-    static Outcome Cut(const PolygonRef& polygon, const PointList& stroke, SameHole sameHole, Slice2D& result,
-                       bool endsOnly);
+    static Outcome Cut(const PolygonRef& polygon, const Measures& measures, const PointList& stroke,
+                       SameHole sameHole, Slice2D& result, bool endsOnly);
 };
