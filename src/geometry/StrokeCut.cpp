@@ -91,7 +91,11 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
     const Rect2f box = measures.bounds;
     for (size_t i = 0; i < strokeIn.size(); ++i) {
         const Vec2 v = strokeIn[i]->vector;
-        if (v.x < box.x || v.y < box.y || v.x > box.x + box.width || v.y > box.y + box.height) continue;
+        // The far bounds are a sum, rounded: a little slack keeps the outermost ring points in.
+        const float hiX = box.x + box.width, hiY = box.y + box.height;
+        if (v.x < box.x || v.y < box.y || v.x > hiX + 1e-6f * std::fabs(hiX) ||
+            v.y > hiY + 1e-6f * std::fabs(hiY))
+            continue;
         bool onRing = false;
         auto check = [&](const PointList& ring) {
             for (const Vector2fRef& q : ring) onRing = onRing || q->vector == v;
@@ -217,7 +221,10 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         inside = !inside;
     }
     if (chords.empty()) return Outcome::Whole;
-    for (size_t i = 0; i < chords.size(); ++i) {
+    // Chords can only cross where the stroke crosses itself; their rounded crossing points alone could
+    // seem to where two chords meet at one ring point.
+    const bool loops = stroke.size() > 3 && RunsCross(stroke, stroke, true);
+    for (size_t i = 0; loops && i < chords.size(); ++i) {
         if (chords[i].run.size() > 3 && RunsCross(chords[i].run, chords[i].run, true))
             return Outcome::Crossing;
         for (size_t j = i + 1; j < chords.size(); ++j)
@@ -244,7 +251,11 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         std::sort(list.begin(), list.end(), [&](size_t x, size_t y) {
             const Crossing &cx = crossings[x], &cy = crossings[y];
             if (cx.edge != cy.edge) return cx.edge < cy.edge;
-            if (cx.onEdge != cy.onEdge) return cx.onEdge < cy.onEdge;
+            // Two segments meeting at a stroke point on the edge's line cross it at that one point, where
+            // the computed parameters differ by rounding only.
+            const bool atStrokePoint =
+                cx.edgeTie != 0 && cy.edgeTie != 0 && std::fabs(cx.onEdge - cy.onEdge) < 1e-12;
+            if (!atStrokePoint && cx.onEdge != cy.onEdge) return cx.onEdge < cy.onEdge;
             if (cx.edgeTie != cy.edgeTie) return cx.edgeTie < cy.edgeTie;
             return x < y;
         });

@@ -102,3 +102,24 @@ TEST(NearVertex, GrazingCutTakesTheSliver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Free-hand strokes whose bend lies exactly on a ring point or on an edge: two coincidences at one point.
+// The cut still comes out whole and clean, with the material conserved.
+TEST(NearVertex, StrokeBendingOnARingPointOrEdgeCuts) {
+    const std::vector<std::vector<Vec2>> strokes = {{{2, 5}, {2, 3}, {3, -1}},   // bend on the vertex (2, 3)
+                                                    {{-1, 1}, {4, 1}, {5, 3}},   // bend on the edge x = 4
+                                                    {{-1, 3}, {1, 0}, {3, 3}}};  // bend on the edge y = 0
+    for (const auto& points : strokes) {
+        auto p = geomtest::Ring({{0, 0}, {4, 0}, {4, 2}, {2, 3}, {0, 2}});
+        PointList stroke;
+        for (Vec2 v : points) stroke.push_back(MakePoint(v));
+        const Slice2D r = ComplexSlicer::Slice(p, stroke);
+        ASSERT_GE(r.polygons.size(), 2u) << points[1].x << "," << points[1].y;
+        EXPECT_NEAR(geomtest::TotalArea(r.polygons), 10.0, 1e-5);
+        for (const PolygonRef& piece : r.polygons) EXPECT_TRUE(oracle::IsStrictlyValid(*piece));
+    }
+}
+
+}  // namespace
