@@ -85,12 +85,6 @@ double MaterialArea(const Polygon& polygon) {
     return area;
 }
 
-bool AreasAddUp(double sourceArea, const PolygonList& pieces) {
-    double sum = 0;
-    for (const PolygonRef& piece : pieces) sum += MaterialArea(*piece);
-    return std::fabs(sum - sourceArea) <= 1e-4 * sourceArea;
-}
-
 void AssignHolesByVote(const PolygonList& pieces, const PolygonList& holes,
                        const std::vector<std::vector<Vec2>>& probes) {
     if (holes.empty()) return;

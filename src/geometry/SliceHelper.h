@@ -21,10 +21,6 @@ double NormalizeForCut(Polygon& polygon, Rect2f& bounds);
 // Outline area less the holes' areas, in double precision (the float area of fine outlines drifts).
 double MaterialArea(const Polygon& polygon);
 
-// Whether the pieces' areas add up to the source's (relative tolerance); a cut whose crossings
-// disagree with each other would otherwise hand back more or less material than it was given.
-bool AreasAddUp(double sourceArea, const PolygonList& pieces);
-
 // Gives each hole to the piece whose outline holds most of its probe points (ring points on no cut, a
 // few so that one grazing a cut is outvoted), the smaller piece on a tie.
 void AssignHolesByVote(const PolygonList& pieces, const PolygonList& holes,
