@@ -28,6 +28,26 @@ bool SameClip(const std::optional<WorldRect>& a, const std::optional<WorldRect>&
     return !a || (a->min == b->min && a->max == b->max);
 }
 
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w <= 0 || a.h <= 0 ||
+           (a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h);
+}
+
+// r without hole, as up to four rectangles (the rows above and below, then the sides).
+int Subtract(const SDL_Rect& r, const SDL_Rect& hole, SDL_Rect out[4]) {
+    SDL_Rect h;
+    if (!SDL_IntersectRect(&r, &hole, &h)) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0;
+    if (h.y > r.y) out[n++] = {r.x, r.y, r.w, h.y - r.y};
+    if (h.y + h.h < r.y + r.h) out[n++] = {r.x, h.y + h.h, r.w, r.y + r.h - h.y - h.h};
+    if (h.x > r.x) out[n++] = {r.x, h.y, h.x - r.x, h.h};
+    if (h.x + h.w < r.x + r.w) out[n++] = {h.x + h.w, h.y, r.x + r.w - h.x - h.w, h.h};
+    return n;
+}
+
 bool KeyLess(const DrawKey& a, size_t sa, const DrawKey& b, size_t sb) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -320,7 +340,7 @@ void Renderer::Rasterize() const {
 }
 
 bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
-                            const SDL_Rect& clip) const {
+                            const SDL_Rect& clip, std::span<const SDL_Rect> parts, SDL_Rect* opaque) const {
     const bool software = soft != nullptr;
     // An axis-aligned quad of one colour and straight texture coordinates is a plain copy (or a
     // fill), which software SDL does several times faster than the general triangle path.
@@ -351,12 +371,24 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     const int* idx = &indices[it.firstIndex];
     if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) return false;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    if (!it.texture || it.texture == Texture::White()) {
+    const bool untextured = !it.texture || it.texture == Texture::White();
+    if (opaque) {
+        // The whole pixels inside the quad and its clip: what it is sure to cover, with nothing of
+        // what lay there showing through.
+        if (c0.a != 255 || (!untextured && !it.texture->IsOpaque())) return false;
+        const int ix0 = static_cast<int>(std::ceil(x0)), iy0 = static_cast<int>(std::ceil(y0));
+        SDL_Rect in{ix0, iy0, static_cast<int>(std::floor(x1)) - ix0, static_cast<int>(std::floor(y1)) - iy0};
+        return SDL_IntersectRect(&in, &clip, opaque) == SDL_TRUE;
+    }
+    if (untextured) {
         // Into a surface, a blended fill of our own: SDL's costs several times more per pixel. Queued
-        // SDL drawing must land first.
+        // SDL drawing must land first. Only the parts left visible are filled.
         if (soft) {
             SDL_RenderFlush(target);
-            if (SoftRaster::FillRect(soft, clip, x0, y0, x1, y1, c0)) return true;
+            bool ok = true;
+            for (const SDL_Rect& part : parts)
+                ok = SoftRaster::FillRect(soft, part, x0, y0, x1, y1, c0) && ok;
+            if (ok) return true;
         }
         SDL_SetRenderDrawColor(target, c0.r, c0.g, c0.b, c0.a);
         SDL_RenderFillRectF(target, &dst);
@@ -372,6 +404,7 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     int flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* t = nullptr;
     SDL_FRect d = dst;
+    bool oneToOne = false;  // a copy of whole pixels, so clipping it to parts changes no pixel
     const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
     if (software && whole && flip == 0) {
         // Snap to whole pixels and blit a pre-scaled copy 1:1.
@@ -381,6 +414,7 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
         if (di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
+                oneToOne = true;
                 src = {0, 0, di.w, di.h};
                 d = {static_cast<float>(di.x), static_cast<float>(di.y), static_cast<float>(di.w),
                      static_cast<float>(di.h)};
@@ -391,11 +425,55 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     if (!t) return false;
     SDL_SetTextureColorMod(t, c0.r, c0.g, c0.b);
     SDL_SetTextureAlphaMod(t, c0.a);
-    int rc = flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                  : SDL_RenderCopyF(target, t, &src, &d);
+    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
+    const bool solid = c0.a == 255 && tex->IsOpaque();
+    if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    auto copy = [&] {
+        return flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
+                    : SDL_RenderCopyF(target, t, &src, &d);
+    };
+    int rc = 0;
+    if (oneToOne && !(parts.size() == 1 && SDL_RectEquals(&parts[0], &clip))) {
+        for (const SDL_Rect& part : parts) {
+            SDL_RenderSetClipRect(target, &part);
+            rc |= copy();
+        }
+        SDL_RenderSetClipRect(target, &clip);
+    } else {
+        rc = copy();
+    }
+    if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     return rc == 0;
+}
+
+SDL_Rect Renderer::ClipPixels(const Camera& cam, const SDL_Rect& view, const std::optional<WorldRect>& clip) {
+    if (!clip) return view;
+    Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
+    int x0 = std::max(view.x, static_cast<int>(std::floor(std::min(a.x, b.x)))),
+        y0 = std::max(view.y, static_cast<int>(std::floor(std::min(a.y, b.y))));
+    int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(std::max(a.x, b.x)))),
+        y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(std::max(a.y, b.y))));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Renderer::Bounds(const Camera& cam, const Item& it, const SDL_Rect& clip) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t k = 0; k < it.vertexCount; ++k) {
+        Vec2 p = cam.WorldToScreen(vertices[it.firstVertex + k].position);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin: fills round their edges, the rasteriser takes pixel centres.
+    const float lim = 1e7f;
+    x0 = std::clamp(x0, -lim, lim), y0 = std::clamp(y0, -lim, lim), x1 = std::clamp(x1, -lim, lim),
+    y1 = std::clamp(y1, -lim, lim);
+    SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+    SDL_Rect out{0, 0, 0, 0};
+    SDL_IntersectRect(&box, &clip, &out);
+    return out;
 }
 
 void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
@@ -427,15 +505,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         if (clipSet && SameClip(clip, activeClip)) return;
         clipSet = true;
         activeClip = clip;
-        SDL_Rect r = view;
-        if (clip) {
-            Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
-            int x0 = std::max(view.x, static_cast<int>(std::floor(std::min(a.x, b.x)))),
-                y0 = std::max(view.y, static_cast<int>(std::floor(std::min(a.y, b.y))));
-            int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(std::max(a.x, b.x)))),
-                y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(std::max(a.y, b.y))));
-            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        }
+        SDL_Rect r = ClipPixels(cam, view, clip);
         clipPx = r;
         SDL_RenderSetClipRect(target, &r);
     };
@@ -466,13 +536,38 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         si.clear();
         batch = nullptr;
     };
-    for (const Item& it : items) {
+    // In software every pixel costs: for each item, the largest opaque rectangle drawn after it
+    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill or copy
+    // partly under it draws only the parts left showing.
+    std::vector<SDL_Rect> hidden;
+    if (soft) {
+        hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
+        SDL_Rect best{0, 0, 0, 0};
+        for (size_t i = items.size(); i-- > 0;) {
+            hidden[i] = best;
+            SDL_Rect r;
+            const Item& it = items[i];
+            if (DrawFastQuad(target, cam, it, soft, ClipPixels(cam, view, it.clip), {}, &r) &&
+                int64_t(r.w) * r.h > int64_t(best.w) * best.h)
+                best = r;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        SDL_Rect parts[4];
+        int partCount = 0;
+        if (soft && hidden[i].w > 0) {
+            SDL_Rect box = Bounds(cam, it, ClipPixels(cam, view, it.clip));
+            if (Inside(box, hidden[i])) continue;
+            partCount = Subtract(box, hidden[i], parts);
+        }
         if (batch && (it.texture != batch->texture || !SameClip(it.clip, batch->clip))) flushBatch();
         if (!batch) {
             // A lone quad that is a plain rectangle goes out as a copy.
             flushBatch();
             applyClip(it.clip);
-            if (DrawFastQuad(target, cam, it, soft, clipPx)) continue;
+            if (partCount == 0) parts[partCount++] = clipPx;
+            if (DrawFastQuad(target, cam, it, soft, clipPx, std::span(parts, partCount), nullptr)) continue;
             batch = &it;
         }
         // Consecutive items with one texture and one clip go out in one call.

@@ -124,9 +124,14 @@ private:
     mutable bool geometryErrorReported = false;
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
-    // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels.
+    // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels,
+    // parts the pieces of clip left to draw. With opaque set nothing is drawn: true when the item
+    // is a quad that hides what lies under it, and *opaque the pixels it surely covers.
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
-                      const SDL_Rect& clip) const;
+                      const SDL_Rect& clip, std::span<const SDL_Rect> parts, SDL_Rect* opaque) const;
+    static SDL_Rect ClipPixels(const Camera& cam, const SDL_Rect& view, const std::optional<WorldRect>& clip);
+    // The item's screen box (with a pixel of margin) inside clip.
+    SDL_Rect Bounds(const Camera& cam, const Item& it, const SDL_Rect& clip) const;
     void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex,
                 DrawKey key);
 

@@ -93,6 +93,20 @@ SDL_Surface* Texture::GetSurface() const {
     return surface;
 }
 
+bool Texture::IsOpaque() const {
+    if (opaque < 0) {
+        const SDL_Surface* s = GetSurface();
+        bool all = s != nullptr;
+        for (int y = 0; all && y < s->h; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) all = all && (row[x] >> 24) == 0xFF;  // ABGR8888: A high
+        }
+        opaque = all ? 1 : 0;
+    }
+    return opaque == 1;
+}
+
 Texture::~Texture() {
     LiveTextures().erase(this);
     for (auto& [r, t] : copies) SDL_DestroyTexture(t);

@@ -43,6 +43,9 @@ public:
     SDL_Surface* GetSurface() const;
     // True once the pixels are in memory.
     bool IsDecoded() const { return pendingFile.empty(); }
+    // True when every pixel has full alpha (found once, on first ask): such a picture is copied
+    // without blending and hides what lies under it.
+    bool IsOpaque() const;
     // Linear (true, default) or nearest filtering when scaled.
     void SetSmooth(bool on) { smooth = on; }
 
@@ -64,6 +67,7 @@ private:
     std::string name;
     int width = 0, height = 0;
     bool smooth = true;
+    mutable int opaque = -1;  // unknown until asked
     std::map<SDL_Renderer*, SDL_Texture*> copies;
     struct Scaled {
         SDL_Texture* texture = nullptr;
