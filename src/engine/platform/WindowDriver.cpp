@@ -114,7 +114,7 @@ void WindowDriver::EndFrame(Scene& scene) {
             readBack.clear();
     }
     ++frameIndex;
-    if (r) SDL_RenderPresent(r->GetSdlRenderer());
+    if (r) r->Present();
 #ifndef __EMSCRIPTEN__  // the browser paces the frames itself, and a delay there would spin
     // Without vsync (software fallback) keep to about 60 frames a second.
     uint64_t now = SDL_GetTicks64();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <numeric>
 
@@ -62,7 +63,7 @@ Renderer::Renderer(SDL_Renderer* r, SDL_Surface* s) : sdl(r), surface(s) {
     if (surface) {
         w = surface->w;
         h = surface->h;
-    } else {
+    } else if (sdl) {
         SDL_GetRendererOutputSize(sdl, &w, &h);
     }
     camera.SetScreenSize(w, h);
@@ -84,10 +85,87 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
     return out;
 }
 
+namespace {
+
+// A renderer that is really the CPU: SDL's own software one, or GL through Mesa's llvmpipe or
+// softpipe (or another software rasteriser). Drawing through our own rasteriser is cheaper there.
+bool OnSoftwareDevice(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    // The renderer's GL context is current after creation.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const unsigned char* device = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!device) return false;
+    std::string d(reinterpret_cast<const char*>(device));
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
+        if (d.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Renderer::AttachWindowSurface() {
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) return false;
+    const uint32_t f = ws->format->format;
+    // XRGB8888 has the rasteriser's layout with the alpha byte unused: draw into its pixels directly.
+    SDL_Surface* s = f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(ws->pixels, ws->w, ws->h, 32, ws->pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888)
+                         : SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    if (sdl) {
+        Texture::ForgetRenderer(sdl);
+        SDL_DestroyRenderer(sdl);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    sdl = r;
+    surface = s;
+    windowSurface = ws;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    camera.SetScreenSize(s->w, s->h);
+    return true;
+}
+
+void Renderer::Present() {
+    if (!window) {
+        if (sdl) SDL_RenderPresent(sdl);
+        return;
+    }
+    // A resized window has a new surface and the old pixels are gone: look again before drawing.
+    if (SDL_GetWindowSurface(window) != windowSurface) {
+        AttachWindowSurface();
+        return;
+    }
+    if (windowSurface->pixels != surface->pixels) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
+    SDL_UpdateWindowSurface(window);
+}
+
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r || OnSoftwareDevice(r)) {
+        // A window surface and an SDL renderer cannot share a window: the software one goes first.
+        if (r) SDL_DestroyRenderer(r);
+        auto out = std::unique_ptr<Renderer>(new Renderer(nullptr, nullptr));
+        out->window = window;
+        if (out->AttachWindowSurface()) {
+            Log::Info("drawing through the software rasteriser into the window");
+            return out;
+        }
+        out->window = nullptr;
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) {
         Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
@@ -104,6 +182,11 @@ Renderer::~Renderer() {
 }
 
 void Renderer::UpdateOutputSize(int width, int height) {
+    if (window) {
+        // The window's surface is made anew for its new size.
+        AttachWindowSurface();
+        return;
+    }
     if (surface) {
         if (width <= 0 || height <= 0 || (width == surface->w && height == surface->h)) return;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -35,7 +35,9 @@ public:
 
     // A renderer drawing into its own software surface of width x height (headless, tests, tools).
     static std::unique_ptr<Renderer> CreateSoftware(int width, int height);
-    // A renderer for a window (accelerated when available, else software). nullptr on failure.
+    // A renderer for a window: the GPU's when there is a real one; when the only one is a software
+    // device (or none), the project's rasteriser drawing straight into the window's surface.
+    // nullptr on failure.
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
@@ -45,8 +47,13 @@ public:
     const Camera& GetCamera() const { return camera; }
     // Software: a new surface of that size. Window: reads the output size again (after a resize).
     void UpdateOutputSize(int width = 0, int height = 0);
-    bool IsSoftware() const { return surface != nullptr; }
+    // A renderer of its own surface (headless), not a window's.
+    bool IsSoftware() const { return surface != nullptr && window == nullptr; }
+    // A window drawn by the project's rasteriser into the window's surface.
+    bool DrawsIntoWindowSurface() const { return window != nullptr; }
     SDL_Renderer* GetSdlRenderer() const { return sdl; }
+    // Shows the frame drawn in a window.
+    void Present();
 
     Color clearColor = Color::FromBytes(0x8F, 0xD8, 0xF8);  // behind everything inside the view
     Color barColor = Color::Black();                        // the letterbox bars
@@ -137,6 +144,11 @@ private:
 
     SDL_Renderer* sdl = nullptr;
     SDL_Surface* surface = nullptr;  // software target, owned
+    // Drawing into a window's surface: surface is a view of its pixels (or a copy when its layout
+    // is not 32-bit RGB) and is handed to the window on Present.
+    SDL_Window* window = nullptr;
+    SDL_Surface* windowSurface = nullptr;  // the window's, not owned
+    bool AttachWindowSurface();
     Camera camera;
     std::vector<Item> items;
     std::vector<Vertex> vertices;

@@ -38,6 +38,8 @@ std::string RunAndShoot(bool headless, const std::string& name) {
     App app(o);
     EXPECT_TRUE(InstallPlatform(app));
     EXPECT_EQ(app.GetScene().GetService<Renderer>()->IsSoftware(), headless);
+    // The dummy video driver has no GPU: the window is drawn by our rasteriser into its surface.
+    EXPECT_EQ(app.GetScene().GetService<Renderer>()->DrawsIntoWindowSurface(), !headless);
     auto* sr = app.GetScene().CreateObject("red")->AddComponent<SpriteRenderer>();
     sr->SetSprite(Sprite::FromTexture(Texture::MakeSolid(100, 100, 255, 0, 0)));
     // A turned, half-transparent mesh: triangles go through the geometry path in both.
