@@ -157,6 +157,8 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     if (!r || OnSoftwareDevice(r)) {
         // A window surface and an SDL renderer cannot share a window: the software one goes first.
         if (r) SDL_DestroyRenderer(r);
+        // The window's own pixels (shared memory on X11), not a texture through that same device.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         auto out = std::unique_ptr<Renderer>(new Renderer(nullptr, nullptr));
         out->window = window;
         if (out->AttachWindowSurface()) {
