@@ -59,6 +59,8 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                           e.window.event == SDL_WINDOWEVENT_RESIZED))
                     r->UpdateOutputSize();
+                else if (r && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    r->Invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches also arrive as synthetic mouse events; the finger events handle them.
@@ -107,6 +109,7 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
 void WindowDriver::EndFrame(Scene& scene) {
     Renderer* r = scene.GetService<Renderer>();
     if (r && frameIndex == readBackFrame) {
+        r->EnsureDrawn();
         SDL_GetRendererOutputSize(r->GetSdlRenderer(), &readBackW, &readBackH);
         readBack.assign(static_cast<size_t>(readBackW) * readBackH * 4, 0);
         if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(),

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "base/Log.h"
@@ -138,6 +139,7 @@ bool Renderer::AttachWindowSurface() {
 }
 
 void Renderer::Present() {
+    if (!drewLastFrame) return;
     if (!window) {
         if (sdl) SDL_RenderPresent(sdl);
         return;
@@ -184,6 +186,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::UpdateOutputSize(int width, int height) {
+    dirty = true;
     if (window) {
         // The window's surface is made anew for its new size.
         AttachWindowSurface();
@@ -413,8 +416,50 @@ void Renderer::Flush() {
         return;
     }
     pending = false;
+    const bool forWindow = !IsSoftware();
+    if (forWindow && !dirty && SameAsDrawn()) {
+        drewLastFrame = false;
+        return;
+    }
     DrawItems(sdl, camera, surface);
     if (surface) SDL_RenderFlush(sdl);
+    drewLastFrame = true;
+    if (!forWindow) return;
+    dirty = false;
+    drawn.items = items;
+    drawn.vertices = vertices;
+    drawn.indices = indices;
+    drawn.cameraPosition = camera.position;
+    drawn.width = camera.GetScreenWidth();
+    drawn.height = camera.GetScreenHeight();
+    drawn.clear = clearColor;
+    drawn.bar = barColor;
+}
+
+bool Renderer::SameAsDrawn() const {
+    const Drawn& d = drawn;
+    if (d.items.size() != items.size() || d.vertices.size() != vertices.size() ||
+        d.indices.size() != indices.size() || !(d.cameraPosition == camera.position) ||
+        d.width != camera.GetScreenWidth() || d.height != camera.GetScreenHeight() ||
+        std::memcmp(&d.clear, &clearColor, sizeof(Color)) != 0 ||
+        std::memcmp(&d.bar, &barColor, sizeof(Color)) != 0)
+        return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &a = items[i], &b = d.items[i];
+        if (a.texture != b.texture || !SameClip(a.clip, b.clip) || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+    }
+    // Bytes, not values: a NaN or a negative zero only ever costs a redraw.
+    return std::memcmp(d.vertices.data(), vertices.data(), vertices.size() * sizeof(Vertex)) == 0 &&
+           std::memcmp(d.indices.data(), indices.data(), indices.size() * sizeof(int)) == 0;
+}
+
+void Renderer::EnsureDrawn() {
+    if (drewLastFrame || lazy) return;
+    DrawItems(sdl, camera, surface);
+    if (surface) SDL_RenderFlush(sdl);
+    drewLastFrame = true;
 }
 
 void Renderer::Rasterize() const {

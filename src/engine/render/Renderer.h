@@ -52,8 +52,15 @@ public:
     // A window drawn by the project's rasteriser into the window's surface.
     bool DrawsIntoWindowSurface() const { return window != nullptr; }
     SDL_Renderer* GetSdlRenderer() const { return sdl; }
-    // Shows the frame drawn in a window.
+    // Shows the frame drawn in a window (nothing when the frame was not drawn again).
     void Present();
+    // A window renderer draws a frame only when its picture differs from the one on screen: same
+    // items, vertices, camera and colours as the last drawn frame leave the screen as it is.
+    bool DrewLastFrame() const { return drewLastFrame; }
+    // The next frame is drawn whatever it holds (the window was uncovered, its pixels are lost).
+    void Invalidate() { dirty = true; }
+    // Draws the last frame now if it was skipped (a read-back wants the pixels in the target).
+    void EnsureDrawn();
 
     Color clearColor = Color::FromBytes(0x8F, 0xD8, 0xF8);  // behind everything inside the view
     Color barColor = Color::Black();                        // the letterbox bars
@@ -156,6 +163,18 @@ private:
     std::optional<WorldRect> currentClip;
     bool sorted = true;
     bool lazy = false;
+    // What the window shows, to tell whether a frame would draw the same picture.
+    struct Drawn {
+        std::vector<Item> items;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Vec2 cameraPosition;
+        int width = 0, height = 0;
+        Color clear, bar;
+    } drawn;
+    bool dirty = true;
+    bool drewLastFrame = false;
+    bool SameAsDrawn() const;
     mutable bool pending = false;
 
     // Immediate-mode state.
