@@ -451,8 +451,10 @@ bool Renderer::SameAsDrawn() const {
             return false;
     }
     // Bytes, not values: a NaN or a negative zero only ever costs a redraw.
-    return std::memcmp(d.vertices.data(), vertices.data(), vertices.size() * sizeof(Vertex)) == 0 &&
-           std::memcmp(d.indices.data(), indices.data(), indices.size() * sizeof(int)) == 0;
+    return (vertices.empty() ||
+            std::memcmp(d.vertices.data(), vertices.data(), vertices.size() * sizeof(Vertex)) == 0) &&
+           (indices.empty() ||
+            std::memcmp(d.indices.data(), indices.data(), indices.size() * sizeof(int)) == 0);
 }
 
 void Renderer::EnsureDrawn() {
