@@ -536,5 +536,26 @@ TEST_F(RenderScene, ASpriteRenderersOwnMaterialTintsItAndACopyStartsWithoutOne) 
     EXPECT_TRUE(Near(At({3, 0}), kRed));
 }
 
+// A cleared level's pictures go once nothing holds them, two frames on (the destroyed objects and
+// the renderer's last frame let go first); pictures still shown stay.
+TEST(TextureCacheTest, ReleasesOnlyPicturesNothingElseHolds) {
+    Scene scene;
+    TextureCache& cache = TextureCache::Of(scene);
+    for (const char* p : {"a", "b", "c", "d"}) cache.Put(p, Texture::MakeSolid(2, 2, 1, 2, 3));
+    std::shared_ptr<Texture> a = cache.LoadTexture("a");
+    std::shared_ptr<Sprite> b = cache.LoadSprite("b");
+    cache.LoadSprite("c");  // a sprite only the cache holds
+    cache.ReleaseUnusedSoon();
+    scene.Frame(1.0f / 60);
+    EXPECT_NE(cache.LoadTexture("d"), nullptr);
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(cache.LoadTexture("a"), a);
+    EXPECT_EQ(cache.LoadSprite("b"), b);
+    // No resources behind this cache: what was released cannot be read again.
+    EXPECT_EQ(cache.LoadTexture("c"), nullptr);
+    EXPECT_EQ(cache.LoadTexture("d"), nullptr);
+    EXPECT_EQ(cache.ReleaseUnused(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
