@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 
 #include "base/Log.h"
@@ -90,7 +91,7 @@ namespace {
 
 // A renderer that is really the CPU: SDL's own software one, or GL through Mesa's llvmpipe or
 // softpipe (or another software rasteriser). Drawing through our own rasteriser is cheaper there.
-bool OnSoftwareDevice(SDL_Renderer* r) {
+[[maybe_unused]] bool OnSoftwareDevice(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) != 0) return false;
     if (info.flags & SDL_RENDERER_SOFTWARE) return true;
@@ -107,6 +108,19 @@ bool OnSoftwareDevice(SDL_Renderer* r) {
     for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
         if (d.find(soft) != std::string::npos) return true;
     return false;
+}
+
+// On desktop Linux a GPU shows as a DRM render node (or NVIDIA's own device): without one, GL
+// can only be a software one, known without loading it.
+[[maybe_unused]] bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -155,11 +169,27 @@ void Renderer::Present() {
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     if (!window) return nullptr;
+#ifdef __EMSCRIPTEN__
+    // One canvas, and one that had a GL context gives no 2D one: the browser's renderer stays.
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r || OnSoftwareDevice(r)) {
-        // A window surface and an SDL renderer cannot share a window: the software one goes first.
-        if (r) SDL_DestroyRenderer(r);
-        // The window's own pixels (shared memory on X11), not a texture through that same device.
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+#else
+    // The device is asked on a hidden window of its own, so the game's window never holds a software
+    // GL (once loaded, its compiler stays resident: ~50 MB).
+    bool softwareOnly = NoGpuDevice();
+    if (!softwareOnly)
+        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+            if (SDL_Renderer* pr = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+                softwareOnly = OnSoftwareDevice(pr);
+                SDL_DestroyRenderer(pr);
+            }
+            SDL_DestroyWindow(probe);
+        }
+    SDL_Renderer* r =
+        softwareOnly ? nullptr
+                     : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        // The window's own pixels (shared memory on X11), not a texture through a software device.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         auto out = std::unique_ptr<Renderer>(new Renderer(nullptr, nullptr));
         out->window = window;
@@ -170,6 +200,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
         out->window = nullptr;
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
+#endif
     if (!r) {
         Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
