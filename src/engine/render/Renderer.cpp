@@ -567,7 +567,6 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     int flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* t = nullptr;
     SDL_FRect d = dst;
-    bool oneToOne = false;  // a copy of whole pixels, so clipping it to parts changes no pixel
     const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
     if (software && whole && flip == 0) {
         // Snap to whole pixels and blit a pre-scaled copy 1:1.
@@ -577,7 +576,6 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
         if (di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
-                oneToOne = true;
                 src = {0, 0, di.w, di.h};
                 d = {static_cast<float>(di.x), static_cast<float>(di.y), static_cast<float>(di.w),
                      static_cast<float>(di.h)};
@@ -591,20 +589,10 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
     const bool solid = c0.a == 255 && tex->IsOpaque();
     if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    auto copy = [&] {
-        return flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                    : SDL_RenderCopyF(target, t, &src, &d);
-    };
-    int rc = 0;
-    if (oneToOne && !(parts.size() == 1 && SDL_RectEquals(&parts[0], &clip))) {
-        for (const SDL_Rect& part : parts) {
-            SDL_RenderSetClipRect(target, &part);
-            rc |= copy();
-        }
-        SDL_RenderSetClipRect(target, &clip);
-    } else {
-        rc = copy();
-    }
+    // Whole, even when partly hidden: SDL's blending of a copy depends on where its rows start.
+    const int rc =
+        flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
+             : SDL_RenderCopyF(target, t, &src, &d);
     if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -700,8 +688,8 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         batch = nullptr;
     };
     // In software every pixel costs: for each item, the largest opaque rectangle drawn after it
-    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill or copy
-    // partly under it draws only the parts left showing.
+    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill partly
+    // under it fills only the parts left showing.
     std::vector<SDL_Rect> hidden;
     if (soft) {
         hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});

@@ -139,7 +139,7 @@ private:
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
     // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels,
-    // parts the pieces of clip left to draw. With opaque set nothing is drawn: true when the item
+    // parts the pieces of clip a fill still shows in. With opaque set nothing is drawn: true when the item
     // is a quad that hides what lies under it, and *opaque the pixels it surely covers.
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
                       const SDL_Rect& clip, std::span<const SDL_Rect> parts, SDL_Rect* opaque) const;
