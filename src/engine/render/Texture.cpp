@@ -39,6 +39,39 @@ bool ReadPngSize(const std::string& file, uint32_t& w, uint32_t& h) {
 
 int refusedPictures = 0;
 
+// A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
+// into the texture's pixels (no picture-sized go-between); otherwise through a surface.
+SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
+    const uint32_t format = src->format->format;
+    SDL_RendererInfo info{};
+    bool direct = false;
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        for (uint32_t i = 0; i < info.num_texture_formats; ++i)
+            direct = direct || info.texture_formats[i] == format;
+    SDL_Texture* t = nullptr;
+    if (direct) {
+        t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* px = nullptr;
+        int pitch = 0;
+        bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+        if (ok) {
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
+            ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+            if (view) SDL_FreeSurface(view);
+            SDL_UnlockTexture(t);
+        }
+        if (!ok && t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
+        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 bool WithinLimit(const std::string& file, uint64_t w, uint64_t h) {
     if (w <= Texture::kMaxSide && h <= Texture::kMaxSide) return true;
     ++refusedPictures;
@@ -162,7 +195,9 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
 }
 
 SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
-    constexpr size_t kSizesKept = 4;
+    // Two: a size and the one before it (a picture swapped back and forth), not every step of an
+    // animated scale, whose copies would pile up.
+    constexpr size_t kSizesKept = 2;
     if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
     for (size_t i = 0; i < list.size(); ++i)
@@ -171,14 +206,8 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
                         list.begin() + static_cast<long>(i) + 1);
             return list.front().texture;
         }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-    if (!s) return nullptr;
     Scaled sc;
-    if (SDL_SoftStretchLinear(surface, nullptr, s, nullptr) == 0) {
-        sc.texture = SDL_CreateTextureFromSurface(r, s);
-        if (sc.texture) SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_FreeSurface(s);
+    sc.texture = StretchedCopy(r, surface, w, h);
     if (!sc.texture) return nullptr;
     sc.width = w;
     sc.height = h;
