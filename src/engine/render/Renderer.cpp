@@ -628,6 +628,7 @@ SDL_Rect Renderer::Bounds(const Camera& cam, const Item& it, const SDL_Rect& cli
 }
 
 void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
+    Texture::NextDrawFrame();
     SDL_RenderSetClipRect(target, nullptr);
     SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);

@@ -38,6 +38,7 @@ bool ReadPngSize(const std::string& file, uint32_t& w, uint32_t& h) {
 }
 
 int refusedPictures = 0;
+uint64_t drawFrame = 0;
 
 // A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
 // into the texture's pixels (no picture-sized go-between); otherwise through a surface.
@@ -195,18 +196,25 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
 }
 
 SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
-    // Two: a size and the one before it (a picture swapped back and forth), not every step of an
-    // animated scale, whose copies would pile up.
-    constexpr size_t kSizesKept = 2;
+    // A few sizes (the same picture on buttons a pixel apart); but only those drawn in this frame or
+    // the last, so the steps of an animated scale do not pile up.
+    constexpr size_t kSizesKept = 4;
     if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].width == w && list[i].height == h) {
             std::rotate(list.begin(), list.begin() + static_cast<long>(i),
                         list.begin() + static_cast<long>(i) + 1);
+            list.front().drawnIn = drawFrame;
             return list.front().texture;
         }
+    std::erase_if(list, [](const Scaled& e) {
+        if (e.drawnIn + 1 >= drawFrame) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
     Scaled sc;
+    sc.drawnIn = drawFrame;
     sc.texture = StretchedCopy(r, surface, w, h);
     if (!sc.texture) return nullptr;
     sc.width = w;
@@ -218,6 +226,8 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
     list.insert(list.begin(), sc);
     return sc.texture;
 }
+
+void Texture::NextDrawFrame() { ++drawFrame; }
 
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : LiveTextures()) {

@@ -3,6 +3,7 @@
 // A PNG file is decoded when its pixels are first needed: loaded pictures that are never drawn
 // (the backgrounds not in use, the skins not shown) cost only their size.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ public:
     // A copy of the whole picture pre-scaled to width x height for r (software drawing: a 1:1
     // blit is many times cheaper than a scaled one). A few sizes are kept per renderer.
     SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
+    // Called as a frame starts drawing: pre-scaled sizes not drawn in it or the last one may go.
+    static void NextDrawFrame();
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
 
@@ -72,6 +75,7 @@ private:
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint64_t drawnIn = 0;  // the draw frame it was last used in
     };
     std::map<SDL_Renderer*, std::vector<Scaled>> scaled;  // most recently used first
 };
