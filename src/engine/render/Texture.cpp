@@ -94,7 +94,7 @@ Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
 }
 
 Texture::Texture(std::string file, int w, int h, std::string n)
-    : pendingFile(std::move(file)), name(std::move(n)), width(w), height(h) {
+    : pendingFile(file), sourceFile(std::move(file)), name(std::move(n)), width(w), height(h) {
     LiveTextures().insert(this);
 }
 
@@ -123,6 +123,7 @@ void Texture::Decode() const {
 }
 
 SDL_Surface* Texture::GetSurface() const {
+    drawnIn = drawFrame;
     Decode();
     return surface;
 }
@@ -228,6 +229,21 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
 }
 
 void Texture::NextDrawFrame() { ++drawFrame; }
+
+bool Texture::UnloadIfIdle() {
+    if (sourceFile.empty() || !pendingFile.empty() || drawnIn + 2 > drawFrame) return false;
+    for (auto& [r, t] : copies)
+        if (t) SDL_DestroyTexture(t);
+    copies.clear();
+    for (auto& [r, list] : scaled)
+        for (auto& t : list) SDL_DestroyTexture(t.texture);
+    scaled.clear();
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    pendingFile = sourceFile;
+    opaque = -1;
+    return true;
+}
 
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : LiveTextures()) {

@@ -57,6 +57,9 @@ public:
     SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
     // Called as a frame starts drawing: pre-scaled sizes not drawn in it or the last one may go.
     static void NextDrawFrame();
+    // A picture read from a PNG and not drawn in the last two frames gives up its pixels and
+    // copies; the next use decodes the file again. True when it did.
+    bool UnloadIfIdle();
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
 
@@ -67,6 +70,8 @@ private:
 
     mutable SDL_Surface* surface = nullptr;
     mutable std::string pendingFile;  // PNG still to decode
+    std::string sourceFile;           // the PNG it was read from, to read again after UnloadIfIdle
+    mutable uint64_t drawnIn = 0;     // the draw frame its pixels were last asked for
     std::string name;
     int width = 0, height = 0;
     bool smooth = true;

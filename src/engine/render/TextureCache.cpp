@@ -54,8 +54,11 @@ size_t TextureCache::ReleaseUnused() {
     // The sprites left are in use, and so are their textures.
     std::set<const Texture*> inUse;
     for (const auto& [path, s] : sprites) inUse.insert(s->texture.get());
-    return std::erase_if(
+    const size_t released = std::erase_if(
         textures, [&](const auto& e) { return e.second.use_count() == 1 && !inUse.count(e.second.get()); });
+    // Pictures still held but not on screen (the other backgrounds) keep only their file.
+    for (auto& [path, t] : textures) t->UnloadIfIdle();
+    return released;
 }
 
 void TextureCache::Render(Scene&) {

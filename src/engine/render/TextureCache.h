@@ -28,7 +28,8 @@ public:
     void Put(std::string path, std::shared_ptr<Texture> texture);
     void Clear();
     // Drops the pictures nothing but this cache holds (their pixels are freed; a later load reads
-    // the file again). Answers how many textures went.
+    // the file again), and the pixels of those held but not drawn lately. Answers how many
+    // textures went.
     size_t ReleaseUnused();
     // ReleaseUnused once the objects destroyed this frame are gone and the next frame is drawn
     // without them (a level cleared).

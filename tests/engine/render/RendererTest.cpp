@@ -622,6 +622,31 @@ TEST_F(RenderScene, ASpriteRenderersOwnMaterialTintsItAndACopyStartsWithoutOne) 
     EXPECT_TRUE(Near(At({3, 0}), kRed));
 }
 
+// A picture from a file that is not drawn for two frames gives its pixels back and reads them
+// again on its next use; one drawn lately, or one with no file behind it, keeps them.
+TEST(TextureTest, IdlePicturesFromFilesGiveTheirPixelsBack) {
+    AssetFolder assets;
+    assets.WritePng("Tex/idle", 6, 4, kGreen);
+    auto file = Texture::LoadFile((assets.root / "Tex/idle.png").string());
+    auto solid = Texture::MakeSolid(4, 4, 1, 2, 3);
+    ASSERT_TRUE(file && file->GetSurface() && solid->GetSurface());
+    Texture::NextDrawFrame();
+    EXPECT_FALSE(file->UnloadIfIdle());  // asked for in the last frame
+    Texture::NextDrawFrame();
+    Texture::NextDrawFrame();
+    EXPECT_TRUE(file->UnloadIfIdle());
+    EXPECT_FALSE(file->IsDecoded());
+    EXPECT_FALSE(solid->UnloadIfIdle());
+    EXPECT_NE(solid->GetSurface(), nullptr);
+    SDL_Surface* again = file->GetSurface();
+    ASSERT_NE(again, nullptr);
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(static_cast<const uint32_t*>(again->pixels)[0], again->format, &r, &g, &b, &a);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(file->IsOpaque());
+}
+
 // A cleared level's pictures go once nothing holds them, two frames on (the destroyed objects and
 // the renderer's last frame let go first); pictures still shown stay.
 TEST(TextureCacheTest, ReleasesOnlyPicturesNothingElseHolds) {
