@@ -7,20 +7,15 @@
 set -euo pipefail
 dir=${1:-build} last=${2:-20}
 exe="$dir/bin/plankfall"
-[ -x "$exe" ] || { echo "window-cost.sh: $exe not built" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "window-cost.sh: Xvfb is not installed" >&2; exit 1; }
 tmp=$(mktemp -d)
-xpid="" gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
+game="" xvfb=""
+fail() { echo "window-cost.sh: $*" >&2; exit 1; }
+. "$(dirname "$0")/xwindow.bash"
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x1100x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")" SDL_AUDIODRIVER=dummy
+[ -x "$exe" ] || fail "$exe not built"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+start_xvfb
+export SDL_AUDIODRIVER=dummy
 tck=$(getconf CLK_TCK)
 cpu() {  # pid, seconds to wait, seconds to measure
   sleep "$2"
@@ -41,16 +36,18 @@ peak() {  # pid: its VmHWM once it exits
 }
 
 "$exe" --window 540x960 --prefs "$tmp/menu.sqlite" >/dev/null 2>&1 &
-gpid=$!
-echo "standing menu: $(cpu $gpid 3 10) of a core"
-kill $gpid
-wait $gpid 2>/dev/null || true
+game=$!
+echo "standing menu: $(cpu $game 3 10) of a core"
+kill $game
+wait $game 2>/dev/null || true
+game=""
 
 "$exe" --window 540x960 --level 26 --frames 600 --input assets/solutions/level26.json \
   --prefs "$tmp/level.sqlite" >/dev/null 2>&1 &
-gpid=$!
-echo "level 26's solution playing: $(cpu $gpid 1 8) of a core"
-wait $gpid 2>/dev/null || true
+game=$!
+echo "level 26's solution playing: $(cpu $game 1 8) of a core"
+wait $game 2>/dev/null || true
+game=""
 
 # One script: start, then each level's solution from the frame it starts (28 frames after the tap
 # that starts it), the next-level tap 4 s after the win, and the panels that come in between.
@@ -80,7 +77,7 @@ EOF
 )
 "$exe" --window 540x960 --frames "$frames" --input "$tmp/levels.json" --log-events \
   --prefs "$tmp/levels.sqlite" >/dev/null 2>"$tmp/levels.log" &
-gpid=$!
-echo "levels 1-$last in one window: peak RSS $(peak $gpid)," \
+game=$!
+echo "levels 1-$last in one window: peak RSS $(peak $game)," \
   "$(grep -c 'event SET_GAME_SUCCEED' "$tmp/levels.log") levels won"
-gpid=""
+game=""
