@@ -59,6 +59,8 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                           e.window.event == SDL_WINDOWEVENT_RESIZED))
                     r->UpdateOutputSize();
+                else if (r && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    r->Invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // The middle button is a key of its own that carries where it was pressed (the editor
@@ -128,6 +130,7 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
 void WindowDriver::EndFrame(Scene& scene) {
     Renderer* r = scene.GetService<Renderer>();
     if (r && frameIndex == readBackFrame) {
+        r->EnsureDrawn();
         SDL_GetRendererOutputSize(r->GetSdlRenderer(), &readBackW, &readBackH);
         readBack.assign(static_cast<size_t>(readBackW) * readBackH * 4, 0);
         if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(),
@@ -135,7 +138,7 @@ void WindowDriver::EndFrame(Scene& scene) {
             readBack.clear();
     }
     ++frameIndex;
-    if (r) SDL_RenderPresent(r->GetSdlRenderer());
+    if (r) r->Present();
 #ifndef __EMSCRIPTEN__  // the browser paces the frames itself, and a delay there would spin
     // Without vsync (software fallback) keep to about 60 frames a second.
     uint64_t now = SDL_GetTicks64();
