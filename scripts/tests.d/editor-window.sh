@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The level editor in a real window under Xvfb, driven by real X events (xdotool): level 3 opened
 # on a copy of the level files kept in a git repository of its own, a ground piece dragged, a
-# second piece dragged, a test play (P, Escape), undo (Z), save with its confirmation; then git
-# diff shows just the first drag. Widget places come from --ui-map. Skips (exit 0, with the
+# second piece dragged, a test play (P, Escape), undo (Z), save with its confirmation, then a zoom
+# by the wheel and a pan by the middle button; git diff shows just the first drag. Widget places come from --ui-map. Skips (exit 0, with the
 # reason) where Xvfb or xdotool is missing. $1 is the build dir.
 set -euo pipefail
 dir="${1:?build dir}"
@@ -80,6 +80,16 @@ click "$svx" "$svy"
 wait_for "editor: no solver run has won this level yet" "save did not ask for confirmation"
 click "$cfx" "$cfy"
 wait_for "editor: saved level 3"
+
+# The view by the wheel and the middle button (no edits: the save above stays what it was).
+read -r wx wy < <(to_screen 540 1300)
+xdotool mousemove "$wx" "$wy" click 4
+wait_for "editor: view 1.25x at (0, 0)" "the wheel did not zoom"
+read -r mx my < <(to_screen 640 1300)
+xdotool mousemove "$wx" "$wy" mousedown 2
+for i in 1 2 3 4; do xdotool mousemove $((wx + (mx - wx) * i / 4)) "$wy"; sleep 0.03; done
+xdotool mouseup 2
+wait_for "editor: view 1.25x at (-80, 0)" "the middle button did not drag the view"
 
 kill -TERM "$game"
 code=0

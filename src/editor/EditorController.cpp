@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -37,8 +38,18 @@ using engine::GameObject;
 
 const char* kListenerName = "EditorController";
 
-// Canvas px of a pointer (top-left origin, y down) to level px (centre origin, y up).
+// Canvas px of the game's own view (top-left origin, y down) to level px (centre origin, y up).
 Vec2d ToLevel(double cx, double cy) { return {cx - 540, 960 - cy}; }
+
+// A member of a template object, or null when it has none (the const [] of the JSON library
+// must not be asked for a missing one).
+const Json& Member(const Json& j, const char* key) {
+    static const Json none;
+    const auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
+
+constexpr double kMinZoom = 0.5, kMaxZoom = 4, kZoomStep = 1.25, kPanStep = 80;
 
 std::string Percent(double share) {
     if (share < 0) return "?";
@@ -107,7 +118,11 @@ std::unique_ptr<EditorController> EditorController::Open(engine::App& app, int e
     }
     auto doc = LevelDoc::LoadShipped(settings.assetsRoot + "/Levels", edit, error);
     if (!doc) return nullptr;
-    return std::make_unique<EditorController>(app, std::move(*doc), std::move(settings));
+    auto editor = std::make_unique<EditorController>(app, std::move(*doc), std::move(settings));
+    // The solver replays it first: a level it still wins is winnable whatever a short search finds.
+    editor->knownSolution =
+        ReadAll(editor->settings.assetsRoot + "/solutions/level" + std::to_string(edit) + ".json");
+    return editor;
 }
 
 EditorController::EditorController(engine::App& a, LevelDoc d, EditorSettings s)
@@ -228,20 +243,35 @@ void EditorController::BuildCanvas() {
     messageText = MakeText("message", 0, -700, 1040, 90, 28);
 }
 
-Vec2d EditorController::PlankOrigin() const {
+Vec2d EditorController::PlankOrigin(size_t which) const {
     const Json* pp = doc.FindChild("plankPoint");
     Vec2d at{0, 0};
-    if (pp && (*pp)["position"].is_array())
-        at = {(*pp)["position"][0].get<double>(), (*pp)["position"][1].get<double>()};
-    // A holder of several planks: the first one's points are relative to its own place.
-    const Json& plank = doc.Plank();
-    if (plank.contains("children") && !plank.contains("components") && !plank["children"].empty()) {
-        const Json& first = plank["children"][0];
-        if (first["position"].is_array())
-            at += Vec2d{first["position"][0].get<double>() * 100, first["position"][1].get<double>() * 100};
-    }
-    return at;
+    if (pp && Member(*pp, "position").is_array())
+        at = {Member(*pp, "position")[0].get<double>(), Member(*pp, "position")[1].get<double>()};
+    // One of several planks: its points are relative to its own place under the holder.
+    return at + doc.PlankOffset(which) * 100.0;
 }
+
+namespace {
+// "point_P_I" / "mid_P_I" of the first plank, "plankB_point_P_I" / "plankB_mid_P_I" of plank B.
+std::string PointHandle(size_t plank, const char* kind, size_t path, size_t index) {
+    return (plank ? "plank" + std::to_string(plank) + "_" : std::string()) + kind + "_" +
+           std::to_string(path) + "_" + std::to_string(index);
+}
+
+bool ParsePointHandle(const std::string& h, size_t& plank, bool& mid, size_t& path, size_t& index) {
+    plank = 0;
+    size_t at = 0;
+    if (h.rfind("plank", 0) == 0 && h != "plankPoint") {
+        int used = 0;
+        if (std::sscanf(h.c_str(), "plank%zu_%n", &plank, &used) != 1 || used == 0) return false;
+        at = size_t(used);
+    }
+    const std::string rest = h.substr(at);
+    mid = rest.rfind("mid_", 0) == 0;
+    return std::sscanf(rest.c_str(), mid ? "mid_%zu_%zu" : "point_%zu_%zu", &path, &index) == 2;
+}
+}  // namespace
 
 void EditorController::RebuildHandles() {
     engine::Scene& scene = app.GetScene();
@@ -254,31 +284,44 @@ void EditorController::RebuildHandles() {
     for (const std::string& name : doc.PieceNames()) {
         const Json& p = *doc.FindChild(name);
         Vec2d at{0, 0};
-        if (p["position"].is_array()) at = {p["position"][0].get<double>(), p["position"][1].get<double>()};
+        if (Member(p, "position").is_array())
+            at = {Member(p, "position")[0].get<double>(), Member(p, "position")[1].get<double>()};
         // On the top edge of tall pieces (ground), where it is on screen.
         for (const Json& c : p.value("components", Json::array()))
-            if (c.value("type", "") == "BoxCollider2D" && c["size"].is_array())
-                at.y += std::max(0.0, c["size"][1].get<double>() / 2 - 40);
+            if (c.value("type", "") == "BoxCollider2D" && Member(c, "size").is_array())
+                at.y += std::max(0.0, Member(c, "size")[1].get<double>() / 2 - 40);
+        at = ToView(at);
         at.y = std::clamp(at.y, -640.0, 640.0);
         handle("piece_" + name, at, 44, {0.2f, 0.6f, 1, 0.9f});
     }
+    // The selected piece's own handles: its top-right corner resizes it, the knob above it turns it.
+    if (selected.rfind("piece_", 0) == 0)
+        if (const auto f = PieceFrameOf(selected.substr(6))) {
+            handle("resize", ToView(f->centre + f->u * (f->w / 2) + f->v * (f->h / 2)), 36,
+                   {1, 0.6f, 0.1f, 0.95f});
+            handle("rotate", ToView(f->centre + f->v * (f->h / 2)) + f->v * 70.0, 36, {1, 0.6f, 0.1f, 0.95f});
+        }
     auto marker = [&](const char* name, engine::Color color) {
         const Json* m = doc.FindChild(name);
-        if (m && (*m)["position"].is_array())
-            handle(name, {(*m)["position"][0].get<double>(), (*m)["position"][1].get<double>()}, 52, color);
+        if (m && Member(*m, "position").is_array())
+            handle(name,
+                   ToView({Member(*m, "position")[0].get<double>(), Member(*m, "position")[1].get<double>()}),
+                   52, color);
     };
     marker("leadPoint", {0.3f, 1, 0.3f, 0.9f});
     marker("endPoint", {1, 0.85f, 0.2f, 0.9f});
     marker("plankPoint", {0.8f, 0.5f, 1, 0.9f});
-    const Vec2d origin = PlankOrigin();
-    const std::vector<Ring> paths = doc.PlankPaths();
-    for (size_t k = 0; k < paths.size(); ++k)
-        for (size_t i = 0; i < paths[k].size(); ++i) {
-            const Vec2d p = origin + paths[k][i] * 100.0;
-            const Vec2d q = origin + paths[k][(i + 1) % paths[k].size()] * 100.0;
-            handle("point_" + std::to_string(k) + "_" + std::to_string(i), p, 30, {1, 1, 1, 0.95f});
-            handle("mid_" + std::to_string(k) + "_" + std::to_string(i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
-        }
+    for (size_t b = 0, n = doc.PlankCount(); b < n; ++b) {
+        const Vec2d origin = PlankOrigin(b);
+        const std::vector<Ring> paths = doc.PlankPaths(b);
+        for (size_t k = 0; k < paths.size(); ++k)
+            for (size_t i = 0; i < paths[k].size(); ++i) {
+                const Vec2d p = ToView(origin + paths[k][i] * 100.0);
+                const Vec2d q = ToView(origin + paths[k][(i + 1) % paths[k].size()] * 100.0);
+                handle(PointHandle(b, "point", k, i), p, 30, {1, 1, 1, 0.95f});
+                handle(PointHandle(b, "mid", k, i), (p + q) * 0.5, 18, {1, 1, 1, 0.5f});
+            }
+    }
     handlesRevision = doc.Revision();
 }
 
@@ -296,7 +339,9 @@ void EditorController::RebuildPreview() {
     playable = std::move(next);  // the old templates go only after the new ones are in place
     lm->SetNowLevel(Slot());
     lm->ClearNowLevelObj();
+    ApplyView(true);  // the plank is placed in world units as the game places it
     lm->CreateLevel(false);
+    ApplyView();
     if (showTip) lm->ShowTipLine();
     if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(false);
     previewRevision = doc.Revision();
@@ -319,8 +364,8 @@ void EditorController::Act(const std::string& a) {
         const Json* p = doc.FindChild(name);
         if (p)
             for (const Json& c : p->value("components", Json::array()))
-                if (c.value("type", "") == "RectTransform" && c["size"].is_array())
-                    return {c["size"][0].get<double>(), c["size"][1].get<double>()};
+                if (c.value("type", "") == "RectTransform" && Member(c, "size").is_array())
+                    return {Member(c, "size")[0].get<double>(), Member(c, "size")[1].get<double>()};
         return {100, 100};
     };
     auto needPiece = [&]() {
@@ -353,17 +398,17 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "confirm") {
         Save(true);
     } else if (a == "delete") {
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
         if (piece) {
             Apply(doc.DeletePiece(name), "deleted " + name);
             selected.clear();
-        } else if (selected.rfind("point_", 0) == 0) {
-            size_t k = 0, i = 0;
-            std::sscanf(selected.c_str(), "point_%zu_%zu", &k, &i);
-            const auto paths = doc.PlankPaths();
+        } else if (ParsePointHandle(selected, b, mid, k, i) && !mid) {
+            const auto paths = doc.PlankPaths(b);
             if (k > 0 && k < paths.size() && paths[k].size() <= 3)
-                Apply(doc.RemoveHole(k), "hole removed");
+                Apply(doc.RemoveHole(k, b), "hole removed");
             else
-                Apply(doc.DeletePlankPoint(k, i), "point deleted");
+                Apply(doc.DeletePlankPoint(k, i, b), "point deleted");
             selected.clear();
         } else {
             message = "select a piece or a plank point first";
@@ -371,7 +416,8 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "rotL" || a == "rotR") {
         if (needPiece()) {
             const Json* p = doc.FindChild(name);
-            const double now = p && (*p)["rotation"].is_number() ? (*p)["rotation"].get<double>() : 0;
+            const double now =
+                p && Member(*p, "rotation").is_number() ? Member(*p, "rotation").get<double>() : 0;
             Apply(doc.RotatePiece(name, now + (a == "rotL" ? 15 : -15)), "turned " + name);
         }
     } else if (a == "wider" || a == "narrower" || a == "taller" || a == "shorter") {
@@ -386,7 +432,8 @@ void EditorController::Act(const std::string& a) {
     } else if (a == "gap") {
         if (needPiece()) {
             const Json* p = doc.FindChild(name);
-            const double cx = p && (*p)["position"].is_array() ? (*p)["position"][0].get<double>() : 0;
+            const double cx =
+                p && Member(*p, "position").is_array() ? Member(*p, "position")[0].get<double>() : 0;
             Apply(doc.CutGap(name, cx - 120, cx + 120), "cut a 240 px gap into " + name);
             selected.clear();
         }
@@ -399,7 +446,11 @@ void EditorController::Act(const std::string& a) {
                   left ? "the lead faces right" : "the lead faces left");
         }
     } else if (a == "hole") {
-        const auto paths = doc.PlankPaths();
+        // Into the plank of the selected point, else the first.
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
+        if (!ParsePointHandle(selected, b, mid, k, i)) b = 0;
+        const auto paths = doc.PlankPaths(b);
         if (!paths.empty()) {
             // A small square at the middle of the outline's bounds.
             double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
@@ -409,7 +460,7 @@ void EditorController::Act(const std::string& a) {
             }
             const double r = std::min(0.15, std::min(x1 - x0, y1 - y0) / 4);
             const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-            Apply(doc.AddHole({{cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy - r}}),
+            Apply(doc.AddHole({{cx - r, cy + r}, {cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy - r}}, b),
                   "hole added");
         }
     } else if (a == "slices-" || a == "slices+") {
@@ -429,45 +480,170 @@ void EditorController::Act(const std::string& a) {
     }
 }
 
-void EditorController::OnPress(double cx, double cy) {
+void EditorController::OnPress(double cx, double cy, bool clicked) {
     dragging.clear();
     auto* events = app.GetScene().GetService<engine::EventSystem>();
     if (!events) return;
+    pressX = cx;
+    pressY = cy;
     for (engine::Graphic* g :
          events->RaycastAll(app.GetScene(), engine::Input::CanvasToWorld({float(cx), float(cy)}))) {
         GameObject* o = g->GetGameObject();
-        if (o->GetParent() == handles) {
-            dragging = o->GetName();
-            pressX = cx;
-            pressY = cy;
-        }
+        if (o->GetParent() == handles) dragging = o->GetName();
+        // A press on nothing but the level drags the view.
+        if (o->GetName() == "sheet" && !clicked) StartPan(cx, cy);
         break;  // the top-most only
     }
 }
 
+void EditorController::StartPan(double cx, double cy) {
+    panning = true;
+    panPress = {cx, cy};
+    panFrom = pan;
+}
+
+void EditorController::UpdatePan(double cx, double cy) {
+    SetView(zoom, panFrom - Vec2d{cx - panPress.x, panPress.y - cy} / zoom, false);
+}
+
+void EditorController::SetView(double z, Vec2d p, bool say) {
+    z = std::clamp(z, kMinZoom, kMaxZoom);
+    if (z == zoom && p.x == pan.x && p.y == pan.y) return;
+    zoom = z;
+    pan = p;
+    ApplyView();
+    handlesRevision = -1;
+    if (say) SayView();
+}
+
+void EditorController::SayView() {
+    message = "view " + Fixed(zoom, 2) + "x at (" + Fixed(pan.x, 0) + ", " + Fixed(pan.y, 0) + ")";
+}
+
+void EditorController::ViewKeys(const engine::Input& in) {
+    for (const char* k : {"=", "+", "Keypad +", "WheelUp"})
+        if (in.GetKeyDown(k)) SetView(zoom * kZoomStep, pan, true);
+    for (const char* k : {"-", "Keypad -", "WheelDown"})
+        if (in.GetKeyDown(k)) SetView(zoom / kZoomStep, pan, true);
+    if (in.GetKeyDown("0")) SetView(1, {0, 0}, true);
+    const std::pair<const char*, Vec2d> arrows[] = {
+        {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+    for (const auto& [k, d] : arrows)
+        if (in.GetKeyDown(k)) SetView(zoom, pan + d * (kPanStep / zoom), true);
+    // The middle button drags the view wherever it is pressed; its key events carry the place
+    // (the pointer may have moved on within the same frame).
+    using T = engine::InputEvent::Type;
+    for (const engine::InputEvent& e : in.GetFrameEvents())
+        if (e.type == T::Key && e.key == "MouseMiddle") {
+            StartPan(e.position.x, e.position.y);
+            middlePan = true;
+        }
+    const Vec2 at = in.GetPointerCanvas();
+    if (panning && (middlePan || in.GetPointer())) UpdatePan(at.x, at.y);
+    for (const engine::InputEvent& e : in.GetFrameEvents())
+        if (middlePan && e.type == T::Key && e.key == "MouseMiddleUp") {
+            UpdatePan(e.position.x, e.position.y);
+            middlePan = panning = false;
+            SayView();
+        }
+}
+
+Vec2d EditorController::ToView(Vec2d level) const { return (level - pan) * zoom; }
+
+Vec2d EditorController::PointerToLevel(double cx, double cy) const {
+    return pan + Vec2d{cx - 540, 960 - cy} / zoom;
+}
+
+void EditorController::ApplyView(bool unscaled) {
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!lm) return;
+    // The game builds and plays the level unscaled; only the editing view is zoomed.
+    unscaled |= playing;
+    const float z = unscaled ? 1.0f : float(zoom);
+    const Vec2d p = unscaled ? Vec2d{0, 0} : pan;
+    if (GameObject* level = lm->GetNowLevelObj()) {
+        level->transform.SetLocalScale({z, z, 1});
+        level->transform.SetLocalPosition({float(-p.x * z), float(-p.y * z), 0});
+    }
+    if (GameObject* pp = lm->GetPlankParent()) {
+        pp->transform.SetLocalScale({z, z, 1});
+        const engine::Vec3 at = pp->transform.GetLocalPosition();
+        pp->transform.SetLocalPosition({float(-p.x * z / 100), float(-p.y * z / 100), at.z});
+    }
+}
+
 void EditorController::OnRelease(double cx, double cy) {
+    if (panning) {
+        UpdatePan(cx, cy);
+        panning = false;
+        SayView();
+    }
     if (dragging.empty()) return;
     const std::string h = dragging;
     dragging.clear();
     const double dx = cx - pressX, dy = pressY - cy;  // level px, y up
     if (std::hypot(dx, dy) < 6) {
+        if (h == "resize" || h == "rotate") return;  // they belong to the selection; a tap keeps it
         selected = h;
         message = "selected " + h;
         handlesRevision = -1;  // redraw the highlight
         return;
     }
-    const Vec2d at = ToLevel(cx, cy);
-    Drop(h, dx, dy, at.x, at.y);
+    const Vec2d at = PointerToLevel(cx, cy);
+    Drop(h, dx / zoom, dy / zoom, at.x, at.y);
+}
+
+std::optional<EditorController::PieceFrame> EditorController::PieceFrameOf(const std::string& name) const {
+    const Json* p = doc.FindChild(name);
+    if (!p || !Member(*p, "position").is_array()) return std::nullopt;
+    PieceFrame f;
+    f.centre = {Member(*p, "position")[0].get<double>(), Member(*p, "position")[1].get<double>()};
+    const double a = Member(*p, "rotation").is_number()
+                         ? Member(*p, "rotation").get<double>() * std::numbers::pi / 180
+                         : 0;
+    f.u = {std::cos(a), std::sin(a)};
+    f.v = {-std::sin(a), std::cos(a)};
+    for (const Json& c : p->value("components", Json::array()))
+        if ((c.value("type", "") == "RectTransform" || c.value("type", "") == "BoxCollider2D") &&
+            Member(c, "size").is_array()) {
+            f.w = Member(c, "size")[0].get<double>();
+            f.h = Member(c, "size")[1].get<double>();
+            return f;
+        }
+    return std::nullopt;
 }
 
 void EditorController::Drop(const std::string& h, double dx, double dy, double lx, double ly) {
     const double sx = Snap(lx, 20), sy = Snap(ly, 20);
+    if ((h == "resize" || h == "rotate") && selected.rfind("piece_", 0) == 0) {
+        const std::string name = selected.substr(6);
+        const auto f = PieceFrameOf(name);
+        if (!f) return;
+        const Vec2d d = Vec2d{lx, ly} - f->centre;
+        if (h == "resize") {
+            // Symmetric about the middle, so the corner goes where it is dropped.
+            const double w = Snap(2 * std::fabs(d.x * f->u.x + d.y * f->u.y), 20),
+                         ht = Snap(2 * std::fabs(d.x * f->v.x + d.y * f->v.y), 20);
+            Apply(doc.ResizePiece(name, w, ht),
+                  "resized " + name + " to " + Fixed(w, 0) + " x " + Fixed(ht, 0));
+        } else {
+            double deg = std::atan2(d.y, d.x) * 180 / std::numbers::pi - 90;  // the knob sits straight up
+            if (snap) deg = std::round(deg / 15) * 15;
+            const std::string why = doc.RotatePiece(name, deg);
+            const Json* p = doc.FindChild(name);
+            const double now =
+                p && Member(*p, "rotation").is_number() ? Member(*p, "rotation").get<double>() : 0;
+            Apply(why, "turned " + name + " to " + Fixed(now, 2) + " degrees");
+        }
+        return;
+    }
     if (h.rfind("piece_", 0) == 0) {
         const std::string name = h.substr(6);
         const Json* p = doc.FindChild(name);
-        if (p && snap && (*p)["position"].is_array()) {
+        if (p && snap && Member(*p, "position").is_array()) {
             // Snap where the piece ends up, not the distance it moved.
-            const double px = (*p)["position"][0].get<double>(), py = (*p)["position"][1].get<double>();
+            const double px = Member(*p, "position")[0].get<double>(),
+                         py = Member(*p, "position")[1].get<double>();
             dx = Snap(px + dx, 20) - px;
             dy = Snap(py + dy, 20) - py;
         }
@@ -481,13 +657,14 @@ void EditorController::Drop(const std::string& h, double dx, double dy, double l
     } else if (h == "plankPoint") {
         Apply(doc.SetPlankAt(sx, sy), "moved the plank");
     } else {
-        size_t k = 0, i = 0;
-        const bool point = std::sscanf(h.c_str(), "point_%zu_%zu", &k, &i) == 2;
-        const bool mid = !point && std::sscanf(h.c_str(), "mid_%zu_%zu", &k, &i) == 2;
-        const Vec2d local = (Vec2d{lx, ly} - PlankOrigin()) / 100.0;
+        size_t b = 0, k = 0, i = 0;
+        bool mid = false;
+        if (!ParsePointHandle(h, b, mid, k, i)) return;
+        const Vec2d local = (Vec2d{lx, ly} - PlankOrigin(b)) / 100.0;
         const Vec2d p{Snap(local.x, 0.05), Snap(local.y, 0.05)};
-        if (point) Apply(doc.MovePlankPoint(k, i, p), "moved a plank point");
-        if (mid) Apply(doc.InsertPlankPoint(k, i + 1, p), "inserted a plank point");
+        const std::string which = b ? " of plank " + std::to_string(b + 1) : "";
+        if (!mid) Apply(doc.MovePlankPoint(k, i, p, b), "moved a plank point" + which);
+        if (mid) Apply(doc.InsertPlankPoint(k, i + 1, p, b), "inserted a plank point" + which);
     }
 }
 
@@ -500,10 +677,11 @@ void EditorController::Play() {
     if (!lm) return;
     lm->SetNowLevel(Slot());
     lm->ClearNowLevelObj();
+    playing = true;
+    ApplyView();
     lm->CreateLevel(false);
     if (GameRoot* root = GameRoot::GetInstance()) root->SetIsPlaying(true);
     canvas->SetActive(false);
-    playing = true;
     won = false;
     message = "test play: swipe to cut, Escape returns to the editor";
 }
@@ -572,13 +750,17 @@ void EditorController::UpdateSolver(double dt) {
     if (solverRevision != doc.Revision() && sinceEdit >= settings.settleSeconds) {
         solverRevision = doc.Revision();
         if (!solver.Start(settings.solverPath, doc.BundleText(), Slot(), settings.solverBudget,
-                          settings.solverJobs, settings.solverSamples))
+                          settings.solverJobs, settings.solverSamples, knownSolution))
             message = solver.Verdict().message;
     }
     solver.Poll();
-    if (solver.Verdict().finished && !solver.Verdict().failed && solver.Verdict().winnable &&
-        solverRevision == doc.Revision())
+    const SolverVerdict& v = solver.Verdict();
+    if (v.finished && !v.failed && v.winnable && solverRevision == doc.Revision() &&
+        wonRevision != solverRevision) {
         wonRevision = solverRevision;
+        // The next edit's run starts from this win: a small change seldom undoes it.
+        if (!v.solutionFile.empty()) knownSolution = ReadAll(v.solutionFile);
+    }
 }
 
 void EditorController::UpdateOverlay() {
@@ -607,7 +789,7 @@ void EditorController::UpdateOverlay() {
                  ", 3 cuts " + Percent(v.winShare[3]);
     }
     if (s != solverText->GetText()) {
-        if (v.finished || v.failed) Log::Info("editor " + s);
+        if (solverRevision == doc.Revision()) Log::Info("editor " + s);
         solverText->SetText(s);
     }
     if (message != messageText->GetText()) {
@@ -640,13 +822,16 @@ void EditorController::OnFrame(int64_t) {
         std::vector<std::string> todo;
         todo.swap(actions);
         for (const std::string& a : todo) Act(a);
+        // A button this press clicked may have gone (Confirm): what is under it is not a press on the level.
+        const bool clicked = !todo.empty();
         if (in.GetKeyDown("P")) Play();
         if (!playing) {
             if (in.GetKeyDown("Z")) Act("undo");
             if (in.GetKeyDown("Y")) Act("redo");
             if (in.GetKeyDown("G")) Act("snap");
+            ViewKeys(in);
             const Vec2 pos = in.GetPointerCanvas();
-            if (in.GetPointerDown()) OnPress(pos.x, pos.y);
+            if (in.GetPointerDown()) OnPress(pos.x, pos.y, clicked);
             if (in.GetPointerUp()) OnRelease(pos.x, pos.y);
             if (previewRevision != doc.Revision()) RebuildPreview();
             if (handlesRevision != doc.Revision()) RebuildHandles();

@@ -6,11 +6,14 @@
 //                               narrower taller shorter gap facing hole, slices-/+ interval-/+ force-/+
 //   EditorCanvas/palette/KIND   ground boardwalk wall ledge stoneLedge block crate special11 platform16
 //   EditorCanvas/handles/NAME   piece_NAME, leadPoint, endPoint, plankPoint, point_P_I (plank path P,
-//                               point I), mid_P_I (drag to insert a point after point I)
+//                               point I), mid_P_I (drag to insert a point after point I); of the
+//                               second plank of two plank1_point_P_I, plank1_mid_P_I; resize and
+//                               rotate (the selected piece's corner and knob)
 // Keys: P test-plays (Escape returns), Z undoes, Y redoes, G toggles the grid.
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ namespace engine {
 class App;
 class GameObject;
 class Text;
+class Input;
 }  // namespace engine
 
 namespace editor {
@@ -61,7 +65,7 @@ private:
     void RebuildPreview();
     void Act(const std::string& action);
     void Apply(const std::string& why, const std::string& done);
-    void OnPress(double cx, double cy);
+    void OnPress(double cx, double cy, bool clicked);
     void OnRelease(double cx, double cy);
     void Drop(const std::string& handle, double dx, double dy, double lx, double ly);
     void Play();
@@ -71,7 +75,23 @@ private:
     void UpdateOverlay();
     double Snap(double v, double grid) const;
     int Slot() const { return doc.Number() > 0 ? doc.Number() : kLevelFileSlot; }
-    Vec2d PlankOrigin() const;  // the plank's origin in level px
+    Vec2d PlankOrigin(size_t which) const;  // the origin of plank `which`'s points, level px
+    // A piece's middle, axes (u along its width, v along its height) and size, level px.
+    struct PieceFrame {
+        Vec2d centre, u, v;
+        double w = 0, h = 0;
+    };
+    std::optional<PieceFrame> PieceFrameOf(const std::string& name) const;
+    // The view: zoom about the level point `pan` shown at the middle. Not an edit: undo skips it.
+    void SetView(double z, Vec2d p, bool say);
+    void SayView();
+    void ViewKeys(const engine::Input& in);
+    void StartPan(double cx, double cy);
+    void UpdatePan(double cx, double cy);
+    // Scales the level and the plank for the view (unscaled: as the game shows them).
+    void ApplyView(bool unscaled = false);
+    Vec2d ToView(Vec2d level) const;                   // level px to the overlay's px
+    Vec2d PointerToLevel(double cx, double cy) const;  // canvas px of a pointer to level px
 
     engine::App& app;
     LevelDoc doc;
@@ -86,7 +106,11 @@ private:
     engine::GameObject* confirmButton = nullptr;
     std::vector<std::string> actions;  // clicked this frame, run after it
     std::string message, selected, dragging, savedFile;
+    std::string knownSolution;  // the last win known (the stored one at first), replayed by each run
     double pressX = 0, pressY = 0;
+    double zoom = 1;
+    Vec2d pan{0, 0}, panFrom{0, 0}, panPress{0, 0};  // the view's middle; at the pan's start; where it began
+    bool panning = false, middlePan = false;
     bool started = false, playing = false, won = false, snap = false, showTip = false;
     int handlesRevision = -1, previewRevision = -1;
     int solverRevision = -1;  // the revision the running or last run belongs to

@@ -2,6 +2,7 @@
 // generated one; undo keeps whole snapshots (a level is a few kilobytes).
 #include "editor/LevelDoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -19,6 +20,11 @@ constexpr double kPi = 3.14159265358979323846;
 // the flag (its trigger a low slab from 30 px below the surface to 12 px above).
 constexpr double kLeadAbove = 57.6;
 constexpr double kFlagW = 174.08, kFlagH = 261.12;
+// The generator draws at a small scale and blows it up 1.6 times; the palette's pieces are its
+// usual sizes at screen scale, and ground runs down to the screen's bottom edge as there.
+constexpr double kScale = 1.6;
+constexpr double kBottom = -960;
+double L(double designUnits) { return std::round(designUnits * kScale * 100 * 100) / 100; }
 
 double Round(double v, int places) {
     const double s = std::pow(10.0, places);
@@ -165,8 +171,11 @@ std::optional<LevelDoc> LevelDoc::FromBundleText(const std::string& text, std::s
         return fail("\"leadInterval\" must be from 0 to 10 seconds");
     if (doc.tuning.plankForce < 0 || doc.tuning.plankForce > 100)
         return fail("\"plankForce\" must be from 0 to 100");
-    const std::string shape = CheckPlankShape(doc.PlankPaths());
-    if (!shape.empty()) return fail("plank: " + shape);
+    // At least one plank: a level without one is refused for it.
+    for (size_t b = 0, n = std::max<size_t>(1, doc.PlankCount()); b < n; ++b) {
+        const std::string shape = CheckPlankShape(doc.PlankPaths(b));
+        if (!shape.empty()) return fail((n > 1 ? "plank " + std::to_string(b + 1) : "plank") + ": " + shape);
+    }
     doc.pieceCount = int(doc.level.value("children", Json::array()).size());
     return doc;
 }
@@ -216,7 +225,7 @@ LevelDoc LevelDoc::NewLevel() {
         {"children", kids}};
     // Ground across the screen with its surface at 0: the lead stands on it at the left.
     doc.AddPiece(PieceKind::Ground, 0.0, 0.0);
-    doc.ResizePiece("ground1", 1080.0, 1000.0);
+    doc.ResizePiece("ground1", 1080.0, -kBottom);
     doc.level["children"].push_back(
         Json{{"name", "endPoint"},
              {"tag", "endPoint"},
@@ -376,8 +385,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
         switch (kind) {
             case PieceKind::Ground:
             case PieceKind::Boardwalk: {
-                // (x, y) is the middle of the surface; the body runs down past the screen's edge.
-                const double w = 400, h = 1000;
+                // (x, y) is the middle of the surface; the body runs down to the screen's edge.
+                const double w = L(2.0), h = std::max(L(0.64), y - kBottom);
                 const bool deck = kind == PieceKind::Boardwalk;
                 o = Json{{"name", name},
                          {"tag", deck ? "plankGround" : "ground"},
@@ -396,8 +405,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                 o = Json{{"name", name},
                          {"tag", "ground"},
                          {"position", pos},
-                         {"components",
-                          Concat(Json::array({Box(60.0, 300.0)}), Image("Sprites/Level/wall", 60.0, 300.0))}};
+                         {"components", Concat(Json::array({Box(L(0.3), L(1.6))}),
+                                               Image("Sprites/Level/wall", L(0.3), L(1.6)))}};
                 break;
             case PieceKind::Ledge:
             case PieceKind::StoneLedge: {
@@ -406,18 +415,19 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                 o = Json{{"name", name},
                          {"tag", "ground"},
                          {"position", pos},
-                         {"components", Concat(Json::array({Box(300.0, 50.0)}), Image(sprite, 300.0, 50.0))}};
+                         {"components",
+                          Concat(Json::array({Box(L(1.5), L(0.3))}), Image(sprite, L(1.5), L(0.3)))}};
                 break;
             }
             case PieceKind::Block:
             case PieceKind::Crate: {
                 const char* sprite =
                     kind == PieceKind::Block ? "Sprites/Level/block_stone" : "Sprites/Level/block_crate";
-                o = Json{
-                    {"name", name},
-                    {"tag", "ground"},
-                    {"position", pos},
-                    {"components", Concat(Json::array({Box(100.0, 100.0)}), Image(sprite, 100.0, 100.0))}};
+                o = Json{{"name", name},
+                         {"tag", "ground"},
+                         {"position", pos},
+                         {"components",
+                          Concat(Json::array({Box(L(1.0), L(1.0))}), Image(sprite, L(1.0), L(1.0)))}};
                 break;
             }
             case PieceKind::Lift11:
@@ -429,8 +439,8 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                      Concat(
                          Json::array(
                              {Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"useAutoMass", true}},
-                              Box(140.0, 50.0), Json{{"type", "specialPlank11Control"}}}),
-                         Image("Sprites/Planks/plank_red", 140.0, 50.0))}};
+                              Box(L(0.48), L(0.5), 0.8), Json{{"type", "specialPlank11Control"}}}),
+                         Image("Sprites/Planks/plank_red", L(0.48), L(0.5)))}};
                 break;
             case PieceKind::Platform16:
                 o = Json{{"name", name},
@@ -438,11 +448,11 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
                          {"position", pos},
                          {"components",
                           Concat(Json::array({Json{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
-                                              Box(260.0, 50.0, 0.8),
+                                              Box(L(2.6), L(0.5), 0.8),
                                               Json{{"type", "specialPlank16Control"},
-                                                   {"moveToX", Round(x + 220, 2)},
+                                                   {"moveToX", Round(x + L(1.0), 2)},
                                                    {"moveDuration", 2}}}),
-                                 Image("Sprites/Planks/plank_blue", 260.0, 50.0))}};
+                                 Image("Sprites/Planks/plank_blue", L(2.6), L(0.5)))}};
                 break;
         }
         // Before the end point, which the generator writes last.
@@ -454,9 +464,9 @@ std::string LevelDoc::AddPiece(PieceKind kind, double x, double y, std::string* 
         if (kind == PieceKind::Platform16)
             kids.insert(kids.end() - (Child("endPoint") ? 1 : 0),
                         Json{{"name", "endSpecial"},
-                             {"position", Pair(Round(x + 220, 2), Round(y, 2))},
+                             {"position", Pair(Round(x + L(1.0), 2), Round(y, 2))},
                              {"components", Json::array({Json{{"type", "BoxCollider2D"},
-                                                              {"size", Pair(40.0, 120.0)},
+                                                              {"size", Pair(L(0.4), L(1.2))},
                                                               {"isTrigger", true}}})}});
         if (added) *added = name;
         return "";
@@ -553,19 +563,40 @@ std::string LevelDoc::SetTipLine(double ax, double ay, double bx, double by) {
     });
 }
 
-Json* LevelDoc::PlankCollider() {
-    if (Json* c = FindComponent(plank, "PolygonCollider2D")) return c;
+Json* LevelDoc::PlankObject(size_t which) {
+    // One plank, or a holder of several (their points relative to each one's own place).
+    if (FindComponent(plank, "PolygonCollider2D")) return which == 0 ? &plank : nullptr;
+    size_t n = 0;
     if (plank.contains("children"))
         for (Json& k : plank["children"])
-            if (Json* c = FindComponent(k, "PolygonCollider2D")) return c;
+            if (FindComponent(k, "PolygonCollider2D") && n++ == which) return &k;
     return nullptr;
 }
 
-const Json* LevelDoc::PlankCollider() const { return const_cast<LevelDoc*>(this)->PlankCollider(); }
+Json* LevelDoc::PlankCollider(size_t which) {
+    Json* o = PlankObject(which);
+    return o ? FindComponent(*o, "PolygonCollider2D") : nullptr;
+}
 
-std::vector<Ring> LevelDoc::PlankPaths() const {
+const Json* LevelDoc::PlankCollider(size_t which) const {
+    return const_cast<LevelDoc*>(this)->PlankCollider(which);
+}
+
+size_t LevelDoc::PlankCount() const {
+    size_t n = 0;
+    while (PlankCollider(n)) ++n;
+    return n;
+}
+
+Vec2d LevelDoc::PlankOffset(size_t which) const {
+    const Json* o = const_cast<LevelDoc*>(this)->PlankObject(which);
+    if (!o || o == &plank || !o->contains("position") || !(*o)["position"].is_array()) return {0, 0};
+    return {Num((*o)["position"][0]), Num((*o)["position"][1])};
+}
+
+std::vector<Ring> LevelDoc::PlankPaths(size_t which) const {
     std::vector<Ring> out;
-    const Json* c = PlankCollider();
+    const Json* c = PlankCollider(which);
     if (!c || !(*c)["paths"].is_array()) return out;
     for (const Json& path : (*c)["paths"]) {
         Ring r;
@@ -577,9 +608,9 @@ std::vector<Ring> LevelDoc::PlankPaths() const {
     return out;
 }
 
-std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths) {
+std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths, size_t which) {
     return Edit([&]() -> std::string {
-        Json* c = PlankCollider();
+        Json* c = PlankCollider(which);
         if (!c) return "the plank has no polygon collider";
         std::vector<Ring> rounded = paths;
         for (Ring& r : rounded)
@@ -587,7 +618,7 @@ std::string LevelDoc::SetPlankPaths(const std::vector<Ring>& paths) {
         std::string why = CheckPlankShape(rounded);
         if (!why.empty()) return why;
         // Untouched points keep their written form (an integer stays an integer).
-        const std::vector<Ring> old = PlankPaths();
+        const std::vector<Ring> old = PlankPaths(which);
         Json out = Json::array();
         for (size_t k = 0; k < rounded.size(); ++k) {
             Json path = Json::array();
@@ -618,36 +649,36 @@ std::string ChangePath(std::vector<Ring> paths, size_t path, size_t index, bool 
 }
 }  // namespace
 
-std::string LevelDoc::MovePlankPoint(size_t path, size_t index, Vec2d p) {
+std::string LevelDoc::MovePlankPoint(size_t path, size_t index, Vec2d p, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, false, [&](Ring& r) { r[index] = p; },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, false, [&](Ring& r) { r[index] = p; },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::InsertPlankPoint(size_t path, size_t index, Vec2d p) {
+std::string LevelDoc::InsertPlankPoint(size_t path, size_t index, Vec2d p, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, true, [&](Ring& r) { r.insert(r.begin() + long(index), p); },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, true, [&](Ring& r) { r.insert(r.begin() + long(index), p); },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::DeletePlankPoint(size_t path, size_t index) {
+std::string LevelDoc::DeletePlankPoint(size_t path, size_t index, size_t which) {
     return ChangePath(
-        PlankPaths(), path, index, false, [&](Ring& r) { r.erase(r.begin() + long(index)); },
-        [this](const std::vector<Ring>& x) { return SetPlankPaths(x); });
+        PlankPaths(which), path, index, false, [&](Ring& r) { r.erase(r.begin() + long(index)); },
+        [this, which](const std::vector<Ring>& x) { return SetPlankPaths(x, which); });
 }
 
-std::string LevelDoc::AddHole(const Ring& hole) {
-    std::vector<Ring> paths = PlankPaths();
+std::string LevelDoc::AddHole(const Ring& hole, size_t which) {
+    std::vector<Ring> paths = PlankPaths(which);
     if (paths.empty()) return "the plank has no outline";
     paths.push_back(hole);
-    return SetPlankPaths(paths);
+    return SetPlankPaths(paths, which);
 }
 
-std::string LevelDoc::RemoveHole(size_t hole) {
-    std::vector<Ring> paths = PlankPaths();
+std::string LevelDoc::RemoveHole(size_t hole, size_t which) {
+    std::vector<Ring> paths = PlankPaths(which);
     if (hole < 1 || hole >= paths.size()) return "no such hole";
     paths.erase(paths.begin() + long(hole));
-    return SetPlankPaths(paths);
+    return SetPlankPaths(paths, which);
 }
 
 std::string LevelDoc::SetTuning(const Tuning& t) {

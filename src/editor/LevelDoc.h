@@ -67,14 +67,17 @@ public:
     // The hint: the first cut of a known solution, canvas px of the level (y up).
     std::string SetTipLine(double ax, double ay, double bx, double by);
 
-    // The plank: path 0 is the outline, 1.. the holes; world units.
-    std::vector<Ring> PlankPaths() const;
-    std::string MovePlankPoint(size_t path, size_t index, Vec2d p);
-    std::string InsertPlankPoint(size_t path, size_t index, Vec2d p);  // before index
-    std::string DeletePlankPoint(size_t path, size_t index);
-    std::string AddHole(const Ring& hole);
-    std::string RemoveHole(size_t hole);  // hole >= 1
-    std::string SetPlankPaths(const std::vector<Ring>& paths);
+    // The plank (`which` of a level's several): path 0 is the outline, 1.. the holes; world units,
+    // relative to the plank's own place (PlankOffset from the plank point, for one of several).
+    size_t PlankCount() const;
+    Vec2d PlankOffset(size_t which) const;
+    std::vector<Ring> PlankPaths(size_t which = 0) const;
+    std::string MovePlankPoint(size_t path, size_t index, Vec2d p, size_t which = 0);
+    std::string InsertPlankPoint(size_t path, size_t index, Vec2d p, size_t which = 0);  // before index
+    std::string DeletePlankPoint(size_t path, size_t index, size_t which = 0);
+    std::string AddHole(const Ring& hole, size_t which = 0);
+    std::string RemoveHole(size_t hole, size_t which = 0);  // hole >= 1
+    std::string SetPlankPaths(const std::vector<Ring>& paths, size_t which = 0);
 
     std::string SetTuning(const Tuning& t);
 
@@ -90,8 +93,9 @@ private:
     };
     Json* Child(const std::string& name);
     std::string SetMarker(const char* name, double x, double y, const std::function<void(Json&)>& more);
-    Json* PlankCollider();
-    const Json* PlankCollider() const;
+    Json* PlankObject(size_t which);
+    Json* PlankCollider(size_t which);
+    const Json* PlankCollider(size_t which) const;
     void Commit(State before);
     State Snapshot() const { return {level, plank, tuning}; }
     void Restore(State s) {

@@ -144,7 +144,8 @@ bool SolverJob::Poll() {
         ParseLine(pending.substr(0, nl), verdict);
         pending.erase(0, nl + 1);
         changed |= before.winnable != verdict.winnable || before.stars != verdict.stars ||
-                   before.robust != verdict.robust || before.winShare[1] != verdict.winShare[1];
+                   before.robust != verdict.robust || before.winShare[1] != verdict.winShare[1] ||
+                   before.winShare[2] != verdict.winShare[2] || before.winShare[3] != verdict.winShare[3];
     }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -166,7 +167,7 @@ void SolverJob::Finish(int status) {
         verdict.message = "the solver could not be started";
         return;
     }
-    if (verdict.robust < 0 && verdict.winShare[1] < 0) {
+    if (!verdict.reported) {
         verdict.failed = true;
         verdict.message = "the solver stopped without a report";
         return;
@@ -182,9 +183,35 @@ void SolverJob::Finish(int status) {
 }
 
 void SolverJob::ParseLine(const std::string& line, SolverVerdict& v) {
+    int cuts = 0, stars = 0;
+    double share = 0;
+    // While the run goes: "level 1: random 2-cut win share 12.5%"
+    if (const size_t at = line.find(": random "); at != std::string::npos) {
+        if (std::sscanf(line.c_str() + at, ": random %d-cut win share %lf%%", &cuts, &share) == 2 &&
+            cuts >= 1 && cuts <= 3)
+            v.winShare[cuts] = share / 100;
+        if (line.find(" win share ") != std::string::npos) return;
+    }
+    // "level 1: robust share 64% of the best win (3 stars)"
+    if (const size_t at = line.find(": robust share "); at != std::string::npos) {
+        if (std::sscanf(line.c_str() + at, ": robust share %lf%% of the best win (%d stars)", &share,
+                        &stars) == 2) {
+            v.winnable = true;
+            v.robust = share / 100;
+            v.stars = std::max(v.stars, stars);
+        }
+        return;
+    }
+    // "level 1: the stored solution wins with 3 stars": winnable before any search.
+    if (const size_t at = line.find(": the stored solution wins with "); at != std::string::npos) {
+        if (std::sscanf(line.c_str() + at, ": the stored solution wins with %d stars", &stars) == 1) {
+            v.winnable = true;
+            v.stars = std::max(v.stars, stars);
+        }
+        return;
+    }
     // Progress: "level 1: search, 240 trials, 3.1 s, best win with 2 cuts, 2 stars"
     if (const size_t at = line.find("best win with "); at != std::string::npos) {
-        int cuts = 0, stars = 0;
         if (std::sscanf(line.c_str() + at, "best win with %d cuts, %d stars", &cuts, &stars) == 2) {
             v.winnable = true;
             v.stars = std::max(v.stars, stars);
@@ -192,7 +219,7 @@ void SolverJob::ParseLine(const std::string& line, SolverVerdict& v) {
         return;
     }
     // The closing table row: level slices win1 win2 win3 solved stars robust cuts frames seconds
-    int level = 0, slices = 0, stars = 0, cuts = 0, frames = 0;
+    int level = 0, slices = 0, frames = 0;
     double w1 = 0, w2 = 0, w3 = 0, robust = 0, secs = 0;
     char solved[8] = {};
     if (std::sscanf(line.c_str(), " %d %d %lf %lf %lf %7s %d %lf %d %d %lf", &level, &slices, &w1, &w2, &w3,
@@ -203,6 +230,7 @@ void SolverJob::ParseLine(const std::string& line, SolverVerdict& v) {
         v.winnable = std::strcmp(solved, "yes") == 0;
         v.stars = v.winnable ? stars : 0;
         v.robust = v.winnable ? robust / 100 : 0;
+        v.reported = true;
     }
 }
 

@@ -16,6 +16,7 @@ struct SolverVerdict {
     bool finished = false;  // the run has ended (the figures below are final)
     bool failed = false;    // it could not run or did not report (message says why)
     std::string message;
+    bool reported = false;                  // the closing table row came
     bool winnable = false;                  // a win was found (so far)
     int stars = 0;                          // best stars found (so far)
     double robust = -1;                     // robust share of the best win, 0-1; -1 until reported

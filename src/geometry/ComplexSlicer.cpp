@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
 #include "geometry/SliceHelper.h"
+#include "geometry/StrokeCut.h"
 #include "geometry/VectorList2f.h"
 
 namespace {
@@ -72,10 +73,25 @@ void AppendAll(PointList& to, const PointList& from) { to.insert(to.end(), from.
 Slice2D ComplexSlicer::Slice(const PolygonRef& polygon, const PointList& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
     if (slice.size() < 2 || TooSmallToCut(*polygon, options)) return result;
-    polygon->Normalize();
+    StrokeCut::Measures measures;
+    measures.area = NormalizeForCut(*polygon, measures.bounds);
     if (options.complexSliceType != SliceType::Regular) {
         Slice2D inside = SlicePolygonInside(polygon, slice, options);
         if (!inside.polygons.empty()) return inside;
+    }
+    // Strokes that do not cross themselves in the material are cut from their crossings alone.
+    const StrokeCut::SameHole sameHole =
+        options.complexSliceType == SliceType::Regular     ? StrokeCut::SameHole::Skip
+        : options.complexSliceType == SliceType::SliceHole ? StrokeCut::SameHole::Remove
+                                                           : StrokeCut::SameHole::Cut;
+    switch (StrokeCut::Cut(polygon, measures, slice, sameHole, result, false)) {
+        case StrokeCut::Outcome::Cut:
+            return result;
+        case StrokeCut::Outcome::Whole:
+        case StrokeCut::Outcome::Mismatch:
+            return Slice2D::Create();
+        case StrokeCut::Outcome::Crossing:
+            break;
     }
 
     std::vector<PointList> portions;

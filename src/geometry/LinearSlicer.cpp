@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
 #include "geometry/SliceHelper.h"
+#include "geometry/StrokeCut.h"
 #include "geometry/VectorList2f.h"
 
 namespace {
@@ -52,32 +53,41 @@ Pair2f LinearSlicer::ExtendChord(const Vector2f& a, const Vector2f& b, float pre
 
 Slice2D LinearSlicer::Slice(const PolygonRef& polygon, const Pair2f& slice, const SliceOptions& options) {
     Slice2D result = Slice2D::Create();
-    if (TooSmallToCut(*polygon, options)) return result;
-    polygon->Normalize();
-    PointList crossings =
-        VectorList2f::GetListSortedToPoint(polygon->GetListSliceIntersectPoly(slice), *slice.A);
-    if (crossings.size() < 2) return result;
-
-    std::vector<Pair2f> chords;
-    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-        const Vec2 mid = (crossings[i]->vector + crossings[i + 1]->vector) * 0.5f;
-        if (polygon->PointInPoly(mid)) chords.emplace_back(crossings[i], crossings[i + 1]);
-    }
-
-    const double area = chords.empty() ? 0 : MaterialArea(*polygon);
-    result.AddPolygon(polygon);
-    for (const Pair2f& chord : chords) {
-        result.AddCollision(chord.A);
-        result.AddCollision(chord.B);
-        const Pair2f cut = ExtendChord(*chord.A, *chord.B, options.precision);
-        result.SplitPieces([&](const PolygonRef& p) { return SingleSlice(p, cut); });
-    }
-    result.RemovePolygon(polygon);
-    if (!result.polygons.empty() && !AreasAddUp(area, result.polygons)) {
-        Log::Error("Cleavix: ERROR Split: pieces do not add up to the polygon");
+    StrokeCut::Measures measures;
+    measures.area = NormalizeForCut(*polygon, measures.bounds);
+    if (measures.bounds.width < options.minSize && measures.bounds.height < options.minSize) return result;
+    if (StrokeCut::Cut(polygon, measures, PointList{slice.A, slice.B}, StrokeCut::SameHole::Cut, result,
+                       true) != StrokeCut::Outcome::Cut)
         return Slice2D::Create();
-    }
+    if (polygon->holesList.empty() && result.polygons.size() == 2 && result.collisions.size() == 2)
+        KeepPlainSplit(*polygon, slice, options, result);
     return result;
+}
+
+void LinearSlicer::KeepPlainSplit(Polygon& polygon, const Pair2f& slice, const SliceOptions& options,
+                                  Slice2D& result) {
+    // The walk of the plain split: crossings on the line, the chord pushed out at both ends, the outline
+    // split along it from its first point. Stored replays of the levels were recorded with its exact
+    // points and piece order.
+    PointList crossings =
+        VectorList2f::GetListSortedToPoint(polygon.GetListSliceIntersectPoly(slice), *slice.A);
+    if (crossings.size() != 2) return;
+    const Pair2f cut = ExtendChord(*crossings[0], *crossings[1], options.precision);
+    auto p = Polygon::Make(), q = Polygon::Make();
+    if (SplitRing(polygon.Points(), cut, false, *p, *q) != 2) return;
+    const double total = MaterialArea(polygon);
+    const double pa = MaterialArea(*p), qa = MaterialArea(*q);
+    const double a0 = MaterialArea(*result.polygons[0]), a1 = MaterialArea(*result.polygons[1]);
+    const double tol = 1e-6 * total;
+    const bool agree = (std::fabs(pa - a0) <= tol && std::fabs(qa - a1) <= tol) ||
+                       (std::fabs(pa - a1) <= tol && std::fabs(qa - a0) <= tol);
+    PointList pp = p->Points(), qq = q->Points();
+    DropDegeneratePoints(pp);
+    DropDegeneratePoints(qq);
+    // Only where it agrees with the cut just made and carries no degenerate points.
+    if (!agree || pp.size() != p->Points().size() || qq.size() != q->Points().size()) return;
+    result.polygons = {p, q};
+    result.collisions = {crossings[0], crossings[1]};
 }
 
 Slice2D LinearSlicer::SingleSlice(const PolygonRef& polygon, const Pair2f& slice) {

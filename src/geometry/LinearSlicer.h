@@ -23,6 +23,11 @@ public:
     static Slice2D SliceWithTwoHoles(const PolygonRef& polygon, const Pair2f& slice, const PolygonRef& holeA,
                                      const PolygonRef& holeB);
 
+    // A plain split (no holes, one chord) made again by walking the outline from its first point, as
+    // replays recorded before expect, where that walk agrees with result; result then takes it.
+    static void KeepPlainSplit(Polygon& polygon, const Pair2f& slice, const SliceOptions& options,
+                               Slice2D& result);
+
     // Copies of the chord ends, each pushed by precision (or a few float steps of their coordinates, if
     // more) away from the other.
     static Pair2f ExtendChord(const Vector2f& a, const Vector2f& b, float precision);

@@ -129,36 +129,22 @@ bool MathHelper::PointInPoly(const Vector2f& point, const PointList& xy) {
 }
 
 bool MathHelper::PointInPoly(Vec2 point, const PointList& xy) {
+    // Winding number with the exact side test: an edge counts when it spans the point's height
+    // (lower end inclusive) and passes on the point's left going up or on its right going down.
     const size_t n = xy.size();
     if (n < 3) return false;
-    int sum = 0;
+    int winding = 0;
     Vec2 a = xy[n - 1]->vector;
-    int quadA = GetQuad(point, a);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 b = xy[i]->vector;
-        const int quadB = GetQuad(point, b);
-        const int q = quadA - quadB;
-        switch (q) {
-            case 3:
-                sum -= 1;
-                break;
-            case -3:
-                sum += 1;
-                break;
-            case 2:
-            case -2: {
-                const float xc = b.x - (b.y - point.y) * (a.x - b.x) / (a.y - b.y);
-                sum += xc < point.x ? -q : q;
-                break;
-            }
-            default:
-                sum += q;
-                break;
+        if (a.y <= point.y) {
+            if (b.y > point.y && Side(a, b, point) > 0) ++winding;
+        } else if (b.y <= point.y && Side(a, b, point) < 0) {
+            --winding;
         }
         a = b;
-        quadA = quadB;
     }
-    return sum == 4 || sum == -4;
+    return winding != 0;
 }
 
 PointList MathHelper::GetListLineIntersectPoly(const Pair2f& line, const PointList& poly) {

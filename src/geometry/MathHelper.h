@@ -7,27 +7,42 @@
 #include "geometry/Pair2f.h"
 #include "geometry/Rect2f.h"
 #include "geometry/Vector2f.h"
+#include "triangulate/Predicates.h"
 
 class MathHelper {
 public:
-    // Segments meeting at an angle whose sine is below this count as parallel: no crossing. An angle,
-    // so that the answer depends neither on the scale nor on the edge lengths.
-    static constexpr double parallelSine = 1e-4;
+    // Side of p against the directed line a -> b: +1 left, -1 right, from the exact orientation test.
+    // A point exactly on the line counts as left, so a vertex on a cut lies on one side for both of its
+    // edges and every ring is crossed an even number of times.
+    static int Side(Vec2 a, Vec2 b, Vec2 p) {
+        return tri::Predicates::Orient(Vec2d(a), Vec2d(b), Vec2d(p)) < 0 ? -1 : 1;
+    }
 
-    // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB).
-    // Allocation-free core of every crossing test. Zero-length segments never cross. Worked in double
-    // (differences and products of floats are then nearly exact): at a grazing angle a float parameter
-    // along a long cut is off by more than the push that moves cut ends out of the material.
+    // Exact sign of the turn a -> b -> p: +1 left, -1 right, 0 on the line.
+    static int Orient(Vec2 a, Vec2 b, Vec2 p) {
+        return tri::Predicates::Orient(Vec2d(a), Vec2d(b), Vec2d(p));
+    }
+
+    // The crossing of two segments, ends inclusive, as the parameter t along s (sA -> sB). Whether they
+    // cross comes from the exact orientation of each segment's ends against the other's line, so the
+    // answer holds at any angle and scale; only t is computed. Collinear and zero-length segments never
+    // cross.
     static bool CrossParam(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB, float& t) {
+        if (sA == sB || eA == eB) return false;
+        if (std::fmax(sA.x, sB.x) < std::fmin(eA.x, eB.x) || std::fmax(eA.x, eB.x) < std::fmin(sA.x, sB.x) ||
+            std::fmax(sA.y, sB.y) < std::fmin(eA.y, eB.y) || std::fmax(eA.y, eB.y) < std::fmin(sA.y, sB.y))
+            return false;
+        const int oA = Orient(sA, sB, eA), oB = Orient(sA, sB, eB);
+        if (oA * oB > 0 || (oA == 0 && oB == 0)) return false;
+        if (Orient(eA, eB, sA) * Orient(eA, eB, sB) > 0) return false;
+        // Float differences and products are exact in double: d is off by one rounding at most.
         const double sx = static_cast<double>(sB.x) - sA.x, sy = static_cast<double>(sB.y) - sA.y;
         const double ex = static_cast<double>(eB.x) - eA.x, ey = static_cast<double>(eB.y) - eA.y;
         const double d = ey * sx - ex * sy;
-        if (!(d * d > parallelSine * parallelSine * (sx * sx + sy * sy) * (ex * ex + ey * ey))) return false;
+        if (d == 0) return false;
         const double dx = static_cast<double>(sA.x) - eA.x, dy = static_cast<double>(sA.y) - eA.y;
-        const double u = (sx * dy - sy * dx) / d;
         const double td = (ex * dy - ey * dx) / d;
-        if (u > 1.0 || u < 0.0 || td < 0.0 || td > 1.0) return false;
-        t = static_cast<float>(td);
+        t = static_cast<float>(td < 0 ? 0 : td > 1 ? 1 : td);
         return true;
     }
     static bool Cross(Vec2 sA, Vec2 sB, Vec2 eA, Vec2 eB) {

@@ -14,9 +14,21 @@ PolygonRef JoinHoles(const PolygonRef& polygon, const PolygonRef& holeA, const P
 // Whether polygon is below options.minSize on both sides, and so is not cut.
 bool TooSmallToCut(const Polygon& polygon, const SliceOptions& options);
 
+// Normalize (every ring clockwise), measuring on the way: answers the material area and sets bounds to
+// the outline's, one walk per ring.
+double NormalizeForCut(Polygon& polygon, Rect2f& bounds);
+
 // Outline area less the holes' areas, in double precision (the float area of fine outlines drifts).
 double MaterialArea(const Polygon& polygon);
 
-// Whether the pieces' areas add up to the source's (relative tolerance); a cut whose crossings
-// disagree with each other would otherwise hand back more or less material than it was given.
-bool AreasAddUp(double sourceArea, const PolygonList& pieces);
+// Gives each hole to the piece whose outline holds most of its probe points (ring points on no cut, a
+// few so that one grazing a cut is outvoted), the smaller piece on a tie.
+void AssignHolesByVote(const PolygonList& pieces, const PolygonList& holes,
+                       const std::vector<std::vector<Vec2>>& probes);
+
+// Drops points repeating their neighbour's coordinates and the tips of spikes that fold back exactly
+// along themselves, until none is left.
+void DropDegeneratePoints(PointList& ring);
+// The same, looking only near the given positions, ascending (where new points went in; the rest is
+// taken as clean).
+void DropDegeneratePointsAt(PointList& ring, const std::vector<size_t>& positions);

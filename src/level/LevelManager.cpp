@@ -6,6 +6,7 @@
 #include "core/EventUtil.h"
 #include "core/GameStartup.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
@@ -163,6 +164,8 @@ void LevelManager::ClearNowLevelObj() {
     if (GameObject* level = nowLevelObj->Get()) scene->Destroy(level);
     if (GameObject* pp = plankParent->Get())
         for (size_t i = 0; i < pp->GetChildCount(); ++i) scene->Destroy(pp->GetChild(i));
+    // The cleared level's pictures (skins, backgrounds) that nothing shows any more are let go.
+    if (auto* cache = scene->GetService<engine::TextureCache>()) cache->ReleaseUnusedSoon();
 }
 
 void LevelManager::SucceedLevel() {

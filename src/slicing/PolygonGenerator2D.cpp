@@ -2,6 +2,7 @@
 #include "slicing/PolygonGenerator2D.h"
 
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/PolygonDecomposer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,6 +62,16 @@ PolygonCollider2D* PolygonGenerator2D::GenerateCollider(GameObject& object, cons
     collider->SetPath(0, PathOf(polygon, collider->offset));
     for (size_t i = 0; i < polygon.holesList.size(); ++i)
         collider->SetPath(i + 1, PathOf(*polygon.holesList[i], collider->offset));
+    // A piece the decomposer refuses would fall through everything: it gets mended paths instead.
+    if (!collider->GetShapeError().empty()) {
+        std::vector<std::vector<Vec2>> paths;
+        for (size_t i = 0; i < collider->GetPathCount(); ++i) paths.push_back(collider->GetPath(i));
+        const PolygonDecomposer::CleanedResult mended = PolygonDecomposer::DecomposeCleaned(paths);
+        if (mended.ok() && !mended.cleaned.empty()) {
+            collider->SetPathCount(mended.cleaned.size());
+            for (size_t i = 0; i < mended.cleaned.size(); ++i) collider->SetPath(i, mended.cleaned[i]);
+        }
+    }
     collider->SetEnabled(true);
     return collider;
 }

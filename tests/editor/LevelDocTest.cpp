@@ -116,4 +116,34 @@ TEST(LevelDoc, LevelFileRoundTripAndBadFiles) {
     }
 }
 
+// The palette's pieces come at the generator's sizes (its design units blown up 1.6 times), and
+// ground reaches the screen's bottom edge whatever the height of its surface.
+TEST(LevelDoc, PalettePiecesHaveTheLevelsProportions) {
+    struct Case {
+        PieceKind kind;
+        double w, h, bottom;  // collider size; bottom edge (0: not checked)
+    };
+    const Case cases[] = {{PieceKind::Ground, 320, 1160, -960}, {PieceKind::Boardwalk, 320, 1160, -960},
+                          {PieceKind::Wall, 48, 256, 0},        {PieceKind::Ledge, 240, 48, 0},
+                          {PieceKind::Block, 160, 160, 0},      {PieceKind::Crate, 160, 160, 0},
+                          {PieceKind::Lift11, 76.8, 80, 0},     {PieceKind::Platform16, 416, 80, 0}};
+    for (const Case& c : cases) {
+        LevelDoc doc = LevelDoc::NewLevel();
+        std::string added;
+        ASSERT_EQ(doc.AddPiece(c.kind, 40, 200, &added), "");
+        const editor::Json& p = *doc.FindChild(added);
+        editor::Json box;
+        for (const editor::Json& k : p["components"])
+            if (k["type"] == "BoxCollider2D") box = k;
+        EXPECT_DOUBLE_EQ(box["size"][0].get<double>(), c.w) << added;
+        EXPECT_DOUBLE_EQ(box["size"][1].get<double>(), c.h) << added;
+        if (c.bottom != 0) {
+            EXPECT_DOUBLE_EQ(p["position"][1].get<double>() - c.h / 2, c.bottom) << added;
+        }
+        if (c.kind == PieceKind::Platform16) {
+            EXPECT_DOUBLE_EQ((*doc.FindChild("endSpecial"))["position"][0].get<double>(), 40 + 160);
+        }
+    }
+}
+
 }  // namespace

@@ -40,6 +40,25 @@ TEST(SolverJob, ParsesProgressAndTheTableRow) {
     EXPECT_DOUBLE_EQ(none.winShare[2], 0.0);
 }
 
+// The figures the solver prints while it runs, before its closing table.
+TEST(SolverJob, ParsesTheFiguresAsTheyCome) {
+    SolverVerdict v;
+    SolverJob::ParseLine("level 15: the stored solution wins with 3 stars", v);
+    EXPECT_TRUE(v.winnable);
+    EXPECT_EQ(v.stars, 3);
+    SolverJob::ParseLine("level 15: random 2-cut win share 12.5%", v);
+    EXPECT_DOUBLE_EQ(v.winShare[2], 0.125);
+    EXPECT_LT(v.winShare[1], 0);
+    SolverJob::ParseLine("level 15: robust share 64% of the best win (3 stars)", v);
+    EXPECT_DOUBLE_EQ(v.robust, 0.64);
+    EXPECT_FALSE(v.reported) << "only the table row closes the report";
+    SolverVerdict none;
+    SolverJob::ParseLine("level 15: the stored solution does not win", none);
+    SolverJob::ParseLine("level 15: random 4-cut win share 50.0%", none);
+    EXPECT_FALSE(none.winnable);
+    EXPECT_LT(none.robust, 0);
+}
+
 class FakeSolver : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -63,9 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LinearMissTest,
                          ::testing::Values(MissCase{"EndsInside", {5, -1}, {5, 2}},
                                            MissCase{"Outside", {-5, -1}, {-1, 8}},
                                            MissCase{"StartsInside", {5, 2}, {5, 6}},
-                                           // Almost along the bottom edge (a sine of 7e-5): parallel,
-                                           // leaving one crossing (the left edge).
-                                           MissCase{"NearlyParallel", {-1, 0.0004f}, {11, -0.0004f}}),
+                                           MissCase{"AlongAnEdge", {-1, 0}, {11, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Tiny debris stays whole by its size, whatever the crossings say; just above the size it is cut.

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"MicroCross", {0, 0}, {2e-4f, 0}, {1e-4f, -1e-4f}, {1e-4f, 1e-4f}, true, {1e-4f, 0}},
         CrossCase{"ZeroLength", {0, 0}, {0, 0}, {0, -1}, {0, 1}, false, {}},
         CrossCase{"Parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, false, {}},
-        CrossCase{"NearlyParallelLong", {0, 0}, {10, 0}, {0, 0.0005f}, {10, -0.0004f}, false, {}},
+        // Crossing at a grazing angle is still crossing: the sides decide, not the angle.
+        CrossCase{"NearlyParallelLong", {0, 0}, {10, 0}, {0, 0.0005f}, {10, -0.0004f}, true, {50.0f / 9, 0}},
+        CrossCase{"Collinear", {0, 0}, {2, 0}, {1, 0}, {3, 0}, false, {}},
         CrossCase{"AtStartOfS", {0, 0}, {1, 0}, {0, -1}, {0, 1}, true, {0, 0}},
         CrossCase{"AtEndOfS", {0, 0}, {1, 0}, {1, -1}, {1, 1}, true, {1, 0}},
         CrossCase{"AtEndOfE", {0, 0}, {2, 0}, {1, 1}, {1, 0}, true, {1, 0}},
@@ -54,20 +56,33 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"Oblique", {0, 0}, {4, 2}, {0, 2}, {4, 0}, true, {2, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The same pair at any scale gets the same answer: crossing at a sine of 3e-4, parallel at 3e-5.
-TEST(MathHelper, ParallelTestIsScaleFree) {
+// The same pair at any scale and any angle gets the same answer, down to a sine of 3e-7.
+TEST(MathHelper, CrossingIsScaleAndAngleFree) {
     for (float scale : {1e-3f, 1.0f, 1e3f}) {
-        for (const auto& [sine, crosses] : {std::pair{3e-4f, true}, std::pair{3e-5f, false}}) {
+        for (float sine : {3e-4f, 3e-5f, 3e-7f}) {
             const float c = std::sqrt(1 - sine * sine);
             const Vec2 sA{0, 0}, sB{2 * scale, 0}, eA{(1 - c) * scale, -sine * scale},
                 eB{(1 + c) * scale, sine * scale};
             float t = -1;
-            EXPECT_EQ(MathHelper::CrossParam(sA, sB, eA, eB, t), crosses) << scale << " " << sine;
-            if (crosses) {
-                EXPECT_NEAR(t, 0.5f, 1e-3f) << scale;
-            }
+            EXPECT_TRUE(MathHelper::CrossParam(sA, sB, eA, eB, t)) << scale << " " << sine;
+            EXPECT_NEAR(t, 0.5f, 1e-3f) << scale;
+            // Lifted clear of s by a float step, e no longer reaches it.
+            EXPECT_FALSE(MathHelper::Cross(sA, sB, eA + Vec2{0, sine * scale * 1.01f},
+                                           eB + Vec2{0, sine * scale * 1.01f}))
+                << scale << " " << sine;
         }
     }
+}
+
+// A vertex exactly on a line lies on one side of it: of the two edges meeting there, exactly one crosses.
+TEST(MathHelper, VertexOnTheLineGoesToOneSide) {
+    const Vec2 a{-1, 0}, b{1, 0};
+    EXPECT_EQ(MathHelper::Side(a, b, Vec2{0.3f, 0}), MathHelper::Side(a, b, Vec2{0, 1e-30f}));
+    EXPECT_EQ(MathHelper::Side(a, b, Vec2{0, -1e-30f}), -1);
+    const Vec2 v{0.25f, 0}, up{0, 1}, down{0.5f, -1};
+    const bool first = MathHelper::Side(a, b, up) != MathHelper::Side(a, b, v);
+    const bool second = MathHelper::Side(a, b, v) != MathHelper::Side(a, b, down);
+    EXPECT_NE(first, second);
 }
 
 TEST(MathHelper, CrossingPointIsComputedOnFirstSegment) {

@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/RealClock.h"
+#include "geometry/LinearSlicer.h"
 #include "slicing/PolygonGenerator2D.h"
 #include "slicing/SpriteMesh2D.h"
 #include "slicing/TimeHelper.h"
@@ -286,6 +287,41 @@ TEST_F(SliceScene, AHeldFreeHandStrokeIsDrawnAsDashesWithSquaresAtItsEnds) {
     };
     EXPECT_TRUE(dark({-0.5f, 0})) << "dash middle";
     EXPECT_FALSE(dark({0, 0})) << "gap around a point";
+}
+
+}  // namespace
+}  // namespace slicing_test
+
+namespace slicing_test {
+namespace {
+
+// Pieces the decomposer would refuse as they stand get mended paths, never a body without fixtures: the
+// slit piece of a cut from outside into a hole (its crossing points come twice), and a ring with a
+// repeated point and a spike.
+TEST_F(SliceScene, RefusedPiecesGetMendedColliders) {
+    auto plate = Polygon::CreateBox({10, 10}, {0, 0});
+    auto hole = Polygon::CreateBox({2, 2}, {0, 0});
+    plate->AddHole(hole);
+    const Slice2D slit = LinearSlicer::Slice(plate, Pair2f(MakePoint(0.3f, -8), MakePoint(0.3f, 0)));
+    ASSERT_EQ(slit.polygons.size(), 1u);
+    auto spiky = Polygon::Make();
+    for (Vec2 v : std::vector<Vec2>{{0, 0}, {4, 0}, {4, 0}, {4, 3}, {6, 3}, {4, 3}, {0, 3}})
+        spiky->AddPoint(v);
+    for (const PolygonRef& piece : {slit.polygons[0], spiky}) {
+        GameObject* o = Build(R"({"name":"piece", "components":[{"type":"Rigidbody2D"}]})");
+        auto* collider = PolygonGenerator2D::GenerateCollider(*o, *piece);
+        LogCapture capture;
+        Frame(2);
+        EXPECT_GT(collider->GetFixtureCount(), 0u)
+            << collider->GetShapeError() << " " << collider->GetPathCount();
+        EXPECT_FALSE(capture.Contains("paths refused")) << ::testing::PrintToString(capture.Texts());
+        double area = 0;
+        for (const auto& part : collider->GetConvexParts())
+            for (size_t i = 0; i < part.size(); ++i)
+                area += 0.5 * (part[i].x * part[(i + 1) % part.size()].y -
+                               part[(i + 1) % part.size()].x * part[i].y);
+        EXPECT_NEAR(area, piece->GetArea(), 1e-3) << "the mended paths cover the piece";
+    }
 }
 
 }  // namespace

@@ -227,6 +227,12 @@ void LevelSolver::SampleDifficulty(SolverTrial& trial, LevelReport& report,
         report.winShare[cuts] = results.empty() ? 0 : double(wins) / double(results.size());
         Progress(report, "random " + std::to_string(cuts) + "-cut: " + std::to_string(wins) + "/" +
                              std::to_string(results.size()) + " win");
+        // The figure alone, for a reader that shows it before the closing table.
+        if (!options.quiet) {
+            std::printf("level %d: random %d-cut win share %.1f%%\n", options.level, cuts,
+                        100 * report.winShare[cuts]);
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -296,6 +302,7 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
                 topShare = m.share;
                 top = *c;
                 centred = moved;
+                if (chosenShare < 0) RobustProgress(topShare, stars);
             }
         }
         const bool best = chosenShare < 0;
@@ -317,6 +324,7 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
                 centred = moved;
                 Progress(report, "robust " + std::to_string(int(std::lround(100 * topShare))) + "% at " +
                                      std::to_string(stars) + " stars");
+                RobustProgress(topShare, stars);
             } else {
                 centred.clear();
             }
@@ -388,6 +396,36 @@ void LevelSolver::Write(LevelReport& report) {
     if (!out) std::fprintf(stderr, "plankfall-solve: cannot write %s\n", file.c_str());
 }
 
+void LevelSolver::RobustProgress(double share, int stars) const {
+    if (options.quiet) return;
+    std::printf("level %d: robust share %.0f%% of the best win (%d stars)\n", options.level, 100 * share,
+                stars);
+    std::fflush(stdout);
+}
+
+bool LevelSolver::ReplayStored(SolverTrial& trial, LevelReport& report,
+                               std::vector<SolverResult>* nearMisses) {
+    if (options.storeDir.empty()) return false;
+    std::vector<SolverStroke> stored =
+        ReadSolution(options.storeDir + "/level" + std::to_string(options.level) + ".json");
+    if (stored.empty()) return false;
+    SolverResult r = RunBatch(trial, {Job{0, 0, stored}})[0];
+    ++report.trials;
+    if (!r.won) {
+        if (!options.quiet) std::printf("level %d: the stored solution does not win\n", options.level);
+        return false;
+    }
+    // A level whose stored solution still wins is winnable whatever the search finds; the search
+    // starts from it too (the search takes the wins among the near misses).
+    if (Better(r, report.best)) report.best = r;
+    nearMisses[std::clamp(r.strokeCount, 1, 4)].push_back(r);
+    if (!options.quiet) {
+        std::printf("level %d: the stored solution wins with %d stars\n", options.level, r.stars);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 void LevelSolver::Progress(const LevelReport& report, const std::string& phase) const {
     if (options.quiet) return;
     const SolverResult& b = report.best;
@@ -428,6 +466,7 @@ bool LevelSolver::Solve(LevelReport& report) {
     SolverTrial trial(app, runner);
 
     std::vector<SolverResult> nearMisses[5];
+    if (!options.measureOnly) ReplayStored(trial, report, nearMisses);
     SampleDifficulty(trial, report, nearMisses);
     if (options.measureOnly) {
         CompareWithStored(trial, report);

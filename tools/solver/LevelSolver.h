@@ -80,6 +80,10 @@ private:
     void CompareWithStored(SolverTrial& trial, LevelReport& report);
     void Write(LevelReport& report);
     void Progress(const LevelReport& report, const std::string& phase) const;
+    // The robust share of the solution that would be kept so far, as a line of its own.
+    void RobustProgress(double share, int stars) const;
+    // Replays the stored solution first; a win is the search's first best. True when it wins.
+    bool ReplayStored(SolverTrial& trial, LevelReport& report, std::vector<SolverResult>* nearMisses);
 
     SolverOptions options;
     double t0 = 0;

@@ -57,15 +57,16 @@ bool App::StepFrame() {
         }
     }
     float dt = options.frameTime;
-    if (driver->UsesRealTime()) {
-        // The window steps by the wall clock; the recording keeps each step for the replay.
+    if (driver->UsesRealTime() && !script) {
+        // The window steps by the wall clock; the recording keeps each step for the replay. A window
+        // playing a script steps as headless does, so a replay there is the same run.
         const double now = RealClock::WallSeconds();
         if (!wallStarted) wallStart = now;
         wallStarted = true;
         dt = static_cast<float>(std::clamp(now - wallStart - scene->time.realTime, 0.001, 0.1));
         scene->time.realTime = now - wallStart;
     } else {
-        // Headless: the script's recorded steps (a window run's), else the fixed step; "real"
+        // Headless (or scripted): the script's recorded steps (a window run's), else the fixed step; "real"
         // time is their sum, so the run depends on its input alone.
         if (script) dt = script->GetFrameTime(frame, dt);
         scene->time.realTime += dt;

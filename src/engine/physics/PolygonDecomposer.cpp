@@ -304,3 +304,101 @@ PolygonDecomposer::Result PolygonDecomposer::Decompose(const std::vector<std::ve
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// Drops repeated points, points on a straight run and the tips of spikes thinner than about 1e-6 rad,
+// until none is left.
+std::vector<Vec2> CleanRing(std::vector<Vec2> r) {
+    bool changed = true;
+    while (changed && r.size() >= 3) {
+        changed = false;
+        for (size_t i = 0; i < r.size() && r.size() >= 3; ++i) {
+            const size_t n = r.size();
+            const P a(r[(i + n - 1) % n]), b(r[i]), c(r[(i + 1) % n]);
+            const double ab = std::hypot(b.x - a.x, b.y - a.y), cb = std::hypot(b.x - c.x, b.y - c.y);
+            const double cross = Cross(a, b, c);
+            const bool spike = (a.x - b.x) * (c.x - b.x) + (a.y - b.y) * (c.y - b.y) > 0 &&
+                               std::fabs(cross) <= 1e-6 * ab * cb;
+            if (ab == 0 || cross == 0 || spike) {
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+                --i;
+            }
+        }
+    }
+    return r;
+}
+
+void SplitAtRepeats(std::vector<Vec2> r, std::vector<std::vector<Vec2>>& out, int depth) {
+    r = CleanRing(std::move(r));
+    if (r.size() < 3) return;
+    for (size_t i = 0; i < r.size() && depth < 64; ++i)
+        for (size_t j = i + 1; j < r.size(); ++j)
+            if (r[i] == r[j]) {
+                std::vector<Vec2> first(r.begin() + static_cast<std::ptrdiff_t>(i),
+                                        r.begin() + static_cast<std::ptrdiff_t>(j));
+                std::vector<Vec2> second(r.begin() + static_cast<std::ptrdiff_t>(j), r.end());
+                second.insert(second.end(), r.begin(), r.begin() + static_cast<std::ptrdiff_t>(i));
+                SplitAtRepeats(std::move(first), out, depth + 1);
+                SplitAtRepeats(std::move(second), out, depth + 1);
+                return;
+            }
+    out.push_back(std::move(r));
+}
+
+std::vector<Vec2> Hull(const std::vector<std::vector<Vec2>>& paths) {
+    std::vector<Vec2> pts;
+    for (const auto& p : paths)
+        for (Vec2 v : p)
+            if (std::isfinite(v.x) && std::isfinite(v.y)) pts.push_back(v);
+    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return pts;
+    std::vector<Vec2> h(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && Cross(P(h[k - 2]), P(h[k - 1]), P(pts[i])) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Cross(P(h[k - 2]), P(h[k - 1]), P(pts[i])) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+}  // namespace
+
+std::vector<std::vector<Vec2>> PolygonDecomposer::CleanPaths(const std::vector<std::vector<Vec2>>& paths) {
+    std::vector<std::vector<Vec2>> out;
+    for (const auto& path : paths) {
+        std::vector<std::vector<Vec2>> rings;
+        SplitAtRepeats(path, rings, 0);
+        for (auto& r : rings)
+            if (CheckPath(r).empty()) out.push_back(std::move(r));
+    }
+    return out;
+}
+
+PolygonDecomposer::CleanedResult PolygonDecomposer::DecomposeCleaned(
+    const std::vector<std::vector<Vec2>>& paths, int maxVertices) {
+    CleanedResult c;
+    c.result = Decompose(paths, maxVertices);
+    if (c.result.ok) return c;
+    c.cleaned = CleanPaths(paths);
+    if (!c.cleaned.empty()) {
+        c.result = Decompose(c.cleaned, maxVertices);
+        if (c.result.ok) return c;
+        c.result = Decompose(c.cleaned, maxVertices, Method::EarClipping);
+        if (c.result.ok) return c;
+    }
+    c.cleaned = {Hull(paths)};
+    c.result = Decompose(c.cleaned, maxVertices);
+    return c;
+}
+
+}  // namespace engine

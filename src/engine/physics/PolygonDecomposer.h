@@ -27,6 +27,19 @@ public:
     static Result Decompose(const std::vector<std::vector<Vec2>>& paths, int maxVertices = 8,
                             Method method = Method::Sweep);
 
+    // Paths a cut may leave that the check refuses, mended: repeated and collinear points dropped, thin
+    // spikes removed, a ring that touches itself at a repeated point split there in two (a slit into a
+    // hole becomes the hole again), rings left without area dropped. Every point kept is an input point.
+    static std::vector<std::vector<Vec2>> CleanPaths(const std::vector<std::vector<Vec2>>& paths);
+    // Decompose; when refused, again on CleanPaths; when still refused, the convex hull of all points,
+    // so that a piece never goes without collision. cleaned says which paths the result is for.
+    struct CleanedResult {
+        Result result;
+        std::vector<std::vector<Vec2>> cleaned;  // empty when the paths were taken as they are
+        bool ok() const { return result.ok; }
+    };
+    static CleanedResult DecomposeCleaned(const std::vector<std::vector<Vec2>>& paths, int maxVertices = 8);
+
     // The check alone, for one path: empty when fine, otherwise the reason.
     static std::string CheckPath(const std::vector<Vec2>& path);
 

@@ -59,8 +59,20 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 if (r && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                           e.window.event == SDL_WINDOWEVENT_RESIZED))
                     r->UpdateOutputSize();
+                else if (r && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    r->Invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // The middle button is a key of its own that carries where it was pressed (the editor
+                // drags its view with it); its motion moves the pointer without holding it.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE &&
+                    !mouseHeld) {
+                    middleHeld = true;
+                    const Vec2 at = WindowToCanvas(window, r, e.button.x, e.button.y);
+                    input.QueuePointer(InputEvent::Type::Move, at);
+                    input.Queue({InputEvent::Type::Key, at, "MouseMiddle"});
+                    break;
+                }
                 // Touches also arrive as synthetic mouse events; the finger events handle them.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger >= 0)
                     break;
@@ -68,10 +80,17 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 input.QueuePointer(InputEvent::Type::Down, WindowToCanvas(window, r, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(mouseHeld || middleHeld)) break;
                 input.QueuePointer(InputEvent::Type::Move, WindowToCanvas(window, r, e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE &&
+                    middleHeld) {
+                    middleHeld = false;
+                    input.Queue({InputEvent::Type::Key, WindowToCanvas(window, r, e.button.x, e.button.y),
+                                 "MouseMiddleUp"});
+                    break;
+                }
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld)
                     break;
                 mouseHeld = false;
@@ -94,6 +113,10 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 }
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
+                    input.QueueKey(e.wheel.y > 0 ? "WheelUp" : "WheelDown");
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.QueueKey(SDL_GetKeyName(e.key.keysym.sym));
                 break;
@@ -107,6 +130,7 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
 void WindowDriver::EndFrame(Scene& scene) {
     Renderer* r = scene.GetService<Renderer>();
     if (r && frameIndex == readBackFrame) {
+        r->EnsureDrawn();
         SDL_GetRendererOutputSize(r->GetSdlRenderer(), &readBackW, &readBackH);
         readBack.assign(static_cast<size_t>(readBackW) * readBackH * 4, 0);
         if (SDL_RenderReadPixels(r->GetSdlRenderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, readBack.data(),
@@ -114,7 +138,7 @@ void WindowDriver::EndFrame(Scene& scene) {
             readBack.clear();
     }
     ++frameIndex;
-    if (r) SDL_RenderPresent(r->GetSdlRenderer());
+    if (r) r->Present();
 #ifndef __EMSCRIPTEN__  // the browser paces the frames itself, and a delay there would spin
     // Without vsync (software fallback) keep to about 60 frames a second.
     uint64_t now = SDL_GetTicks64();

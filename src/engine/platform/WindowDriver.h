@@ -37,6 +37,7 @@ private:
     explicit WindowDriver(SDL_Window* w) : window(w) {}
     SDL_Window* window = nullptr;
     bool mouseHeld = false;
+    bool middleHeld = false;
     int64_t finger = -1;  // the touch that drives the pointer, -1 when none
     uint64_t lastTicks = 0;
     int64_t frameIndex = 0;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <numeric>
 
 #include "base/Log.h"
@@ -28,6 +31,26 @@ bool SameClip(const std::optional<WorldRect>& a, const std::optional<WorldRect>&
     return !a || (a->min == b->min && a->max == b->max);
 }
 
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w <= 0 || a.h <= 0 ||
+           (a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h);
+}
+
+// r without hole, as up to four rectangles (the rows above and below, then the sides).
+int Subtract(const SDL_Rect& r, const SDL_Rect& hole, SDL_Rect out[4]) {
+    SDL_Rect h;
+    if (!SDL_IntersectRect(&r, &hole, &h)) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0;
+    if (h.y > r.y) out[n++] = {r.x, r.y, r.w, h.y - r.y};
+    if (h.y + h.h < r.y + r.h) out[n++] = {r.x, h.y + h.h, r.w, r.y + r.h - h.y - h.h};
+    if (h.x > r.x) out[n++] = {r.x, h.y, h.x - r.x, h.h};
+    if (h.x + h.w < r.x + r.w) out[n++] = {h.x + h.w, h.y, r.x + r.w - h.x - h.w, h.h};
+    return n;
+}
+
 bool KeyLess(const DrawKey& a, size_t sa, const DrawKey& b, size_t sb) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -42,7 +65,7 @@ Renderer::Renderer(SDL_Renderer* r, SDL_Surface* s) : sdl(r), surface(s) {
     if (surface) {
         w = surface->w;
         h = surface->h;
-    } else {
+    } else if (sdl) {
         SDL_GetRendererOutputSize(sdl, &w, &h);
     }
     camera.SetScreenSize(w, h);
@@ -64,10 +87,120 @@ std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height) {
     return out;
 }
 
+namespace {
+
+// A renderer that is really the CPU: SDL's own software one, or GL through Mesa's llvmpipe or
+// softpipe (or another software rasteriser). Drawing through our own rasteriser is cheaper there.
+[[maybe_unused]] bool OnSoftwareDevice(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    // The renderer's GL context is current after creation.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const unsigned char* device = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!device) return false;
+    std::string d(reinterpret_cast<const char*>(device));
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
+        if (d.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// On desktop Linux a GPU shows as a DRM render node (or NVIDIA's own device): without one, GL
+// can only be a software one, known without loading it.
+[[maybe_unused]] bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool Renderer::AttachWindowSurface() {
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) return false;
+    const uint32_t f = ws->format->format;
+    // XRGB8888 has the rasteriser's layout with the alpha byte unused: draw into its pixels directly.
+    SDL_Surface* s = f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888
+                         ? SDL_CreateRGBSurfaceWithFormatFrom(ws->pixels, ws->w, ws->h, 32, ws->pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888)
+                         : SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    if (sdl) {
+        Texture::ForgetRenderer(sdl);
+        SDL_DestroyRenderer(sdl);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    sdl = r;
+    surface = s;
+    windowSurface = ws;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    camera.SetScreenSize(s->w, s->h);
+    return true;
+}
+
+void Renderer::Present() {
+    if (!drewLastFrame) return;
+    if (!window) {
+        if (sdl) SDL_RenderPresent(sdl);
+        return;
+    }
+    // A resized window has a new surface and the old pixels are gone: look again before drawing.
+    if (SDL_GetWindowSurface(window) != windowSurface) {
+        AttachWindowSurface();
+        return;
+    }
+    if (windowSurface->pixels != surface->pixels) SDL_BlitSurface(surface, nullptr, windowSurface, nullptr);
+    SDL_UpdateWindowSurface(window);
+}
+
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     if (!window) return nullptr;
+#ifdef __EMSCRIPTEN__
+    // One canvas, and one that had a GL context gives no 2D one: the browser's renderer stays.
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+#else
+    // The device is asked on a hidden window of its own, so the game's window never holds a software
+    // GL (once loaded, its compiler stays resident: ~50 MB).
+    bool softwareOnly = NoGpuDevice();
+    if (!softwareOnly)
+        if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
+            if (SDL_Renderer* pr = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
+                softwareOnly = OnSoftwareDevice(pr);
+                SDL_DestroyRenderer(pr);
+            }
+            SDL_DestroyWindow(probe);
+        }
+    SDL_Renderer* r =
+        softwareOnly ? nullptr
+                     : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        // The window's own pixels (shared memory on X11), not a texture through a software device.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        auto out = std::unique_ptr<Renderer>(new Renderer(nullptr, nullptr));
+        out->window = window;
+        if (out->AttachWindowSurface()) {
+            Log::Info("drawing through the software rasteriser into the window");
+            return out;
+        }
+        out->window = nullptr;
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+#endif
     if (!r) {
         Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
@@ -84,6 +217,12 @@ Renderer::~Renderer() {
 }
 
 void Renderer::UpdateOutputSize(int width, int height) {
+    dirty = true;
+    if (window) {
+        // The window's surface is made anew for its new size.
+        AttachWindowSurface();
+        return;
+    }
     if (surface) {
         if (width <= 0 || height <= 0 || (width == surface->w && height == surface->h)) return;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -308,8 +447,52 @@ void Renderer::Flush() {
         return;
     }
     pending = false;
+    const bool forWindow = !IsSoftware();
+    if (forWindow && !dirty && SameAsDrawn()) {
+        drewLastFrame = false;
+        return;
+    }
     DrawItems(sdl, camera, surface);
     if (surface) SDL_RenderFlush(sdl);
+    drewLastFrame = true;
+    if (!forWindow) return;
+    dirty = false;
+    drawn.items = items;
+    drawn.vertices = vertices;
+    drawn.indices = indices;
+    drawn.cameraPosition = camera.position;
+    drawn.width = camera.GetScreenWidth();
+    drawn.height = camera.GetScreenHeight();
+    drawn.clear = clearColor;
+    drawn.bar = barColor;
+}
+
+bool Renderer::SameAsDrawn() const {
+    const Drawn& d = drawn;
+    if (d.items.size() != items.size() || d.vertices.size() != vertices.size() ||
+        d.indices.size() != indices.size() || !(d.cameraPosition == camera.position) ||
+        d.width != camera.GetScreenWidth() || d.height != camera.GetScreenHeight() ||
+        std::memcmp(&d.clear, &clearColor, sizeof(Color)) != 0 ||
+        std::memcmp(&d.bar, &barColor, sizeof(Color)) != 0)
+        return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &a = items[i], &b = d.items[i];
+        if (a.texture != b.texture || !SameClip(a.clip, b.clip) || a.firstVertex != b.firstVertex ||
+            a.vertexCount != b.vertexCount || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+    }
+    // Bytes, not values: a NaN or a negative zero only ever costs a redraw.
+    return (vertices.empty() ||
+            std::memcmp(d.vertices.data(), vertices.data(), vertices.size() * sizeof(Vertex)) == 0) &&
+           (indices.empty() ||
+            std::memcmp(d.indices.data(), indices.data(), indices.size() * sizeof(int)) == 0);
+}
+
+void Renderer::EnsureDrawn() {
+    if (drewLastFrame || lazy) return;
+    DrawItems(sdl, camera, surface);
+    if (surface) SDL_RenderFlush(sdl);
+    drewLastFrame = true;
 }
 
 void Renderer::Rasterize() const {
@@ -320,7 +503,7 @@ void Renderer::Rasterize() const {
 }
 
 bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
-                            const SDL_Rect& clip) const {
+                            const SDL_Rect& clip, std::span<const SDL_Rect> parts, SDL_Rect* opaque) const {
     const bool software = soft != nullptr;
     // An axis-aligned quad of one colour and straight texture coordinates is a plain copy (or a
     // fill), which software SDL does several times faster than the general triangle path.
@@ -351,12 +534,24 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     const int* idx = &indices[it.firstIndex];
     if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) return false;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    if (!it.texture || it.texture == Texture::White()) {
+    const bool untextured = !it.texture || it.texture == Texture::White();
+    if (opaque) {
+        // The whole pixels inside the quad and its clip: what it is sure to cover, with nothing of
+        // what lay there showing through.
+        if (c0.a != 255 || (!untextured && !it.texture->IsOpaque())) return false;
+        const int ix0 = static_cast<int>(std::ceil(x0)), iy0 = static_cast<int>(std::ceil(y0));
+        SDL_Rect in{ix0, iy0, static_cast<int>(std::floor(x1)) - ix0, static_cast<int>(std::floor(y1)) - iy0};
+        return SDL_IntersectRect(&in, &clip, opaque) == SDL_TRUE;
+    }
+    if (untextured) {
         // Into a surface, a blended fill of our own: SDL's costs several times more per pixel. Queued
-        // SDL drawing must land first.
+        // SDL drawing must land first. Only the parts left visible are filled.
         if (soft) {
             SDL_RenderFlush(target);
-            if (SoftRaster::FillRect(soft, clip, x0, y0, x1, y1, c0)) return true;
+            bool ok = true;
+            for (const SDL_Rect& part : parts)
+                ok = SoftRaster::FillRect(soft, part, x0, y0, x1, y1, c0) && ok;
+            if (ok) return true;
         }
         SDL_SetRenderDrawColor(target, c0.r, c0.g, c0.b, c0.a);
         SDL_RenderFillRectF(target, &dst);
@@ -391,14 +586,49 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     if (!t) return false;
     SDL_SetTextureColorMod(t, c0.r, c0.g, c0.b);
     SDL_SetTextureAlphaMod(t, c0.a);
-    int rc = flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                  : SDL_RenderCopyF(target, t, &src, &d);
+    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
+    const bool solid = c0.a == 255 && tex->IsOpaque();
+    if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    // Whole, even when partly hidden: SDL's blending of a copy depends on where its rows start.
+    const int rc =
+        flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
+             : SDL_RenderCopyF(target, t, &src, &d);
+    if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     return rc == 0;
 }
 
+SDL_Rect Renderer::ClipPixels(const Camera& cam, const SDL_Rect& view, const std::optional<WorldRect>& clip) {
+    if (!clip) return view;
+    Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
+    int x0 = std::max(view.x, static_cast<int>(std::floor(std::min(a.x, b.x)))),
+        y0 = std::max(view.y, static_cast<int>(std::floor(std::min(a.y, b.y))));
+    int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(std::max(a.x, b.x)))),
+        y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(std::max(a.y, b.y))));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Renderer::Bounds(const Camera& cam, const Item& it, const SDL_Rect& clip) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t k = 0; k < it.vertexCount; ++k) {
+        Vec2 p = cam.WorldToScreen(vertices[it.firstVertex + k].position);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin: fills round their edges, the rasteriser takes pixel centres.
+    const float lim = 1e7f;
+    x0 = std::clamp(x0, -lim, lim), y0 = std::clamp(y0, -lim, lim), x1 = std::clamp(x1, -lim, lim),
+    y1 = std::clamp(y1, -lim, lim);
+    SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+    SDL_Rect out{0, 0, 0, 0};
+    SDL_IntersectRect(&box, &clip, &out);
+    return out;
+}
+
 void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
+    Texture::NextDrawFrame();
     SDL_RenderSetClipRect(target, nullptr);
     SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -427,15 +657,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         if (clipSet && SameClip(clip, activeClip)) return;
         clipSet = true;
         activeClip = clip;
-        SDL_Rect r = view;
-        if (clip) {
-            Vec2 a = cam.WorldToScreen(clip->min), b = cam.WorldToScreen(clip->max);
-            int x0 = std::max(view.x, static_cast<int>(std::floor(std::min(a.x, b.x)))),
-                y0 = std::max(view.y, static_cast<int>(std::floor(std::min(a.y, b.y))));
-            int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(std::max(a.x, b.x)))),
-                y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(std::max(a.y, b.y))));
-            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        }
+        SDL_Rect r = ClipPixels(cam, view, clip);
         clipPx = r;
         SDL_RenderSetClipRect(target, &r);
     };
@@ -466,13 +688,38 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         si.clear();
         batch = nullptr;
     };
-    for (const Item& it : items) {
+    // In software every pixel costs: for each item, the largest opaque rectangle drawn after it
+    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill partly
+    // under it fills only the parts left showing.
+    std::vector<SDL_Rect> hidden;
+    if (soft) {
+        hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
+        SDL_Rect best{0, 0, 0, 0};
+        for (size_t i = items.size(); i-- > 0;) {
+            hidden[i] = best;
+            SDL_Rect r;
+            const Item& it = items[i];
+            if (DrawFastQuad(target, cam, it, soft, ClipPixels(cam, view, it.clip), {}, &r) &&
+                int64_t(r.w) * r.h > int64_t(best.w) * best.h)
+                best = r;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        SDL_Rect parts[4];
+        int partCount = 0;
+        if (soft && hidden[i].w > 0) {
+            SDL_Rect box = Bounds(cam, it, ClipPixels(cam, view, it.clip));
+            if (Inside(box, hidden[i])) continue;
+            partCount = Subtract(box, hidden[i], parts);
+        }
         if (batch && (it.texture != batch->texture || !SameClip(it.clip, batch->clip))) flushBatch();
         if (!batch) {
             // A lone quad that is a plain rectangle goes out as a copy.
             flushBatch();
             applyClip(it.clip);
-            if (DrawFastQuad(target, cam, it, soft, clipPx)) continue;
+            if (partCount == 0) parts[partCount++] = clipPx;
+            if (DrawFastQuad(target, cam, it, soft, clipPx, std::span(parts, partCount), nullptr)) continue;
             batch = &it;
         }
         // Consecutive items with one texture and one clip go out in one call.

@@ -35,7 +35,9 @@ public:
 
     // A renderer drawing into its own software surface of width x height (headless, tests, tools).
     static std::unique_ptr<Renderer> CreateSoftware(int width, int height);
-    // A renderer for a window (accelerated when available, else software). nullptr on failure.
+    // A renderer for a window: the GPU's when there is a real one; when the only one is a software
+    // device (or none), the project's rasteriser drawing straight into the window's surface.
+    // nullptr on failure.
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
@@ -45,8 +47,20 @@ public:
     const Camera& GetCamera() const { return camera; }
     // Software: a new surface of that size. Window: reads the output size again (after a resize).
     void UpdateOutputSize(int width = 0, int height = 0);
-    bool IsSoftware() const { return surface != nullptr; }
+    // A renderer of its own surface (headless), not a window's.
+    bool IsSoftware() const { return surface != nullptr && window == nullptr; }
+    // A window drawn by the project's rasteriser into the window's surface.
+    bool DrawsIntoWindowSurface() const { return window != nullptr; }
     SDL_Renderer* GetSdlRenderer() const { return sdl; }
+    // Shows the frame drawn in a window (nothing when the frame was not drawn again).
+    void Present();
+    // A window renderer draws a frame only when its picture differs from the one on screen: same
+    // items, vertices, camera and colours as the last drawn frame leave the screen as it is.
+    bool DrewLastFrame() const { return drewLastFrame; }
+    // The next frame is drawn whatever it holds (the window was uncovered, its pixels are lost).
+    void Invalidate() { dirty = true; }
+    // Draws the last frame now if it was skipped (a read-back wants the pixels in the target).
+    void EnsureDrawn();
 
     Color clearColor = Color::FromBytes(0x8F, 0xD8, 0xF8);  // behind everything inside the view
     Color barColor = Color::Black();                        // the letterbox bars
@@ -124,14 +138,24 @@ private:
     mutable bool geometryErrorReported = false;
     // soft: the target's surface when drawing in software (own rasteriser for meshes), else nullptr.
     void DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const;
-    // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels.
+    // soft: the surface a software renderer draws into (nullptr otherwise), clip its clip in pixels,
+    // parts the pieces of clip a fill still shows in. With opaque set nothing is drawn: true when the item
+    // is a quad that hides what lies under it, and *opaque the pixels it surely covers.
     bool DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item& it, SDL_Surface* soft,
-                      const SDL_Rect& clip) const;
+                      const SDL_Rect& clip, std::span<const SDL_Rect> parts, SDL_Rect* opaque) const;
+    static SDL_Rect ClipPixels(const Camera& cam, const SDL_Rect& view, const std::optional<WorldRect>& clip);
+    // The item's screen box (with a pixel of margin) inside clip.
+    SDL_Rect Bounds(const Camera& cam, const Item& it, const SDL_Rect& clip) const;
     void Submit(const Vertex* v, size_t nv, const int* idx, size_t ni, const std::shared_ptr<Texture>& tex,
                 DrawKey key);
 
     SDL_Renderer* sdl = nullptr;
     SDL_Surface* surface = nullptr;  // software target, owned
+    // Drawing into a window's surface: surface is a view of its pixels (or a copy when its layout
+    // is not 32-bit RGB) and is handed to the window on Present.
+    SDL_Window* window = nullptr;
+    SDL_Surface* windowSurface = nullptr;  // the window's, not owned
+    bool AttachWindowSurface();
     Camera camera;
     std::vector<Item> items;
     std::vector<Vertex> vertices;
@@ -139,6 +163,18 @@ private:
     std::optional<WorldRect> currentClip;
     bool sorted = true;
     bool lazy = false;
+    // What the window shows, to tell whether a frame would draw the same picture.
+    struct Drawn {
+        std::vector<Item> items;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Vec2 cameraPosition;
+        int width = 0, height = 0;
+        Color clear, bar;
+    } drawn;
+    bool dirty = true;
+    bool drewLastFrame = false;
+    bool SameAsDrawn() const;
     mutable bool pending = false;
 
     // Immediate-mode state.

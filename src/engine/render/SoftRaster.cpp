@@ -33,6 +33,84 @@ inline bool OwnsEdge(const P& a, const P& b) {
     return dy < 0 || (dy == 0 && dx > 0);
 }
 
+// Four 8-bit channels spread into 16-bit lanes of one word, so a blend is two multiplies for all
+// four; lanes hold at most 255 * 255 + 255, so none carries into the next.
+constexpr uint64_t kLaneLow = 0x00FF00FF00FF00FFull;
+
+inline uint64_t SpreadArgb(uint32_t d) {
+    return (d & 0xFFu) | (uint64_t(d & 0xFF00u) << 8) | (uint64_t(d & 0xFF0000u) << 16) |
+           (uint64_t(d & 0xFF000000u) << 24);
+}
+
+// Source over destination with straight alpha: each colour (s * sa + d * (255 - sa)) / 255, alpha
+// sa + da * (255 - sa) / 255, truncated as integer division would.
+// x holds s * sa + d * (255 - sa) per lane (alpha lane: d's part only); each lane / 255 (exact
+// below 255 * 255 + 1), sa added to alpha, packed back to ARGB.
+inline uint32_t FinishBlend(uint64_t x, uint32_t sa) {
+    x = ((x + 0x0001000100010001ull + ((x >> 8) & kLaneLow)) >> 8) & kLaneLow;
+    x += uint64_t(sa) << 48;
+    return uint32_t(x & 0xFFu) | uint32_t((x >> 8) & 0xFF00u) | uint32_t((x >> 16) & 0xFF0000u) |
+           uint32_t((x >> 24) & 0xFF000000u);
+}
+
+inline uint32_t BlendOver(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+    return FinishBlend((sb | (uint64_t(sg) << 16) | (uint64_t(sr) << 32)) * sa + SpreadArgb(d) * (255 - sa),
+                       sa);
+}
+
+// ABGR texel to ARGB pixel.
+inline uint32_t SwapRb(uint32_t t) { return (t & 0xFF00FF00u) | ((t & 0xFFu) << 16) | ((t >> 16) & 0xFFu); }
+
+enum class Shade { Plain, Tint, Gradient };
+
+struct Span {
+    uint32_t* row;
+    int sx, ex;
+    float tu, tv, dtu, dtv;
+    float c[4], dc[4];
+};
+
+struct Tex {
+    const uint32_t* px;
+    int w, h, pitch;
+};
+
+inline int ClampInt(int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; }
+
+// One row of covered pixels. Attributes step by one add per pixel (the same sums whatever the mode).
+template <Shade S>
+void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
+    float tu = s.tu, tv = s.tv;
+    float cr = s.c[0], cg = s.c[1], cb = s.c[2], ca = s.c[3];
+    uint32_t* row = s.row;
+    const int tw1 = t.w - 1, th1 = t.h - 1;
+    for (int x = s.sx; x <= s.ex; ++x, tu += s.dtu, tv += s.dtv) {
+        int mr = fr, mg = fg, mb = fb, ma = fa;
+        if constexpr (S == Shade::Gradient) {
+            // Interpolation may step a hair outside 0..1; a multiplier stays within 0..256.
+            mr = ClampInt(static_cast<int>(cr * 256), 256), mg = ClampInt(static_cast<int>(cg * 256), 256);
+            mb = ClampInt(static_cast<int>(cb * 256), 256), ma = ClampInt(static_cast<int>(ca * 256), 256);
+            cr += s.dc[0], cg += s.dc[1], cb += s.dc[2], ca += s.dc[3];
+        }
+        const int tx = ClampInt(static_cast<int>(tu), tw1), ty = ClampInt(static_cast<int>(tv), th1);
+        const uint32_t tex = t.px[ty * t.pitch + tx];  // ABGR8888: R in the low byte
+        if constexpr (S == Shade::Plain) {
+            const uint32_t a = tex >> 24;
+            if (a == 0xFF)
+                row[x] = SwapRb(tex);
+            else if (a != 0)
+                row[x] = BlendOver(row[x], tex & 0xFF, (tex >> 8) & 0xFF, (tex >> 16) & 0xFF, a);
+            continue;
+        }
+        const uint32_t sa = ((tex >> 24) * static_cast<uint32_t>(ma)) >> 8;
+        if (sa == 0) continue;
+        const uint32_t sr = ((tex & 0xFF) * static_cast<uint32_t>(mr)) >> 8;
+        const uint32_t sg = (((tex >> 8) & 0xFF) * static_cast<uint32_t>(mg)) >> 8;
+        const uint32_t sb = (((tex >> 16) & 0xFF) * static_cast<uint32_t>(mb)) >> 8;
+        row[x] = sa >= 255 ? 0xFF000000u | (sr << 16) | (sg << 8) | sb : BlendOver(row[x], sr, sg, sb, sa);
+    }
+}
+
 void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SDL_Surface* tex) {
     double area = Edge(p0, p1, p2.x, p2.y);
     if (area == 0) return;
@@ -54,27 +132,32 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     // Vertex colour as 0..256 multipliers (256 = unchanged).
     const int fr = static_cast<int>(p0.r * 256), fg = static_cast<int>(p0.g * 256),
               fb = static_cast<int>(p0.b * 256), fa = static_cast<int>(p0.a * 256);
-    const int tw = tex->w, th = tex->h, tpitch = tex->pitch / 4;
-    const bool untinted = flat && fr == 256 && fg == 256 && fb == 256 && fa == 256;
+    const Tex t{static_cast<const uint32_t*>(tex->pixels), tex->w, tex->h, tex->pitch / 4};
+    const Shade shade = !flat                                              ? Shade::Gradient
+                        : fr == 256 && fg == 256 && fb == 256 && fa == 256 ? Shade::Plain
+                                                                           : Shade::Tint;
     // Texel coordinates and colours as p2's value plus the barycentric weights of p0 and p1 times the
     // differences, and their steps per pixel along a row.
-    const float tu2 = p2.u * tw, tv2 = p2.v * th;
-    const float tu02 = p0.u * tw - tu2, tu12 = p1.u * tw - tu2, tv02 = p0.v * th - tv2,
-                tv12 = p1.v * th - tv2;
+    const float tu2 = p2.u * t.w, tv2 = p2.v * t.h;
+    const float tu02 = p0.u * t.w - tu2, tu12 = p1.u * t.w - tu2, tv02 = p0.v * t.h - tv2,
+                tv12 = p1.v * t.h - tv2;
     const float dl0 = static_cast<float>(dx0) * inv, dl1 = static_cast<float>(dx1) * inv;
-    const float dtu = dl0 * tu02 + dl1 * tu12, dtv = dl0 * tv02 + dl1 * tv12;
     const float c2[4] = {p2.r, p2.g, p2.b, p2.a};
     const float c02[4] = {p0.r - p2.r, p0.g - p2.g, p0.b - p2.b, p0.a - p2.a};
     const float c12[4] = {p1.r - p2.r, p1.g - p2.g, p1.b - p2.b, p1.a - p2.a};
-    const float dcr = dl0 * c02[0] + dl1 * c12[0], dcg = dl0 * c02[1] + dl1 * c12[1];
-    const float dcb = dl0 * c02[2] + dl1 * c12[2], dca = dl0 * c02[3] + dl1 * c12[3];
-    const uint32_t* tpx = static_cast<const uint32_t*>(tex->pixels);
+    Span s{};
+    s.dtu = dl0 * tu02 + dl1 * tu12, s.dtv = dl0 * tv02 + dl1 * tv12;
+    for (int k = 0; k < 4; ++k) s.dc[k] = dl0 * c02[k] + dl1 * c12[k];
     const int dpitch = dst->pitch / 4;
     uint32_t* dpx = static_cast<uint32_t*>(dst->pixels);
+    // A pixel is covered when every edge value is positive, or zero on an edge the triangle owns.
+    auto covered = [&](double a, double b, double c) {
+        return a >= 0 && b >= 0 && c >= 0 && (a != 0 || own0) && (b != 0 || own1) && (c != 0 || own2);
+    };
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5, cx = x0 + 0.5;
         double w0 = Edge(p1, p2, cx, cy), w1 = Edge(p2, p0, cx, cy), w2 = Edge(p0, p1, cx, cy);
-        // The row's span from the three edges (a pixel of margin; the exact test is per pixel).
+        // The row's span from the three edges (a pixel of margin, trimmed exactly below).
         double lo = 0, hi = static_cast<double>(x1 - x0);
         const double ws[3] = {w0, w1, w2}, ds[3] = {dx0, dx1, dx2};
         for (int e = 0; e < 3; ++e) {
@@ -86,56 +169,35 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
                 hi = -1;
         }
         if (hi < lo) continue;
-        const int sx = x0 + static_cast<int>(lo), ex = x0 + static_cast<int>(hi);
+        int sx = x0 + static_cast<int>(lo), ex = x0 + static_cast<int>(hi);
         w0 += dx0 * (sx - x0);
         w1 += dx1 * (sx - x0);
         w2 += dx2 * (sx - x0);
-        uint32_t* row = dpx + static_cast<size_t>(y) * dpitch;
-        // Attributes are linear along the row: start values at the span's first pixel, then one add
+        // Attributes are linear along the row: start values at the margin's first pixel, then one add
         // per pixel (texel coordinates already scaled to the texture).
         const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
-        float tu = tu2 + l0 * tu02 + l1 * tu12, tv = tv2 + l0 * tv02 + l1 * tv12;
-        float cr = 0, cg = 0, cb = 0, ca = 0;
-        if (!flat) {
-            cr = c2[0] + l0 * c02[0] + l1 * c12[0], cg = c2[1] + l0 * c02[1] + l1 * c12[1];
-            cb = c2[2] + l0 * c02[2] + l1 * c12[2], ca = c2[3] + l0 * c02[3] + l1 * c12[3];
+        s.tu = tu2 + l0 * tu02 + l1 * tu12, s.tv = tv2 + l0 * tv02 + l1 * tv12;
+        for (int k = 0; k < 4; ++k) s.c[k] = flat ? 0 : c2[k] + l0 * c02[k] + l1 * c12[k];
+        // Edge values are exact on the 1/16 grid, so the covered run is found once per row and the
+        // pixels inside it need no test.
+        while (sx <= ex && !covered(w0, w1, w2)) {
+            ++sx, w0 += dx0, w1 += dx1, w2 += dx2, s.tu += s.dtu, s.tv += s.dtv;
+            for (int k = 0; k < 4; ++k) s.c[k] += s.dc[k];
         }
-        for (int x = sx; x <= ex; ++x, w0 += dx0, w1 += dx1, w2 += dx2, tu += dtu, tv += dtv, cr += dcr,
-                 cg += dcg, cb += dcb, ca += dca) {
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-            int tx = static_cast<int>(tu), ty = static_cast<int>(tv);
-            tx = tx < 0 ? 0 : tx >= tw ? tw - 1 : tx;
-            ty = ty < 0 ? 0 : ty >= th ? th - 1 : ty;
-            const uint32_t t = tpx[ty * tpitch + tx];  // ABGR8888: R in the low byte
-            int mr = fr, mg = fg, mb = fb, ma = fa;
-            if (!flat) {
-                mr = static_cast<int>(cr * 256), mg = static_cast<int>(cg * 256);
-                mb = static_cast<int>(cb * 256), ma = static_cast<int>(ca * 256);
-            }
-            if (untinted && (t >> 24) == 0xFF) {
-                // Opaque texel, white vertex colour: a plain copy with the channels swapped.
-                row[x] = 0xFF000000u | ((t & 0xFFu) << 16) | (t & 0xFF00u) | ((t >> 16) & 0xFFu);
-                continue;
-            }
-            const int sa = static_cast<int>(((t >> 24) & 0xFF) * ma) >> 8;
-            if (sa <= 0) continue;
-            const int sr = static_cast<int>((t & 0xFF) * mr) >> 8;
-            const int sg = static_cast<int>(((t >> 8) & 0xFF) * mg) >> 8;
-            const int sb = static_cast<int>(((t >> 16) & 0xFF) * mb) >> 8;
-            uint32_t& d = row[x];  // ARGB8888
-            if (sa >= 255) {
-                d = 0xFF000000u | (static_cast<uint32_t>(sr) << 16) | (static_cast<uint32_t>(sg) << 8) |
-                    static_cast<uint32_t>(sb);
-                continue;
-            }
-            const int da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            const int k = 255 - sa;
-            const int orr = (sr * sa + dr * k) / 255, og = (sg * sa + dg * k) / 255,
-                      ob = (sb * sa + db * k) / 255;
-            const int oa = sa + da * k / 255;
-            d = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(orr) << 16) |
-                (static_cast<uint32_t>(og) << 8) | static_cast<uint32_t>(ob);
+        while (ex >= sx && !covered(w0 + dx0 * (ex - sx), w1 + dx1 * (ex - sx), w2 + dx2 * (ex - sx))) --ex;
+        if (sx > ex) continue;
+        s.row = dpx + static_cast<size_t>(y) * dpitch;
+        s.sx = sx, s.ex = ex;
+        switch (shade) {
+            case Shade::Plain:
+                DrawSpan<Shade::Plain>(s, t, fr, fg, fb, fa);
+                break;
+            case Shade::Tint:
+                DrawSpan<Shade::Tint>(s, t, fr, fg, fb, fa);
+                break;
+            case Shade::Gradient:
+                DrawSpan<Shade::Gradient>(s, t, fr, fg, fb, fa);
+                break;
         }
     }
 }
@@ -189,6 +251,7 @@ bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, f
             std::fill(row + px0, row + px1, solid);
             continue;
         }
+        // Plain per-channel arithmetic: the compiler turns this loop into vector code.
         for (int x = px0; x < px1; ++x) {
             const uint32_t d = row[x];
             const uint32_t da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;

@@ -38,6 +38,40 @@ bool ReadPngSize(const std::string& file, uint32_t& w, uint32_t& h) {
 }
 
 int refusedPictures = 0;
+uint64_t drawFrame = 0;
+
+// A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
+// into the texture's pixels (no picture-sized go-between); otherwise through a surface.
+SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
+    const uint32_t format = src->format->format;
+    SDL_RendererInfo info{};
+    bool direct = false;
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        for (uint32_t i = 0; i < info.num_texture_formats; ++i)
+            direct = direct || info.texture_formats[i] == format;
+    SDL_Texture* t = nullptr;
+    if (direct) {
+        t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* px = nullptr;
+        int pitch = 0;
+        bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+        if (ok) {
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
+            ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+            if (view) SDL_FreeSurface(view);
+            SDL_UnlockTexture(t);
+        }
+        if (!ok && t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
+        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
 
 bool WithinLimit(const std::string& file, uint64_t w, uint64_t h) {
     if (w <= Texture::kMaxSide && h <= Texture::kMaxSide) return true;
@@ -60,7 +94,7 @@ Texture::Texture(SDL_Surface* s, std::string n) : name(std::move(n)) {
 }
 
 Texture::Texture(std::string file, int w, int h, std::string n)
-    : pendingFile(std::move(file)), name(std::move(n)), width(w), height(h) {
+    : pendingFile(file), sourceFile(std::move(file)), name(std::move(n)), width(w), height(h) {
     LiveTextures().insert(this);
 }
 
@@ -89,8 +123,23 @@ void Texture::Decode() const {
 }
 
 SDL_Surface* Texture::GetSurface() const {
+    drawnIn = drawFrame;
     Decode();
     return surface;
+}
+
+bool Texture::IsOpaque() const {
+    if (opaque < 0) {
+        const SDL_Surface* s = GetSurface();
+        bool all = s != nullptr;
+        for (int y = 0; all && y < s->h; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) all = all && (row[x] >> 24) == 0xFF;  // ABGR8888: A high
+        }
+        opaque = all ? 1 : 0;
+    }
+    return opaque == 1;
 }
 
 Texture::~Texture() {
@@ -148,6 +197,8 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
 }
 
 SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
+    // A few sizes (the same picture on buttons a pixel apart); but only those drawn in this frame or
+    // the last, so the steps of an animated scale do not pile up.
     constexpr size_t kSizesKept = 4;
     if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
@@ -155,16 +206,17 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
         if (list[i].width == w && list[i].height == h) {
             std::rotate(list.begin(), list.begin() + static_cast<long>(i),
                         list.begin() + static_cast<long>(i) + 1);
+            list.front().drawnIn = drawFrame;
             return list.front().texture;
         }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-    if (!s) return nullptr;
+    std::erase_if(list, [](const Scaled& e) {
+        if (e.drawnIn + 1 >= drawFrame) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
     Scaled sc;
-    if (SDL_SoftStretchLinear(surface, nullptr, s, nullptr) == 0) {
-        sc.texture = SDL_CreateTextureFromSurface(r, s);
-        if (sc.texture) SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_FreeSurface(s);
+    sc.drawnIn = drawFrame;
+    sc.texture = StretchedCopy(r, surface, w, h);
     if (!sc.texture) return nullptr;
     sc.width = w;
     sc.height = h;
@@ -174,6 +226,23 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
     }
     list.insert(list.begin(), sc);
     return sc.texture;
+}
+
+void Texture::NextDrawFrame() { ++drawFrame; }
+
+bool Texture::UnloadIfIdle() {
+    if (sourceFile.empty() || !pendingFile.empty() || drawnIn + 2 > drawFrame) return false;
+    for (auto& [r, t] : copies)
+        if (t) SDL_DestroyTexture(t);
+    copies.clear();
+    for (auto& [r, list] : scaled)
+        for (auto& t : list) SDL_DestroyTexture(t.texture);
+    scaled.clear();
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    pendingFile = sourceFile;
+    opaque = -1;
+    return true;
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* r) {

@@ -3,6 +3,7 @@
 // A PNG file is decoded when its pixels are first needed: loaded pictures that are never drawn
 // (the backgrounds not in use, the skins not shown) cost only their size.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ public:
     SDL_Surface* GetSurface() const;
     // True once the pixels are in memory.
     bool IsDecoded() const { return pendingFile.empty(); }
+    // True when every pixel has full alpha (found once, on first ask): such a picture is copied
+    // without blending and hides what lies under it.
+    bool IsOpaque() const;
     // Linear (true, default) or nearest filtering when scaled.
     void SetSmooth(bool on) { smooth = on; }
 
@@ -51,6 +55,11 @@ public:
     // A copy of the whole picture pre-scaled to width x height for r (software drawing: a 1:1
     // blit is many times cheaper than a scaled one). A few sizes are kept per renderer.
     SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
+    // Called as a frame starts drawing: pre-scaled sizes not drawn in it or the last one may go.
+    static void NextDrawFrame();
+    // A picture read from a PNG and not drawn in the last two frames gives up its pixels and
+    // copies; the next use decodes the file again. True when it did.
+    bool UnloadIfIdle();
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
 
@@ -61,13 +70,17 @@ private:
 
     mutable SDL_Surface* surface = nullptr;
     mutable std::string pendingFile;  // PNG still to decode
+    std::string sourceFile;           // the PNG it was read from, to read again after UnloadIfIdle
+    mutable uint64_t drawnIn = 0;     // the draw frame its pixels were last asked for
     std::string name;
     int width = 0, height = 0;
     bool smooth = true;
+    mutable int opaque = -1;  // unknown until asked
     std::map<SDL_Renderer*, SDL_Texture*> copies;
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint64_t drawnIn = 0;  // the draw frame it was last used in
     };
     std::map<SDL_Renderer*, std::vector<Scaled>> scaled;  // most recently used first
 };

@@ -1,6 +1,8 @@
 // TextureCache: loads pictures through Resources and keeps them by path.
 #include "engine/render/TextureCache.h"
 
+#include <set>
+
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -45,6 +47,22 @@ void TextureCache::Clear() {
     textures.clear();
     sprites.clear();
     missing.clear();
+}
+
+size_t TextureCache::ReleaseUnused() {
+    std::erase_if(sprites, [](const auto& e) { return e.second.use_count() == 1; });
+    // The sprites left are in use, and so are their textures.
+    std::set<const Texture*> inUse;
+    for (const auto& [path, s] : sprites) inUse.insert(s->texture.get());
+    const size_t released = std::erase_if(
+        textures, [&](const auto& e) { return e.second.use_count() == 1 && !inUse.count(e.second.get()); });
+    // Pictures still held but not on screen (the other backgrounds) keep only their file.
+    for (auto& [path, t] : textures) t->UnloadIfIdle();
+    return released;
+}
+
+void TextureCache::Render(Scene&) {
+    if (releaseIn > 0 && --releaseIn == 0) ReleaseUnused();
 }
 
 std::shared_ptr<Sprite> LoadSprite(Scene* scene, std::string_view path) {

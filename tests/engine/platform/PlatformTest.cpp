@@ -38,6 +38,8 @@ std::string RunAndShoot(bool headless, const std::string& name) {
     App app(o);
     EXPECT_TRUE(InstallPlatform(app));
     EXPECT_EQ(app.GetScene().GetService<Renderer>()->IsSoftware(), headless);
+    // The dummy video driver has no GPU: the window is drawn by our rasteriser into its surface.
+    EXPECT_EQ(app.GetScene().GetService<Renderer>()->DrawsIntoWindowSurface(), !headless);
     auto* sr = app.GetScene().CreateObject("red")->AddComponent<SpriteRenderer>();
     sr->SetSprite(Sprite::FromTexture(Texture::MakeSolid(100, 100, 255, 0, 0)));
     // A turned, half-transparent mesh: triangles go through the geometry path in both.
@@ -113,6 +115,39 @@ TEST(Platform, WindowShowsTheHeadlessPicture) {
     EXPECT_LT(m[0], 120);
     fs::remove(a);
     fs::remove(b);
+}
+
+// A window frame whose picture is the one on screen is not drawn again; anything that changes the
+// picture (a moved vertex, a colour, the window uncovered) draws it.
+TEST(Platform, WindowSkipsFramesThatWouldDrawTheSamePicture) {
+    auto driver = WindowDriver::Open("frames", 54, 96);
+    ASSERT_TRUE(driver);
+    auto r = Renderer::CreateForWindow(driver->GetWindow());
+    ASSERT_TRUE(r && r->DrawsIntoWindowSurface());
+    auto tex = Texture::MakeSolid(4, 4, 255, 0, 0);
+    auto frame = [&](float x, Color c = Color::White()) {
+        r->BeginFrame();
+        Vertex q[4] = {{{x - 1, -1}, c, {0, 0}},
+                       {{x + 1, -1}, c, {1, 0}},
+                       {{x + 1, 1}, c, {1, 1}},
+                       {{x - 1, 1}, c, {0, 1}}};
+        r->DrawQuad(q, tex, DrawKey{});
+        r->Flush();
+        r->Present();
+        return r->DrewLastFrame();
+    };
+    EXPECT_TRUE(frame(0));
+    EXPECT_FALSE(frame(0));
+    EXPECT_EQ(r->GetPixel(27, 48).r, 1.0f);  // the skipped frame still shows the quad
+    EXPECT_TRUE(frame(3));
+    EXPECT_FALSE(frame(3));
+    EXPECT_TRUE(frame(3, Color{1, 1, 1, 0.5f}));
+    r->Invalidate();
+    EXPECT_TRUE(frame(3, Color{1, 1, 1, 0.5f}));
+    r->clearColor = Color::Black();
+    EXPECT_TRUE(frame(3, Color{1, 1, 1, 0.5f}));
+    EXPECT_FALSE(frame(3, Color{1, 1, 1, 0.5f}));
+    r.reset();
 }
 
 TEST(Platform, WindowEventsBecomeCanvasInput) {

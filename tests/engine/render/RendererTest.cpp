@@ -405,6 +405,92 @@ TEST(SoftRaster, HalfTransparentTrianglesBlendOncePerPixelAcrossSeams) {
     SDL_FreeSurface(dst);
 }
 
+// What an opaque rectangle hides is not drawn: outside it the picture is the one drawn without it,
+// inside it what it and the items after it make, over random fills, pictures and turned meshes
+// (wholly hidden, half hidden, or clear of it).
+TEST(SoftRaster, AnOpaqueRectangleHidesWhatLiesUnderItAndNothingElse) {
+    std::mt19937 rng(7);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto translucent = Texture::MakeSolid(8, 8, 200, 60, 30, 140);
+    auto opaque = Texture::MakeSolid(16, 16, 20, 120, 220);
+    for (int scene = 0; scene < 20; ++scene) {
+        struct Shape {
+            std::vector<Vertex> v;
+            std::vector<int> idx;
+            std::shared_ptr<Texture> tex;
+        };
+        std::vector<Shape> before, after;
+        auto quad = [&](float x, float y, float w, float h, Color c, std::shared_ptr<Texture> t) {
+            return Shape{{{{x, y}, c, {0, 0}},
+                          {{x + w, y}, c, {1, 0}},
+                          {{x + w, y + h}, c, {1, 1}},
+                          {{x, y + h}, c, {0, 1}}},
+                         {0, 1, 2, 0, 2, 3},
+                         std::move(t)};
+        };
+        auto randomShape = [&] {
+            const Color c{u(0, 1), u(0, 1), u(0, 1), u(0.2f, 1)};
+            const float x = u(-6, 4), y = u(-10, 8), w = u(0.5f, 6), h = u(0.5f, 6);
+            switch (rng() % 3) {
+                case 0:
+                    return quad(x, y, w, h, c, nullptr);
+                case 1: {
+                    // Shaded corners: through the rasteriser, not a copy (SDL's blended copies
+                    // round by their neighbours, so they are no reference at the pixel).
+                    Shape q = quad(x, y, w, h, Color::White(), translucent);
+                    q.v[2].color = c;
+                    return q;
+                }
+                default: {
+                    const float a = u(0, 6.28f);
+                    Shape m{{}, {0, 1, 2, 0, 2, 3, 0, 3, 4}, translucent};
+                    for (int k = 0; k < 5; ++k)
+                        m.v.push_back({{x + w * std::cos(a + k * 1.25f), y + w * std::sin(a + k * 1.25f)},
+                                       c,
+                                       {k * 0.2f, k * 0.25f}});
+                    return m;
+                }
+            }
+        };
+        for (int i = 0; i < 8; ++i) before.push_back(randomShape());
+        for (int i = 0; i < 2; ++i) after.push_back(randomShape());
+        const float ox = u(-5, 0), oy = u(-8, 2), ow = u(2, 6), oh = u(2, 8);
+        Shape cover = quad(ox, oy, ow, oh, Color::White(), opaque);
+        auto picture = [&](bool under, bool withCover) {
+            auto r = Renderer::CreateSoftware(108, 192);
+            r->BeginFrame();
+            DrawKey key{1, 0, 0};
+            auto draw = [&](const Shape& sh) {
+                r->DrawTriangles(sh.v, sh.idx, sh.tex, key);
+                ++key.order;
+            };
+            if (under)
+                for (const Shape& sh : before) draw(sh);
+            if (withCover) draw(cover);
+            for (const Shape& sh : after) draw(sh);
+            r->Flush();
+            int w = 0, h = 0;
+            return r->ReadPixels(&w, &h);
+        };
+        const std::vector<uint8_t> all = picture(true, true), uncovered = picture(true, false),
+                                   coverOnly = picture(false, true);
+        // The cover's pixels: 10 per unit, the view's centre at (54, 96), y up; copied at whole pixels.
+        const long x0 = std::lround(54 + ox * 10), x1 = std::lround(54 + (ox + ow) * 10),
+                   y0 = std::lround(96 - (oy + oh) * 10), y1 = std::lround(96 - oy * 10);
+        int wrong = 0, inside = 0;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 108; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 108 + x) * 4;
+                const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+                inside += in;
+                const std::vector<uint8_t>& expect = in ? coverOnly : uncovered;
+                wrong += std::memcmp(&all[i], &expect[i], 4) != 0;
+            }
+        EXPECT_GT(inside, 0) << "scene " << scene;
+        EXPECT_EQ(wrong, 0) << "scene " << scene;
+    }
+}
+
 // A PNG is decoded when first drawn: its size is known at once; a file whose pixels turn out
 // broken draws as nothing, once logged.
 TEST(TextureTest, PngPixelsAreDecodedOnFirstUse) {
@@ -534,6 +620,52 @@ TEST_F(RenderScene, ASpriteRenderersOwnMaterialTintsItAndACopyStartsWithoutOne) 
     EXPECT_FALSE(copy->GetComponent<SpriteRenderer>()->HasMaterial()) << "a copy must not share the material";
     scene.Frame(1.0f / 60);
     EXPECT_TRUE(Near(At({3, 0}), kRed));
+}
+
+// A picture from a file that is not drawn for two frames gives its pixels back and reads them
+// again on its next use; one drawn lately, or one with no file behind it, keeps them.
+TEST(TextureTest, IdlePicturesFromFilesGiveTheirPixelsBack) {
+    AssetFolder assets;
+    assets.WritePng("Tex/idle", 6, 4, kGreen);
+    auto file = Texture::LoadFile((assets.root / "Tex/idle.png").string());
+    auto solid = Texture::MakeSolid(4, 4, 1, 2, 3);
+    ASSERT_TRUE(file && file->GetSurface() && solid->GetSurface());
+    Texture::NextDrawFrame();
+    EXPECT_FALSE(file->UnloadIfIdle());  // asked for in the last frame
+    Texture::NextDrawFrame();
+    Texture::NextDrawFrame();
+    EXPECT_TRUE(file->UnloadIfIdle());
+    EXPECT_FALSE(file->IsDecoded());
+    EXPECT_FALSE(solid->UnloadIfIdle());
+    EXPECT_NE(solid->GetSurface(), nullptr);
+    SDL_Surface* again = file->GetSurface();
+    ASSERT_NE(again, nullptr);
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(static_cast<const uint32_t*>(again->pixels)[0], again->format, &r, &g, &b, &a);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(file->IsOpaque());
+}
+
+// A cleared level's pictures go once nothing holds them, two frames on (the destroyed objects and
+// the renderer's last frame let go first); pictures still shown stay.
+TEST(TextureCacheTest, ReleasesOnlyPicturesNothingElseHolds) {
+    Scene scene;
+    TextureCache& cache = TextureCache::Of(scene);
+    for (const char* p : {"a", "b", "c", "d"}) cache.Put(p, Texture::MakeSolid(2, 2, 1, 2, 3));
+    std::shared_ptr<Texture> a = cache.LoadTexture("a");
+    std::shared_ptr<Sprite> b = cache.LoadSprite("b");
+    cache.LoadSprite("c");  // a sprite only the cache holds
+    cache.ReleaseUnusedSoon();
+    scene.Frame(1.0f / 60);
+    EXPECT_NE(cache.LoadTexture("d"), nullptr);
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(cache.LoadTexture("a"), a);
+    EXPECT_EQ(cache.LoadSprite("b"), b);
+    // No resources behind this cache: what was released cannot be read again.
+    EXPECT_EQ(cache.LoadTexture("c"), nullptr);
+    EXPECT_EQ(cache.LoadTexture("d"), nullptr);
+    EXPECT_EQ(cache.ReleaseUnused(), 0u);
 }
 
 }  // namespace
