@@ -1,6 +1,6 @@
-# Level 22's second plank (at (240, 208) level px): its corner dropped at level (420, 260), a
+# Level 28's second plank (at (240, 208) level px): its corner dropped at level (420, 260), a
 # point inserted on its left edge at level (-100, 200); the first plank stays as it was.
-file(READ ${WORK}/assets/Levels/plank22.json saved)
+file(READ ${WORK}/assets/Levels/plank28.json saved)
 expect_number("${saved}" 1.8 children @plankB components 1 paths 0 2 0)
 expect_number("${saved}" 0.52 children @plankB components 1 paths 0 2 1)
 expect_number("${saved}" -3.4 children @plankB components 1 paths 0 4 0)
