@@ -16,8 +16,6 @@ inline int Prev3(int i) { return i == 0 ? 2 : i - 1; }
 
 }  // namespace
 
-DelaunayBuilder::DelaunayBuilder(const RingSet& s) : set(s) {}
-
 int DelaunayBuilder::Orient(int a, int b, int c) const {
     if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
     return Predicates::Orient(pts[a], pts[b], pts[c]);
@@ -58,15 +56,16 @@ void DelaunayBuilder::Touch(int t) {
     for (int v : tris[t].v) vertTri[v] = t;
 }
 
-bool DelaunayBuilder::Prepare(std::string& error) {
-    const int n = static_cast<int>(set.points.size());
+bool DelaunayBuilder::Prepare(const RingSet& set, std::string& error) {
+    input = &set;
+    const int n = static_cast<int>(input->points.size());
     pts.reserve(n + 3);
-    pts = set.points;
+    pts = input->points;
     order.clear();
     order.reserve(n);
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (int i = 0; i < n; ++i) {
-        if (!set.IsUsed(i)) continue;
+        if (!input->IsUsed(i)) continue;
         order.push_back(i);
         const Point& p = pts[i];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -137,8 +136,8 @@ bool DelaunayBuilder::Run(std::string& error) {
     // insertion order of the points was.
     for (int p : order) {
         for (int o = p; o >= 0; o = nextSame[o]) {
-            if (set.ringNext[o] < 0) continue;
-            const int nb[2] = {alias[set.ringPrev[o]], alias[set.ringNext[o]]};
+            if (input->ringNext[o] < 0) continue;
+            const int nb[2] = {alias[input->ringPrev[o]], alias[input->ringNext[o]]};
             for (int q : nb) {
                 const Point& P = pts[p];
                 const Point& Q = pts[q];
@@ -360,8 +359,8 @@ bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) 
     }
     passed[v] = 1;
     for (int o = v; o >= 0; o = nextSame[o]) {
-        if (o >= set.freeStart) continue;  // a free point on an edge fails the placement check
-        if (Orient(a, b, set.ringPrev[o]) * Orient(a, b, set.ringNext[o]) < 0) {
+        if (o >= input->freeStart) continue;  // a free point on an edge fails the placement check
+        if (Orient(a, b, input->ringPrev[o]) * Orient(a, b, input->ringNext[o]) < 0) {
             error = "a ring passes through point " + std::to_string(o) + " on the edge from point " +
                     std::to_string(a);
             return false;
@@ -375,9 +374,9 @@ bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) 
 bool DelaunayBuilder::CheckSharedPoint(int rep, std::string& error) {
     spokes.clear();
     for (int o = rep; o >= 0; o = nextSame[o]) {
-        if (o >= set.freeStart) continue;
-        spokes.push_back({set.ringPrev[o], o});
-        spokes.push_back({set.ringNext[o], o});
+        if (o >= input->freeStart) continue;
+        spokes.push_back({input->ringPrev[o], o});
+        spokes.push_back({input->ringNext[o], o});
     }
     const Point& c = pts[rep];
     auto upper = [&](int q) { return pts[q].y > c.y || (pts[q].y == c.y && pts[q].x > c.x); };
@@ -621,6 +620,12 @@ void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     Touch(u);
 }
 
+void DelaunayBuilder::ReleaseIfLarge() {
+    constexpr size_t kKeptPoints = 1 << 14;
+    if (pts.capacity() <= kKeptPoints + 3 && tris.capacity() <= 2 * kKeptPoints + 8) return;
+    *this = DelaunayBuilder();
+}
+
 bool DelaunayBuilder::CollectInside(std::vector<Triangle>& out, std::string& error) {
     const int nt = static_cast<int>(tris.size());
     state.assign(nt, -1);
@@ -669,7 +674,7 @@ namespace tri {
 // The side states of ring r next to its first point: the triangle left and right of the first piece.
 void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
     left = right = 0;
-    const int i = alias[set.rings[r].first], j = alias[set.ringNext[set.rings[r].first]];
+    const int i = alias[input->rings[r].first], j = alias[input->ringNext[input->rings[r].first]];
     const Point& A = pts[i];
     const Point& B = pts[j];
     auto onRay = [&](int x) {
@@ -707,13 +712,13 @@ void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, in
 // Holes must lie inside the outline and outside each other, free points strictly inside: read off the
 // parity flood next to each ring and around each free point.
 bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
-    for (size_t r = 0; r < set.rings.size(); ++r) {
+    for (size_t r = 0; r < input->rings.size(); ++r) {
         long double area = 0;
-        const int first = set.rings[r].first;
+        const int first = input->rings[r].first;
         const Point& o = pts[first];
-        for (int k = 0, i = first; k < set.rings[r].count; ++k, i = set.ringNext[i]) {
+        for (int k = 0, i = first; k < input->rings[r].count; ++k, i = input->ringNext[i]) {
             const Point& p = pts[i];
-            const Point& q = pts[set.ringNext[i]];
+            const Point& q = pts[input->ringNext[i]];
             area += (static_cast<long double>(p.x) - o.x) * (static_cast<long double>(q.y) - o.y) -
                     (static_cast<long double>(q.x) - o.x) * (static_cast<long double>(p.y) - o.y);
         }
@@ -732,7 +737,7 @@ bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std:
     for (size_t t = 0; t < tris.size(); ++t) {
         if (state[t] == 1) continue;
         for (int v : tris[t].v) {
-            if (v >= set.freeStart && v < head) {
+            if (v >= input->freeStart && v < head) {
                 error = "Steiner point " + std::to_string(v) + " is not strictly inside the polygon";
                 return false;
             }
