@@ -6,6 +6,7 @@
 
 #include "triangulate/DelaunayBuilder.h"
 #include "triangulate/RingSet.h"
+#include "triangulate/SmallRing.h"
 
 namespace tri {
 namespace {
@@ -69,6 +70,10 @@ Result CdtSweep::Triangulate() {
         set.AddFree(p);
     }
 
+    if (TriangulateSmallRing(set, result.triangles)) {
+        result.ok = true;
+        return result;
+    }
     DelaunayBuilder& builder = ws.builder;
     result.ok = builder.Prepare(set, result.error) && builder.Run(result.error) &&
                 builder.CollectInside(result.triangles, result.error);
