@@ -52,11 +52,18 @@ bool PlainlySimple(const Point* p, int m) {
         if (Predicates::Orient(a, b, c) == 0 && (a.x - b.x) * (c.x - b.x) + (a.y - b.y) * (c.y - b.y) >= 0)
             return false;
     }
-    for (int k = 0; k + 2 < m; ++k) {
+    // Edge pairs whose boxes meet, by a sweep over the boxes in order of their left side.
+    int byLeft[kSmallRingMax];
+    for (int k = 0; k < m; ++k) byLeft[k] = k;
+    std::sort(byLeft, byLeft + m, [&](int i, int j) { return box[i].x0 < box[j].x0; });
+    for (int s = 0; s < m; ++s) {
+        const int k = byLeft[s];
         const Point& a = p[k];
-        const Point& b = p[k + 1];
-        for (int j = k + 2; j < m; ++j) {
-            if (k == 0 && j == m - 1) continue;  // neighbours through point 0
+        const Point& b = p[k + 1 == m ? 0 : k + 1];
+        for (int t = s + 1; t < m && box[byLeft[t]].x0 <= box[k].x1; ++t) {
+            const int j = byLeft[t];
+            const int gap = k > j ? k - j : j - k;
+            if (gap == 1 || gap == m - 1) continue;  // neighbours: checked above
             if (!box[k].Meets(box[j])) continue;
             const Point& c = p[j];
             const Point& d = p[j + 1 == m ? 0 : j + 1];
@@ -78,19 +85,33 @@ public:
             nx[k] = k + 1 == m ? 0 : k + 1;
             pv[k] = k == 0 ? m - 1 : k - 1;
             sideT[k] = sideS[k] = -1;
+            clipped[k] = false;
         }
-        for (int k = 0; k < m; ++k) convex[k] = Predicates::Orient(p[pv[k]], p[k], p[nx[k]]) > 0;
+        reflexCount = 0;
+        for (int k = 0; k < m; ++k) {
+            convex[k] = Predicates::Orient(p[pv[k]], p[k], p[nx[k]]) > 0;
+            if (!convex[k]) reflex[reflexCount++] = k;
+        }
         int remaining = m, k = 0, misses = 0;
         while (remaining > 3) {
             if (convex[k] && IsEar(k)) {
                 const int a = pv[k], c = nx[k];
                 AddTri(a, k, c);
                 nx[a] = c, pv[c] = a;
-                convex[a] = Predicates::Orient(p[pv[a]], p[a], p[c]) > 0;
-                convex[c] = Predicates::Orient(p[a], p[c], p[nx[c]]) > 0;
+                clipped[k] = true;
+                // Angles only shrink as ears go, but a point that stops being strictly convex must
+                // be in the list all the same.
+                for (const int q : {a, c}) {
+                    const bool was = convex[q];
+                    convex[q] = Predicates::Orient(p[pv[q]], p[q], p[nx[q]]) > 0;
+                    if (was && !convex[q]) {
+                        if (reflexCount == kSmallRingMax) return false;
+                        reflex[reflexCount++] = q;
+                    }
+                }
                 --remaining;
                 misses = 0;
-                k = a;
+                k = nx[c];  // every other point in turn: even, small triangles need few flips
             } else {
                 if (++misses > remaining) return false;
                 k = nx[k];
@@ -140,14 +161,21 @@ public:
 
 private:
     // No other vertex that is not strictly convex lies in the closed triangle pv[k], k, nx[k] (a
-    // strictly convex one cannot without a reflex one in it too).
-    bool IsEar(int k) const {
+    // strictly convex one cannot without a reflex one in it too). Cutting ears only ever turns reflex
+    // points convex, so the list of those left is pruned as it is read.
+    bool IsEar(int k) {
         const int a = pv[k], c = nx[k];
         const Point &A = p[a], &B = p[k], &C = p[c];
         const Box box = {std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), std::min({A.y, B.y, C.y}),
                          std::max({A.y, B.y, C.y})};
-        for (int q = nx[c]; q != a; q = nx[q]) {
-            if (convex[q]) continue;
+        for (int r = 0; r < reflexCount;) {
+            const int q = reflex[r];
+            if (convex[q] || clipped[q]) {
+                reflex[r] = reflex[--reflexCount];
+                continue;
+            }
+            ++r;
+            if (q == a || q == c) continue;
             const Point& Q = p[q];
             if (Q.x < box.x0 || Q.x > box.x1 || Q.y < box.y0 || Q.y > box.y1) continue;
             if (Predicates::Orient(A, B, Q) >= 0 && Predicates::Orient(B, C, Q) >= 0 &&
@@ -188,7 +216,9 @@ private:
     const int m;
     int nx[kSmallRingMax], pv[kSmallRingMax];
     int sideT[kSmallRingMax], sideS[kSmallRingMax];  // triangle and slot across the edge k -> nx[k]
-    bool convex[kSmallRingMax];
+    bool convex[kSmallRingMax], clipped[kSmallRingMax];
+    int reflex[kSmallRingMax];  // points once not strictly convex; some have turned convex since
+    int reflexCount = 0;
     Tri3 tris[kSmallRingMax];
     int nt = 0;
 };

@@ -8,8 +8,9 @@
 
 namespace tri {
 
-// Rings up to this many points take the short way; above it the general builder is quicker.
-constexpr int kSmallRingMax = 32;
+// Rings up to this many points take the short way (its checks grow faster than n log n; it is
+// still the quicker at twice this size). Its arrays live on the stack, kept small for the browser.
+constexpr int kSmallRingMax = 128;
 
 // Triangulates set when it is one ring (no holes, no free points) of at most kSmallRingMax points
 // that is plainly simple: no two edges share a point besides neighbours their common end, and no
