@@ -151,19 +151,34 @@ bool DelaunayBuilder::Run(std::string& error) {
 
 namespace {
 
-// Position along a Hilbert curve over a grid of 2^bits (at most 2^16) cells a side.
-std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
-    std::uint32_t d = 0;
-    for (std::uint32_t s = 1u << (bits - 1); s > 0; s >>= 1) {
-        const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = s - 1 - (x & (s - 1)) + (x & ~(s - 1));
-                y = s - 1 - (y & (s - 1)) + (y & ~(s - 1));
+// Position along a Hilbert curve over a grid of 2^bits (at most 2^16) cells a side, two bits per
+// level from a table: the curve's orientation within a cell is one of four states (swapped or not,
+// mirrored or not). A table rather than branches: the branches on random points mispredict half the
+// time, which cost more than the rest of the ordering.
+struct HilbertTable {
+    // By state << 2 | x bit << 1 | y bit: the digit, then the next state << 2.
+    unsigned char step[16];
+    constexpr HilbertTable() : step() {
+        for (unsigned i = 0; i < 16; ++i) {
+            const unsigned swapped = (i >> 2) & 1, mirrored = i >> 3, xb = (i >> 1) & 1, yb = i & 1;
+            const unsigned rx = (swapped ? yb : xb) ^ mirrored, ry = (swapped ? xb : yb) ^ mirrored;
+            unsigned nextSwapped = swapped, nextMirrored = mirrored;
+            if (ry == 0) {
+                nextMirrored ^= rx;
+                nextSwapped ^= 1;
             }
-            std::swap(x, y);
+            step[i] = static_cast<unsigned char>(((3 * rx) ^ ry) | (nextSwapped | nextMirrored << 1) << 2);
         }
+    }
+};
+constexpr HilbertTable kHilbert;
+
+std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
+    std::uint32_t d = 0, state = 0;
+    for (int b = bits - 1; b >= 0; --b) {
+        const unsigned e = kHilbert.step[state << 2 | ((x >> b) & 1) << 1 | ((y >> b) & 1)];
+        d = d << 2 | (e & 3);
+        state = e >> 2;
     }
     return d;
 }
@@ -321,6 +336,12 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
         }
         return false;
     };
+    // Most ring edges are edges already: looking for b around a by index alone is cheaper.
+    if (const int e = FindEdge(a, b); e >= 0) {
+        exists = true;
+        start = e;
+        return true;
+    }
     const int t0 = vertTri[a];
     const long limit = static_cast<long>(tris.size()) + 4;
     int t = t0;
@@ -426,7 +447,7 @@ bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string
                 "internal: edge " + std::to_string(a) + "-" + std::to_string(b) + " leaves the triangulation";
             return false;
         }
-        crossing.push_back({u, w});
+        crossing.push_back({u, w, cur});
         const Tri& tn = tris[nxt];
         const int jv = OppIndex(tn, u, w);
         const int v = tn.v[jv];
@@ -501,6 +522,13 @@ int DelaunayBuilder::FindEdge(int x, int y) const {
     return -1;
 }
 
+// The hinted triangle when it still holds the edge (flips nearby may have rebuilt it).
+int DelaunayBuilder::FindEdge(const Edge& e) const {
+    const Tri& h = tris[e.hint];
+    if (IndexOf(h, e.x) >= 0 && IndexOf(h, e.y) >= 0) return e.hint;
+    return FindEdge(e.x, e.y);
+}
+
 // Flips the crossed edges away until a-end is an edge (each crossed edge whose quad is convex is
 // flipped; one is always flippable), then restores the Delaunay property around the new edges.
 bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
@@ -512,8 +540,9 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
             error = "internal: edge flips for a constrained edge did not finish";
             return false;
         }
-        const auto [x, y] = crossing[next++];
-        const int t = FindEdge(x, y);
+        const Edge edge = crossing[next++];
+        const int x = edge.x, y = edge.y;
+        const int t = FindEdge(edge);
         if (t < 0) {
             error = "internal: crossed edge vanished";
             return false;
@@ -528,15 +557,15 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
         const int p = tris[t].v[i], q = tris[u].v[j];
         const int b = tris[t].v[Next3(i)], c = tris[t].v[Prev3(i)];
         if (Orient(p, b, q) <= 0 || Orient(p, q, c) <= 0) {
-            crossing.push_back({x, y});  // not convex yet: try again after others moved
+            crossing.push_back({x, y, t});  // not convex yet: try again after others moved
             continue;
         }
         Flip(t, i, u, j);
         const int op = Orient(a, end, p), oq = Orient(a, end, q);
         if (op * oq < 0)
-            crossing.push_back({p, q});
+            crossing.push_back({p, q, t});
         else
-            fresh.push_back({p, q});
+            fresh.push_back({p, q, t});
     }
     const int t = FindEdge(a, end);
     if (t < 0) {
@@ -544,8 +573,8 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
         return false;
     }
     if (!ConstrainPiece(t, a, end, error)) return false;
-    for (const auto& [x, y] : fresh) {
-        const int f = FindEdge(x, y);
+    for (const Edge& e : fresh) {
+        const int f = FindEdge(e);
         if (f >= 0 && !Legalize(f, error)) return false;
     }
     return true;

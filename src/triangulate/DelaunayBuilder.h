@@ -27,6 +27,10 @@ public:
     void ReleaseIfLarge();
 
 private:
+    struct Edge {
+        int x, y;
+        int hint;  // a triangle that held x-y when it was queued; checked before use
+    };
     struct Tri {
         int v[3];
         int n[3];                   // neighbour across the edge opposite v[i], -1 on the front or outside
@@ -54,6 +58,7 @@ private:
     bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
     bool FlipOut(int a, int end, std::string& error);
     int FindEdge(int x, int y) const;
+    int FindEdge(const Edge& e) const;
     bool Legalize(int t, std::string& error);
     bool LegalizeApex(std::string& error);
     void Flip(int t, int i, int u, int j);
@@ -72,7 +77,7 @@ private:
     long flipBudget = 0;
     // Scratch reused across events.
     std::vector<int> stack;
-    std::vector<std::pair<int, int>> crossing, fresh;
+    std::vector<Edge> crossing, fresh;
     struct SortKey {
         double y, x;
         int i;
