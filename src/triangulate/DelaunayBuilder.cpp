@@ -129,7 +129,14 @@ bool DelaunayBuilder::Run(std::string& error) {
     InsertionOrder();
     int hint = 0;
     for (int p : insertion) {
-        if (!InsertPoint(p, hint, error)) return false;
+        // A ring neighbour already in is close by: the walk from it stays short where the triangles
+        // between points consecutive on the curve run long and thin along the ring.
+        int start = hint;
+        if (input->ringNext[p] >= 0) {
+            const int before = vertTri[alias[input->ringPrev[p]]], after = vertTri[alias[input->ringNext[p]]];
+            start = before >= 0 ? before : (after >= 0 ? after : hint);
+        }
+        if (!InsertPoint(p, start, error)) return false;
         hint = vertTri[p];
     }
     // Ring edges bottom to top by their upper end, so that refusals name the same edge whatever the
