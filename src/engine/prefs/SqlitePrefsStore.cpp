@@ -147,12 +147,12 @@ SqlitePrefsStoreOpen Inspect(sqlite3* db, std::string& error, bool& hasTable) {
 }
 
 #ifndef __EMSCRIPTEN__
-// A commit is one fdatasync of the WAL. On ext4 and similar file systems an fdatasync that grows
-// the file also commits the file system's journal, and with it waits for other programs' pending
-// writes (two to three times as long on a busy disk); one that overwrites blocks the file already
-// has only flushes those. So the WAL outlives the connection, stays small through frequent
-// checkpoints, and is given its whole size once, up front. Best effort: a store whose WAL cannot
-// be sized still works, only slower.
+// A commit is one fdatasync of the WAL. An fdatasync that grows the file must also write its new
+// size: a second synchronous write of the inode, or on a journalled ext4 a journal commit that
+// waits for other programs' pending writes (together two to three times as long on a busy disk).
+// One that overwrites blocks the file already has only flushes those. So the WAL outlives the connection,
+// stays small through frequent checkpoints, and is given its whole size once, up front. Best effort: a store
+// whose WAL cannot be sized still works, only slower.
 void KeepWalInPlace(sqlite3* db) {
     int keep = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
