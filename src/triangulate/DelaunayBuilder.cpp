@@ -127,17 +127,27 @@ bool DelaunayBuilder::Run(std::string& error) {
 
     Touch(NewTri(tail, head, top));
     InsertionOrder();
-    int hint = 0;
+    // Each walk starts from the point inserted last or, when it is not much farther, from a ring
+    // neighbour already in: on a smooth outline the neighbour is right next to the point, where the
+    // last point, though near, may lie across long thin triangles along the ring. On a ragged one
+    // the neighbours are far and the last point is kept.
+    int last = -1;
     for (int p : insertion) {
-        // A ring neighbour already in is close by: the walk from it stays short where the triangles
-        // between points consecutive on the curve run long and thin along the ring.
-        int start = hint;
+        int from = last;
         if (input->ringNext[p] >= 0) {
-            const int before = vertTri[alias[input->ringPrev[p]]], after = vertTri[alias[input->ringNext[p]]];
-            start = before >= 0 ? before : (after >= 0 ? after : hint);
+            auto dist2 = [&](int q) {
+                const double dx = pts[q].x - pts[p].x, dy = pts[q].y - pts[p].y;
+                return dx * dx + dy * dy;
+            };
+            double best = last >= 0 ? 16 * dist2(last) : INFINITY;
+            for (const int q : {alias[input->ringPrev[p]], alias[input->ringNext[p]]}) {
+                if (vertTri[q] < 0) continue;
+                const double d = dist2(q);
+                if (d <= best) best = d, from = q;
+            }
         }
-        if (!InsertPoint(p, start, error)) return false;
-        hint = vertTri[p];
+        if (!InsertPoint(p, from >= 0 ? vertTri[from] : 0, error)) return false;
+        last = p;
     }
     // Ring edges bottom to top by their upper end, so that refusals name the same edge whatever the
     // insertion order of the points was.
