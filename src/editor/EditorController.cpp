@@ -839,7 +839,16 @@ void EditorController::OnFrame(int64_t) {
             if (in.GetKeyDown("G")) Act("snap");
             ViewKeys(in);
             const Vec2 pos = in.GetPointerCanvas();
-            if (in.GetPointerDown()) OnPress(pos.x, pos.y, clicked);
+            // A press picks what lies under the press itself, though the pointer may move on in the frame.
+            if (in.GetPointerDown()) {
+                Vec2 at = pos;
+                for (const engine::InputEvent& e : in.GetFrameEvents())
+                    if (e.type == engine::InputEvent::Type::Down) {
+                        at = e.position;
+                        break;
+                    }
+                OnPress(at.x, at.y, clicked);
+            }
             if (in.GetPointerUp()) OnRelease(pos.x, pos.y);
             if (previewRevision != doc.Revision()) RebuildPreview();
             if (handlesRevision != doc.Revision()) RebuildHandles();
