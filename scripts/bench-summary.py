@@ -96,11 +96,18 @@ def main():
         if len(points) < 2:
             continue
         cgal_points = [(v, seconds(find(runs, "CgalGrowth/%s/V:%d" % (kind, v)), "cpu_time")) for v, _ in ratios]
+        # The growth is fitted where the work per point dominates (V >= 1000): below that, fixed costs
+        # per call (and the short way for small rings) flatten or steepen a fit over the whole range.
+        grown = [p for p in points if p[0] >= 1000]
+        cgal_grown = [p for p in cgal_points if p[0] >= 1000]
         small = max((r for v, r in ratios if v <= 1000), default=float("nan"))
         worst = max((r for _, r in ratios), default=float("nan"))
-        rows.append(("triangulation, %s, V 16-100,000: growth exponent" % kind, "%.2f" % fit_exponent(points), "1.2",
-                     "%.2f" % (fit_exponent(points) / 1.2),
-                     "CGAL %.2f" % fit_exponent(cgal_points) if len(cgal_points) > 1 else ""))
+        if len(grown) > 1:
+            rows.append(("triangulation, %s, V 1,000-100,000: growth exponent" % kind, "%.2f" % fit_exponent(grown),
+                         "1.2", "%.2f" % (fit_exponent(grown) / 1.2),
+                         ("CGAL %.2f; " % fit_exponent(cgal_grown) if len(cgal_grown) > 1 else "") +
+                         "V 16-100,000: %.2f" % fit_exponent(points) +
+                         (" (CGAL %.2f)" % fit_exponent(cgal_points) if len(cgal_points) > 1 else "")))
         rows.append(("triangulation, %s: time over CGAL bulk CDT" % kind, "max %.2fx (V ≤ 1000: %.2fx)" % (worst, small),
                      "1.0x (0.6x to V 1000)", "%.2f" % worst,
                      " ".join("%d:%.2fx" % (v, r) for v, r in ratios)))

@@ -82,14 +82,15 @@ click "$cfx" "$cfy"
 wait_for "editor: saved level 3"
 
 # The view by the wheel and the middle button (no edits: the save above stays what it was).
-read -r wx wy < <(to_screen 540 1300)
+# The wheel zooms about the spot under the mouse, 200 canvas px right of the middle: that spot stays.
+read -r wx wy < <(to_screen 740 960)
 xdotool mousemove "$wx" "$wy" click 4
-wait_for "editor: view 1.25x at (0, 0)" "the wheel did not zoom"
-read -r mx my < <(to_screen 640 1300)
+wait_for "editor: view 1.25x at (40, 0)" "the wheel did not zoom about the mouse"
+read -r mx my < <(to_screen 840 960)
 xdotool mousemove "$wx" "$wy" mousedown 2
 for i in 1 2 3 4; do xdotool mousemove $((wx + (mx - wx) * i / 4)) "$wy"; sleep 0.03; done
 xdotool mouseup 2
-wait_for "editor: view 1.25x at (-80, 0)" "the middle button did not drag the view"
+wait_for "editor: view 1.25x at (-40, 0)" "the middle button did not drag the view"
 
 kill -TERM "$game"
 code=0

@@ -521,10 +521,18 @@ void EditorController::SayView() {
 }
 
 void EditorController::ViewKeys(const engine::Input& in) {
-    for (const char* k : {"=", "+", "Keypad +", "WheelUp"})
+    for (const char* k : {"=", "+", "Keypad +"})
         if (in.GetKeyDown(k)) SetView(zoom * kZoomStep, pan, true);
-    for (const char* k : {"-", "Keypad -", "WheelDown"})
+    for (const char* k : {"-", "Keypad -"})
         if (in.GetKeyDown(k)) SetView(zoom / kZoomStep, pan, true);
+    // The wheel zooms about the spot under the mouse: that level point stays where it is.
+    for (const engine::InputEvent& e : in.GetFrameEvents()) {
+        if (e.type != engine::InputEvent::Type::Key || (e.key != "WheelUp" && e.key != "WheelDown")) continue;
+        const double z =
+            std::clamp(e.key == "WheelUp" ? zoom * kZoomStep : zoom / kZoomStep, kMinZoom, kMaxZoom);
+        const Vec2d fixed = PointerToLevel(e.position.x, e.position.y);
+        SetView(z, fixed - Vec2d{e.position.x - 540, 960 - e.position.y} / z, true);
+    }
     if (in.GetKeyDown("0")) SetView(1, {0, 0}, true);
     const std::pair<const char*, Vec2d> arrows[] = {
         {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
@@ -831,7 +839,16 @@ void EditorController::OnFrame(int64_t) {
             if (in.GetKeyDown("G")) Act("snap");
             ViewKeys(in);
             const Vec2 pos = in.GetPointerCanvas();
-            if (in.GetPointerDown()) OnPress(pos.x, pos.y, clicked);
+            // A press picks what lies under the press itself, though the pointer may move on in the frame.
+            if (in.GetPointerDown()) {
+                Vec2 at = pos;
+                for (const engine::InputEvent& e : in.GetFrameEvents())
+                    if (e.type == engine::InputEvent::Type::Down) {
+                        at = e.position;
+                        break;
+                    }
+                OnPress(at.x, at.y, clicked);
+            }
             if (in.GetPointerUp()) OnRelease(pos.x, pos.y);
             if (previewRevision != doc.Revision()) RebuildPreview();
             if (handlesRevision != doc.Revision()) RebuildHandles();

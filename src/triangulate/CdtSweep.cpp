@@ -6,6 +6,7 @@
 
 #include "triangulate/DelaunayBuilder.h"
 #include "triangulate/RingSet.h"
+#include "triangulate/SmallRing.h"
 
 namespace tri {
 namespace {
@@ -28,7 +29,20 @@ void CdtSweep::AddSteinerPoint(Point p) { steiner.push_back(p); }
 
 Result CdtSweep::Triangulate() {
     Result result;
-    RingSet set;
+    // Per thread, so that small inputs, the common case, allocate nothing but their result.
+    struct Workspace {
+        RingSet set;
+        DelaunayBuilder builder;
+    };
+    thread_local Workspace ws;
+    struct Release {
+        Workspace& w;
+        ~Release() {
+            w.set.Clear();
+            w.builder.ReleaseIfLarge();
+        }
+    } release{ws};
+    RingSet& set = ws.set;
     size_t total = steiner.size();
     for (const auto& r : rings) total += r.size();
     set.points.reserve(total);
@@ -56,13 +70,14 @@ Result CdtSweep::Triangulate() {
         set.AddFree(p);
     }
 
-    DelaunayBuilder builder(set);
-    if (!builder.Prepare(result.error)) return result;
-    if (!builder.Run(result.error) || !builder.CollectInside(result.triangles, result.error)) {
-        result.triangles.clear();
+    if (TriangulateSmallRing(set, result.triangles)) {
+        result.ok = true;
         return result;
     }
-    result.ok = true;
+    DelaunayBuilder& builder = ws.builder;
+    result.ok = builder.Prepare(set, result.error) && builder.Run(result.error) &&
+                builder.CollectInside(result.triangles, result.error);
+    if (!result.ok) result.triangles.clear();
     return result;
 }
 

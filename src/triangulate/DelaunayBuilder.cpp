@@ -16,8 +16,6 @@ inline int Prev3(int i) { return i == 0 ? 2 : i - 1; }
 
 }  // namespace
 
-DelaunayBuilder::DelaunayBuilder(const RingSet& s) : set(s) {}
-
 int DelaunayBuilder::Orient(int a, int b, int c) const {
     if (a == b || b == c || c == a) return 0;  // spares the exact fallback a certain zero
     return Predicates::Orient(pts[a], pts[b], pts[c]);
@@ -58,15 +56,16 @@ void DelaunayBuilder::Touch(int t) {
     for (int v : tris[t].v) vertTri[v] = t;
 }
 
-bool DelaunayBuilder::Prepare(std::string& error) {
-    const int n = static_cast<int>(set.points.size());
+bool DelaunayBuilder::Prepare(const RingSet& set, std::string& error) {
+    input = &set;
+    const int n = static_cast<int>(input->points.size());
     pts.reserve(n + 3);
-    pts = set.points;
+    pts = input->points;
     order.clear();
     order.reserve(n);
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (int i = 0; i < n; ++i) {
-        if (!set.IsUsed(i)) continue;
+        if (!input->IsUsed(i)) continue;
         order.push_back(i);
         const Point& p = pts[i];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -128,17 +127,34 @@ bool DelaunayBuilder::Run(std::string& error) {
 
     Touch(NewTri(tail, head, top));
     InsertionOrder();
-    int hint = 0;
+    // Each walk starts from the point inserted last or, when it is not much farther, from a ring
+    // neighbour already in: on a smooth outline the neighbour is right next to the point, where the
+    // last point, though near, may lie across long thin triangles along the ring. On a ragged one
+    // the neighbours are far and the last point is kept.
+    int last = -1;
     for (int p : insertion) {
-        if (!InsertPoint(p, hint, error)) return false;
-        hint = vertTri[p];
+        int from = last;
+        if (input->ringNext[p] >= 0) {
+            auto dist2 = [&](int q) {
+                const double dx = pts[q].x - pts[p].x, dy = pts[q].y - pts[p].y;
+                return dx * dx + dy * dy;
+            };
+            double best = last >= 0 ? 16 * dist2(last) : INFINITY;
+            for (const int q : {alias[input->ringPrev[p]], alias[input->ringNext[p]]}) {
+                if (vertTri[q] < 0) continue;
+                const double d = dist2(q);
+                if (d <= best) best = d, from = q;
+            }
+        }
+        if (!InsertPoint(p, from >= 0 ? vertTri[from] : 0, error)) return false;
+        last = p;
     }
     // Ring edges bottom to top by their upper end, so that refusals name the same edge whatever the
     // insertion order of the points was.
     for (int p : order) {
         for (int o = p; o >= 0; o = nextSame[o]) {
-            if (set.ringNext[o] < 0) continue;
-            const int nb[2] = {alias[set.ringPrev[o]], alias[set.ringNext[o]]};
+            if (input->ringNext[o] < 0) continue;
+            const int nb[2] = {alias[input->ringPrev[o]], alias[input->ringNext[o]]};
             for (int q : nb) {
                 const Point& P = pts[p];
                 const Point& Q = pts[q];
@@ -152,19 +168,34 @@ bool DelaunayBuilder::Run(std::string& error) {
 
 namespace {
 
-// Position along a Hilbert curve over a grid of 2^bits (at most 2^16) cells a side.
-std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
-    std::uint32_t d = 0;
-    for (std::uint32_t s = 1u << (bits - 1); s > 0; s >>= 1) {
-        const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = s - 1 - (x & (s - 1)) + (x & ~(s - 1));
-                y = s - 1 - (y & (s - 1)) + (y & ~(s - 1));
+// Position along a Hilbert curve over a grid of 2^bits (at most 2^16) cells a side, two bits per
+// level from a table: the curve's orientation within a cell is one of four states (swapped or not,
+// mirrored or not). A table rather than branches: the branches on random points mispredict half the
+// time, which cost more than the rest of the ordering.
+struct HilbertTable {
+    // By state << 2 | x bit << 1 | y bit: the digit, then the next state << 2.
+    unsigned char step[16];
+    constexpr HilbertTable() : step() {
+        for (unsigned i = 0; i < 16; ++i) {
+            const unsigned swapped = (i >> 2) & 1, mirrored = i >> 3, xb = (i >> 1) & 1, yb = i & 1;
+            const unsigned rx = (swapped ? yb : xb) ^ mirrored, ry = (swapped ? xb : yb) ^ mirrored;
+            unsigned nextSwapped = swapped, nextMirrored = mirrored;
+            if (ry == 0) {
+                nextMirrored ^= rx;
+                nextSwapped ^= 1;
             }
-            std::swap(x, y);
+            step[i] = static_cast<unsigned char>(((3 * rx) ^ ry) | (nextSwapped | nextMirrored << 1) << 2);
         }
+    }
+};
+constexpr HilbertTable kHilbert;
+
+std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
+    std::uint32_t d = 0, state = 0;
+    for (int b = bits - 1; b >= 0; --b) {
+        const unsigned e = kHilbert.step[state << 2 | ((x >> b) & 1) << 1 | ((y >> b) & 1)];
+        d = d << 2 | (e & 3);
+        state = e >> 2;
     }
     return d;
 }
@@ -322,6 +353,12 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
         }
         return false;
     };
+    // Most ring edges are edges already: looking for b around a by index alone is cheaper.
+    if (const int e = FindEdge(a, b); e >= 0) {
+        exists = true;
+        start = e;
+        return true;
+    }
     const int t0 = vertTri[a];
     const long limit = static_cast<long>(tris.size()) + 4;
     int t = t0;
@@ -360,8 +397,8 @@ bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) 
     }
     passed[v] = 1;
     for (int o = v; o >= 0; o = nextSame[o]) {
-        if (o >= set.freeStart) continue;  // a free point on an edge fails the placement check
-        if (Orient(a, b, set.ringPrev[o]) * Orient(a, b, set.ringNext[o]) < 0) {
+        if (o >= input->freeStart) continue;  // a free point on an edge fails the placement check
+        if (Orient(a, b, input->ringPrev[o]) * Orient(a, b, input->ringNext[o]) < 0) {
             error = "a ring passes through point " + std::to_string(o) + " on the edge from point " +
                     std::to_string(a);
             return false;
@@ -375,9 +412,9 @@ bool DelaunayBuilder::CheckPassThrough(int a, int b, int v, std::string& error) 
 bool DelaunayBuilder::CheckSharedPoint(int rep, std::string& error) {
     spokes.clear();
     for (int o = rep; o >= 0; o = nextSame[o]) {
-        if (o >= set.freeStart) continue;
-        spokes.push_back({set.ringPrev[o], o});
-        spokes.push_back({set.ringNext[o], o});
+        if (o >= input->freeStart) continue;
+        spokes.push_back({input->ringPrev[o], o});
+        spokes.push_back({input->ringNext[o], o});
     }
     const Point& c = pts[rep];
     auto upper = [&](int q) { return pts[q].y > c.y || (pts[q].y == c.y && pts[q].x > c.x); };
@@ -427,7 +464,7 @@ bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string
                 "internal: edge " + std::to_string(a) + "-" + std::to_string(b) + " leaves the triangulation";
             return false;
         }
-        crossing.push_back({u, w});
+        crossing.push_back({u, w, cur});
         const Tri& tn = tris[nxt];
         const int jv = OppIndex(tn, u, w);
         const int v = tn.v[jv];
@@ -502,6 +539,13 @@ int DelaunayBuilder::FindEdge(int x, int y) const {
     return -1;
 }
 
+// The hinted triangle when it still holds the edge (flips nearby may have rebuilt it).
+int DelaunayBuilder::FindEdge(const Edge& e) const {
+    const Tri& h = tris[e.hint];
+    if (IndexOf(h, e.x) >= 0 && IndexOf(h, e.y) >= 0) return e.hint;
+    return FindEdge(e.x, e.y);
+}
+
 // Flips the crossed edges away until a-end is an edge (each crossed edge whose quad is convex is
 // flipped; one is always flippable), then restores the Delaunay property around the new edges.
 bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
@@ -513,8 +557,9 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
             error = "internal: edge flips for a constrained edge did not finish";
             return false;
         }
-        const auto [x, y] = crossing[next++];
-        const int t = FindEdge(x, y);
+        const Edge edge = crossing[next++];
+        const int x = edge.x, y = edge.y;
+        const int t = FindEdge(edge);
         if (t < 0) {
             error = "internal: crossed edge vanished";
             return false;
@@ -529,15 +574,15 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
         const int p = tris[t].v[i], q = tris[u].v[j];
         const int b = tris[t].v[Next3(i)], c = tris[t].v[Prev3(i)];
         if (Orient(p, b, q) <= 0 || Orient(p, q, c) <= 0) {
-            crossing.push_back({x, y});  // not convex yet: try again after others moved
+            crossing.push_back({x, y, t});  // not convex yet: try again after others moved
             continue;
         }
         Flip(t, i, u, j);
         const int op = Orient(a, end, p), oq = Orient(a, end, q);
         if (op * oq < 0)
-            crossing.push_back({p, q});
+            crossing.push_back({p, q, t});
         else
-            fresh.push_back({p, q});
+            fresh.push_back({p, q, t});
     }
     const int t = FindEdge(a, end);
     if (t < 0) {
@@ -545,8 +590,8 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
         return false;
     }
     if (!ConstrainPiece(t, a, end, error)) return false;
-    for (const auto& [x, y] : fresh) {
-        const int f = FindEdge(x, y);
+    for (const Edge& e : fresh) {
+        const int f = FindEdge(e);
         if (f >= 0 && !Legalize(f, error)) return false;
     }
     return true;
@@ -621,6 +666,12 @@ void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     Touch(u);
 }
 
+void DelaunayBuilder::ReleaseIfLarge() {
+    constexpr size_t kKeptPoints = 1 << 14;
+    if (pts.capacity() <= kKeptPoints + 3 && tris.capacity() <= 2 * kKeptPoints + 8) return;
+    *this = DelaunayBuilder();
+}
+
 bool DelaunayBuilder::CollectInside(std::vector<Triangle>& out, std::string& error) {
     const int nt = static_cast<int>(tris.size());
     state.assign(nt, -1);
@@ -669,7 +720,7 @@ namespace tri {
 // The side states of ring r next to its first point: the triangle left and right of the first piece.
 void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, int& left, int& right) const {
     left = right = 0;
-    const int i = alias[set.rings[r].first], j = alias[set.ringNext[set.rings[r].first]];
+    const int i = alias[input->rings[r].first], j = alias[input->ringNext[input->rings[r].first]];
     const Point& A = pts[i];
     const Point& B = pts[j];
     auto onRay = [&](int x) {
@@ -707,13 +758,13 @@ void DelaunayBuilder::RingSides(int r, const std::vector<signed char>& state, in
 // Holes must lie inside the outline and outside each other, free points strictly inside: read off the
 // parity flood next to each ring and around each free point.
 bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std::string& error) const {
-    for (size_t r = 0; r < set.rings.size(); ++r) {
+    for (size_t r = 0; r < input->rings.size(); ++r) {
         long double area = 0;
-        const int first = set.rings[r].first;
+        const int first = input->rings[r].first;
         const Point& o = pts[first];
-        for (int k = 0, i = first; k < set.rings[r].count; ++k, i = set.ringNext[i]) {
+        for (int k = 0, i = first; k < input->rings[r].count; ++k, i = input->ringNext[i]) {
             const Point& p = pts[i];
-            const Point& q = pts[set.ringNext[i]];
+            const Point& q = pts[input->ringNext[i]];
             area += (static_cast<long double>(p.x) - o.x) * (static_cast<long double>(q.y) - o.y) -
                     (static_cast<long double>(q.x) - o.x) * (static_cast<long double>(p.y) - o.y);
         }
@@ -732,7 +783,7 @@ bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std:
     for (size_t t = 0; t < tris.size(); ++t) {
         if (state[t] == 1) continue;
         for (int v : tris[t].v) {
-            if (v >= set.freeStart && v < head) {
+            if (v >= input->freeStart && v < head) {
                 error = "Steiner point " + std::to_string(v) + " is not strictly inside the polygon";
                 return false;
             }

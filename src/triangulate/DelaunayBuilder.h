@@ -14,16 +14,23 @@ namespace tri {
 // frame triangle around the input in a biased randomised order with Lawson flips (expected n log n
 // whatever the shape). Each ring edge then flips away the edges it crosses and legalises again.
 // Inside triangles are told apart by the parity of constrained edges crossed from the frame.
+// One builder can serve many inputs in turn: its arrays keep their storage from one to the next.
 class DelaunayBuilder {
 public:
-    explicit DelaunayBuilder(const RingSet& set);
-    // Sorts the points and merges points at the same place; fails where rings cross at such a point.
-    bool Prepare(std::string& error);
+    // Sorts the points of set (which must outlive Run and CollectInside) and merges points at the same
+    // place; fails where rings cross at such a point.
+    bool Prepare(const RingSet& set, std::string& error);
     bool Run(std::string& error);
     // Inside triangles, counter-clockwise, indices of the input points.
     bool CollectInside(std::vector<Triangle>& out, std::string& error);
+    // Gives back the storage of a large input, so that a long-lived builder holds only a small one.
+    void ReleaseIfLarge();
 
 private:
+    struct Edge {
+        int x, y;
+        int hint;  // a triangle that held x-y when it was queued; checked before use
+    };
     struct Tri {
         int v[3];
         int n[3];                   // neighbour across the edge opposite v[i], -1 on the front or outside
@@ -51,11 +58,12 @@ private:
     bool CheckPlacement(const std::vector<signed char>& state, std::string& error) const;
     bool FlipOut(int a, int end, std::string& error);
     int FindEdge(int x, int y) const;
+    int FindEdge(const Edge& e) const;
     bool Legalize(int t, std::string& error);
     bool LegalizeApex(std::string& error);
     void Flip(int t, int i, int u, int j);
 
-    const RingSet& set;
+    const RingSet* input = nullptr;
     std::vector<Point> pts;  // input points, then the three frame points
     int head = 0, tail = 0, top = 0;
     std::vector<int> order;     // swept points, one per place
@@ -63,13 +71,13 @@ private:
     std::vector<int> nextSame;  // next input point at the same place, -1 at the end
     std::vector<Tri> tris;
     std::vector<int> insertion;                        // the order in which points are inserted
-    std::vector<std::pair<std::uint32_t, int>> curve;  // (Hilbert index, point) while ordering
+    std::vector<std::pair<std::uint32_t, int>> curve;  // (curve index, point) while ordering
     std::vector<int> vertTri;                          // per point, one triangle holding it
     std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
     long flipBudget = 0;
     // Scratch reused across events.
     std::vector<int> stack;
-    std::vector<std::pair<int, int>> crossing, fresh;
+    std::vector<Edge> crossing, fresh;
     struct SortKey {
         double y, x;
         int i;

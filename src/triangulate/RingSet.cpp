@@ -3,6 +3,18 @@
 
 namespace tri {
 
+void RingSet::Clear() {
+    if (points.capacity() > (1u << 14)) {
+        *this = RingSet();
+        return;
+    }
+    points.clear();
+    rings.clear();
+    ringNext.clear();
+    ringPrev.clear();
+    freeStart = 0;
+}
+
 int RingSet::AddRing(const std::vector<Point>& ring) {
     const int start = static_cast<int>(points.size());
     int first = -1, last = -1, count = 0;

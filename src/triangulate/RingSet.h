@@ -22,6 +22,8 @@ public:
     std::vector<int> ringNext;  // next used point of the same ring, -1 for free or unused points
     std::vector<int> ringPrev;
 
+    // Empties the set, keeping its storage for the next input (up to a bound).
+    void Clear();
     // Appends a ring; returns its count of used points.
     int AddRing(const std::vector<Point>& ring);
     void AddFree(const Point& p);

@@ -17,6 +17,18 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
     const JsonValue& evs = json["events"];
     if (!evs.IsArray()) return fail("events: must be an array");
     InputScript s;
+    // Canvas pixels, finite and bounded, for both of x and y.
+    auto readPosition = [&](const JsonValue& e, const std::string& at, Vec2& out) {
+        for (const char* axis : {"x", "y"}) {
+            const JsonValue& v = e[axis];
+            if (!v.IsNumber() || !std::isfinite(v.AsNumber()) || std::fabs(v.AsNumber()) > 1e6) {
+                fail(at + "." + axis + ": must be a number (canvas pixels)");
+                return false;
+            }
+        }
+        out = {e["x"].AsFloat(), e["y"].AsFloat()};
+        return true;
+    };
     for (size_t i = 0; i < evs.Size(); ++i) {
         const JsonValue& e = evs[i];
         std::string at = "events[" + std::to_string(i) + "]";
@@ -33,6 +45,10 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
                 return fail(at + ".key: must be a key name");
             se.event.type = InputEvent::Type::Key;
             se.event.key = e["key"].AsString();
+            // Keys that act at a place (the wheel, the middle button) may say where.
+            if (e.Find("x") || e.Find("y")) {
+                if (!readPosition(e, at, se.event.position)) return std::nullopt;
+            }
         } else if (type == "down" || type == "move" || type == "up" || type == "tap") {
             se.tap = type == "tap";
             se.event.type = type == "down" || se.tap ? InputEvent::Type::Down
@@ -45,12 +61,7 @@ std::optional<InputScript> InputScript::Parse(const JsonValue& json, std::string
             } else if (se.tap) {
                 return fail(at + ".type: a \"tap\" lands on a widget: it needs a \"target\"");
             } else {
-                for (const char* axis : {"x", "y"}) {
-                    const JsonValue& v = e[axis];
-                    if (!v.IsNumber() || !std::isfinite(v.AsNumber()) || std::fabs(v.AsNumber()) > 1e6)
-                        return fail(at + "." + axis + ": must be a number (canvas pixels)");
-                }
-                se.event.position = {e["x"].AsFloat(), e["y"].AsFloat()};
+                if (!readPosition(e, at, se.event.position)) return std::nullopt;
             }
         } else {
             return fail(at + ".type: must be \"down\", \"move\", \"up\", \"tap\" or \"key\"");
@@ -97,6 +108,10 @@ JsonValue InputScript::ToJson() const {
             case InputEvent::Type::Key:
                 e.Set("type", "key");
                 e.Set("key", se.event.key);
+                if (se.event.position.x != 0 || se.event.position.y != 0) {
+                    e.Set("x", JsonValue(se.event.position.x));
+                    e.Set("y", JsonValue(se.event.position.y));
+                }
                 break;
             default:
                 e.Set("type", se.tap                                    ? "tap"

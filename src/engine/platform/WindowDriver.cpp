@@ -114,8 +114,13 @@ bool WindowDriver::BeginFrame(Scene& scene, Input& input) {
                 break;
             }
             case SDL_MOUSEWHEEL:
-                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
-                    input.QueueKey(e.wheel.y > 0 ? "WheelUp" : "WheelDown");
+                // The wheel carries where the mouse is, so a zoom can keep that spot still.
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    input.Queue({InputEvent::Type::Key, WindowToCanvas(window, r, float(mx), float(my)),
+                                 e.wheel.y > 0 ? "WheelUp" : "WheelDown"});
+                }
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.QueueKey(SDL_GetKeyName(e.key.keysym.sym));

@@ -9,7 +9,9 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -22,6 +24,8 @@ namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 1000;
+// Pages the WAL may hold before a write folds it back into the database (SQLite's default is 1000).
+constexpr int kWalCheckpointPages = 128;
 using SqlitePrefsStoreOpen = SqlitePrefsStore::OpenResult;
 
 // Result codes that mean the file itself is bad, as opposed to a passing condition (locked,
@@ -142,6 +146,43 @@ SqlitePrefsStoreOpen Inspect(sqlite3* db, std::string& error, bool& hasTable) {
     return SqlitePrefsStoreOpen::Ok;
 }
 
+#ifndef __EMSCRIPTEN__
+// A commit is one fdatasync of the WAL. An fdatasync that grows the file must also write its new
+// size: a second synchronous write of the inode, or on a journalled ext4 a journal commit that
+// waits for other programs' pending writes (together two to three times as long on a busy disk).
+// One that overwrites blocks the file already has only flushes those. So the WAL outlives the connection,
+// stays small through frequent checkpoints, and is given its whole size once, up front. Best effort: a store
+// whose WAL cannot be sized still works, only slower.
+void KeepWalInPlace(sqlite3* db) {
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_wal_autocheckpoint(db, kWalCheckpointPages);
+    std::string pageSize;
+    if (Scalar(db, "PRAGMA page_size", pageSize) != SQLITE_OK) return;
+    const sqlite3_int64 frame = 24 + std::atoll(pageSize.c_str());
+    // Header, the checkpoint interval, and room for the commit that passes it.
+    const sqlite3_int64 want = 32 + (kWalCheckpointPages + 16) * frame;
+    // The write lock keeps other connections from appending frames while the tail is filled.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_file* wal = nullptr;
+    sqlite3_int64 have = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal &&
+        wal->pMethods && wal->pMethods->xFileSize(wal, &have) == SQLITE_OK && have < want) {
+        // Zeros past the end are no valid frame: recovery stops at them.
+        static const char zeros[16384] = {};
+        bool ok = true;
+        for (sqlite3_int64 at = have; ok && at < want;) {
+            const int n = static_cast<int>(std::min<sqlite3_int64>(sizeof zeros, want - at));
+            ok = wal->pMethods->xWrite(wal, zeros, n, at) == SQLITE_OK;
+            at += n;
+        }
+        // Settles the new size now rather than in the first writes.
+        if (ok) wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+#endif
+
 }  // namespace
 
 void SqlitePrefsStore::DbCloser::operator()(sqlite3* d) const { sqlite3_close_v2(d); }
@@ -255,6 +296,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::OpenAt(const std::string& file, s
         if (rc != SQLITE_OK) return fail(rc, "create table");
         if ((rc = PrepareStatements()) != SQLITE_OK) return fail(rc, "prepare");
     }
+#ifndef __EMSCRIPTEN__
+    if (!inMemory) KeepWalInPlace(db.get());
+#endif
     return OpenResult::Ok;
 }
 

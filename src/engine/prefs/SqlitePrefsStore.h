@@ -2,6 +2,7 @@
 //   prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)
 // with integers stored as INTEGER and strings as TEXT. Every write is its own transaction,
 // committed in WAL mode with synchronous=FULL, so it is durable when SetInt/SetString return.
+// The WAL file is kept between runs at a fixed size, so that a commit overwrites it in place.
 #pragma once
 #include <filesystem>
 #include <memory>

@@ -214,6 +214,22 @@ TEST_F(SqlitePrefsStoreTest, WriteSurvivesKillRightAfterReturn) {
     EXPECT_EQ(s.GetString("StarsList"), "3,2,1,0");
 }
 
+// The WAL outlives each run and is written in place: writes over several runs, past the checkpoint
+// interval, leave it at the size it was given at first, and the last value reads back.
+TEST_F(SqlitePrefsStoreTest, WalKeepsItsSizeOverManyWritesAndRuns) {
+    const fs::path wal = file.string() + "-wal";
+    std::uintmax_t size = 0;
+    for (int run = 0; run < 3; ++run) {
+        SqlitePrefsStore s(file);
+        ASSERT_TRUE(s.IsPersistent());
+        if (run == 0) size = fs::file_size(wal);
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(s.SetInt("GoldCount", run * 1000 + i));
+        EXPECT_EQ(fs::file_size(wal), size) << "run " << run;
+    }
+    SqlitePrefsStore s(file);
+    EXPECT_EQ(s.GetInt("GoldCount"), 2299);
+}
+
 // Environment variables changed for one test and put back afterwards.
 class EnvGuard {
 public:

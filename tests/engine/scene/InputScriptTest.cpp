@@ -49,14 +49,15 @@ TEST(InputScriptTest, ParsesSortsAndFeedsByFrame) {
         {"frame": 14, "type": "up", "x": 900, "y": 1100},
         {"frame": 10, "type": "down", "x": 200, "y": 1100},
         {"frame": 11, "type": "move", "x": 400, "y": 1100},
-        {"frame": 90, "type": "key", "key": "R"}]})");
+        {"frame": 90, "type": "key", "key": "R"},
+        {"frame": 91, "type": "key", "key": "WheelUp", "x": 740, "y": 960}]})");
     ASSERT_TRUE(json);
     std::string err;
     auto s = InputScript::Parse(*json, &err);
     ASSERT_TRUE(s) << err;
-    ASSERT_EQ(s->events.size(), 4u);
+    ASSERT_EQ(s->events.size(), 5u);
     EXPECT_EQ(s->events[0].frame, 10);
-    EXPECT_EQ(s->GetLastFrame(), 90);
+    EXPECT_EQ(s->GetLastFrame(), 91);
 
     Scene scene;
     Input& in = *scene.AddService(std::make_unique<Input>());
@@ -80,8 +81,11 @@ TEST(InputScriptTest, ParsesSortsAndFeedsByFrame) {
     // What the script said comes back out the same.
     auto round = InputScript::Parse(s->ToJson(), &err);
     ASSERT_TRUE(round);
-    EXPECT_EQ(round->events.size(), 4u);
+    ASSERT_EQ(round->events.size(), 5u);
     EXPECT_EQ(round->events[3].event.key, "R");
+    EXPECT_EQ(round->events[3].event.position, (Vec2{0, 0}));
+    // A key that acts at a place (the wheel) keeps it.
+    EXPECT_EQ(round->events[4].event.position, (Vec2{740, 960}));
 }
 
 TEST(InputScriptTest, BadFieldsNameThePlace) {
@@ -98,6 +102,7 @@ TEST(InputScriptTest, BadFieldsNameThePlace) {
         {R"({"events":[{"frame":1,"type":"down","x":"1","y":1}]})", "events[0].x"},
         {R"({"events":[{"frame":1,"type":"move","x":1}]})", "events[0].y"},
         {R"({"events":[{"frame":1,"type":"key"}]})", "events[0].key"},
+        {R"({"events":[{"frame":1,"type":"key","key":"WheelUp","x":5}]})", "events[0].y"},
         {R"({"events":[],"frameTimes":0.016})", "frameTimes: must be an array"},
         {R"({"events":[],"frameTimes":[0.016,0]})", "frameTimes[1]"},
         {R"({"events":[],"frameTimes":[0.016,"x"]})", "frameTimes[1]"},
