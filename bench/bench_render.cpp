@@ -1,5 +1,6 @@
 // bench_render: one rendered frame in the software renderer (540 x 960) of a scene with 100
-// textured mesh pieces and a full UI canvas (panel, 30 buttons with labels, filled bars, icons).
+// textured mesh pieces and a full UI canvas (panel, 30 buttons with labels, filled bars, icons),
+// drawn in full and drawn again unchanged.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,13 +95,30 @@ void BM_RenderFrame(benchmark::State& state) {
         r->BeginFrame();
         scene.RunRender(*r);
         r->Flush();
-        r->Rasterize();  // software renderers draw lazily; the benchmark wants the pixels
+        r->Invalidate();  // every item drawn, none copied back from the frame before
+        r->Rasterize();   // software renderers draw lazily; the benchmark wants the pixels
         benchmark::DoNotOptimize(r->GetItemCount());
     }
     state.counters["items"] = static_cast<double>(r->GetItemCount());
     state.counters["triangles"] = static_cast<double>(r->GetTriangleCount());
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn again: its picture is copied back instead of drawn.
+void BM_RenderFrameUnchanged(benchmark::State& state) {
+    Scene scene;
+    Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
+    BuildScene(scene);
+    scene.Frame(1.0f / 60);
+    for (auto _ : state) {
+        r->BeginFrame();
+        scene.RunRender(*r);
+        r->Flush();
+        r->Rasterize();
+        benchmark::DoNotOptimize(r->GetItemCount());
+    }
+}
+BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 // Collecting and sorting the draw items only (no pixels), to split the frame's cost.
 void BM_CollectOnly(benchmark::State& state) {
