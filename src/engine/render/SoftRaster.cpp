@@ -134,17 +134,21 @@ void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
         // Rows of a quad that is not turned read one texture row.
         const bool level = s.dtv == 0;
         const uint32_t* trow = t.px + ClampInt(static_cast<int>(tv), th1) * t.pitch;
+        auto fetch = [&] {
+            const int tx = ClampInt(static_cast<int>(tu), tw1);
+            const uint32_t texel =
+                level ? trow[tx] : t.px[ClampInt(static_cast<int>(tv), th1) * t.pitch + tx];
+            tu += s.dtu, tv += s.dtv;
+            return texel;
+        };
         for (; x + 3 <= s.ex; x += 4) {
-            alignas(16) uint32_t tx4[4];
-            for (int k = 0; k < 4; ++k, tu += s.dtu, tv += s.dtv) {
-                const int tx = ClampInt(static_cast<int>(tu), tw1);
-                tx4[k] = level ? trow[tx] : t.px[ClampInt(static_cast<int>(tv), th1) * t.pitch + tx];
-            }
-            const uint32_t any = tx4[0] | tx4[1] | tx4[2] | tx4[3];
-            if ((any >> 24) == 0) continue;  // all four clear: nothing to draw
-            const __m128i tex = _mm_load_si128(reinterpret_cast<const __m128i*>(tx4));
+            const uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+            if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four clear: nothing to draw
+            // Built in registers: four small stores read back as one would stall the load.
+            const __m128i tex = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1),
+                                               static_cast<int>(t2), static_cast<int>(t3));
             __m128i* out = reinterpret_cast<__m128i*>(row + x);
-            if (S == Shade::Plain && (tx4[0] & tx4[1] & tx4[2] & tx4[3]) >> 24 == 0xFF)
+            if (S == Shade::Plain && (t0 & t1 & t2 & t3) >> 24 == 0xFF)
                 _mm_storeu_si128(out, SwapRb4(tex));
             else
                 _mm_storeu_si128(out, Blend4(_mm_loadu_si128(out), tex, mul));
