@@ -86,7 +86,10 @@ void BuildScene(Scene& scene) {
     title->alignment = Text::Anchor::MiddleCenter;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// Frames of the scene: the draw items collected and sorted only (no pixels, to split the frame's
+// cost), drawn in full, or drawn again unchanged (the kept picture copied back).
+enum class Draw { None, Full, Unchanged };
+void Frames(benchmark::State& state, Draw draw) {
     Scene scene;
     Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
     BuildScene(scene);
@@ -94,44 +97,22 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         r->BeginFrame();
         scene.RunRender(*r);
-        r->Flush();
-        r->Invalidate();  // every item drawn, none copied back from the frame before
-        r->Rasterize();   // software renderers draw lazily; the benchmark wants the pixels
+        if (draw != Draw::None) {
+            r->Flush();
+            if (draw == Draw::Full) r->Invalidate();  // every item drawn, none copied back
+            r->Rasterize();  // software renderers draw lazily; the benchmark wants the pixels
+        }
         benchmark::DoNotOptimize(r->GetItemCount());
     }
     state.counters["items"] = static_cast<double>(r->GetItemCount());
     state.counters["triangles"] = static_cast<double>(r->GetTriangleCount());
 }
+
+void BM_RenderFrame(benchmark::State& state) { Frames(state, Draw::Full); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
-
-// The same frame drawn again: its picture is copied back instead of drawn.
-void BM_RenderFrameUnchanged(benchmark::State& state) {
-    Scene scene;
-    Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
-    BuildScene(scene);
-    scene.Frame(1.0f / 60);
-    for (auto _ : state) {
-        r->BeginFrame();
-        scene.RunRender(*r);
-        r->Flush();
-        r->Rasterize();
-        benchmark::DoNotOptimize(r->GetItemCount());
-    }
-}
+void BM_RenderFrameUnchanged(benchmark::State& state) { Frames(state, Draw::Unchanged); }
 BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
-
-// Collecting and sorting the draw items only (no pixels), to split the frame's cost.
-void BM_CollectOnly(benchmark::State& state) {
-    Scene scene;
-    Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
-    BuildScene(scene);
-    scene.Frame(1.0f / 60);
-    for (auto _ : state) {
-        r->BeginFrame();
-        scene.RunRender(*r);
-        benchmark::DoNotOptimize(r->GetItemCount());
-    }
-}
+void BM_CollectOnly(benchmark::State& state) { Frames(state, Draw::None); }
 BENCHMARK(BM_CollectOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
