@@ -1,5 +1,6 @@
 // bench_render: one rendered frame in the software renderer (540 x 960) of a scene with 100
-// textured mesh pieces and a full UI canvas (panel, 30 buttons with labels, filled bars, icons).
+// textured mesh pieces and a full UI canvas (panel, 30 buttons with labels, filled bars, icons),
+// drawn in full and drawn again unchanged.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,7 +86,10 @@ void BuildScene(Scene& scene) {
     title->alignment = Text::Anchor::MiddleCenter;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// Frames of the scene: the draw items collected and sorted only (no pixels, to split the frame's
+// cost), drawn in full, or drawn again unchanged (the kept picture copied back).
+enum class Draw { None, Full, Unchanged };
+void Frames(benchmark::State& state, Draw draw) {
     Scene scene;
     Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
     BuildScene(scene);
@@ -93,27 +97,22 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         r->BeginFrame();
         scene.RunRender(*r);
-        r->Flush();
-        r->Rasterize();  // software renderers draw lazily; the benchmark wants the pixels
+        if (draw != Draw::None) {
+            r->Flush();
+            if (draw == Draw::Full) r->Invalidate();  // every item drawn, none copied back
+            r->Rasterize();  // software renderers draw lazily; the benchmark wants the pixels
+        }
         benchmark::DoNotOptimize(r->GetItemCount());
     }
     state.counters["items"] = static_cast<double>(r->GetItemCount());
     state.counters["triangles"] = static_cast<double>(r->GetTriangleCount());
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
 
-// Collecting and sorting the draw items only (no pixels), to split the frame's cost.
-void BM_CollectOnly(benchmark::State& state) {
-    Scene scene;
-    Renderer* r = scene.AddService(Renderer::CreateSoftware(540, 960));
-    BuildScene(scene);
-    scene.Frame(1.0f / 60);
-    for (auto _ : state) {
-        r->BeginFrame();
-        scene.RunRender(*r);
-        benchmark::DoNotOptimize(r->GetItemCount());
-    }
-}
+void BM_RenderFrame(benchmark::State& state) { Frames(state, Draw::Full); }
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+void BM_RenderFrameUnchanged(benchmark::State& state) { Frames(state, Draw::Unchanged); }
+BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
+void BM_CollectOnly(benchmark::State& state) { Frames(state, Draw::None); }
 BENCHMARK(BM_CollectOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -627,21 +627,117 @@ SDL_Rect Renderer::Bounds(const Camera& cam, const Item& it, const SDL_Rect& cli
     return out;
 }
 
+size_t Renderer::SamePrefix(const Frame& f, const SDL_Surface* target,
+                            std::span<const SDL_Rect> hidden) const {
+    if (f.width != target->w || f.height != target->h || f.pitch != target->pitch ||
+        !(f.cameraPosition == camera.position) || !(f.viewport == camera.GetViewport()) ||
+        std::memcmp(&f.clear, &clearColor, sizeof(Color)) != 0 ||
+        std::memcmp(&f.bar, &barColor, sizeof(Color)) != 0)
+        return 0;
+    const size_t n = std::min(f.items.size(), items.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Item &a = items[i], &b = f.items[i];
+        const SDL_Rect& h = hidden[i];
+        const int* fh = &f.hidden[i * 4];
+        if (a.texture != b.texture || !SameClip(a.clip, b.clip) || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount || std::memcmp(&a.key, &b.key, sizeof(DrawKey)) != 0 ||
+            h.x != fh[0] || h.y != fh[1] || h.w != fh[2] || h.h != fh[3])
+            return i;
+        // Bytes, not values: a NaN or a negative zero only ever costs a redraw.
+        if ((a.vertexCount && std::memcmp(&vertices[a.firstVertex], &f.vertices[b.firstVertex],
+                                          a.vertexCount * sizeof(Vertex)) != 0) ||
+            (a.indexCount &&
+             std::memcmp(&indices[a.firstIndex], &f.indices[b.firstIndex], a.indexCount * sizeof(int)) != 0))
+            return i;
+    }
+    return n;
+}
+
+void Renderer::KeepFrame(Frame& f, const SDL_Surface* target, std::span<const SDL_Rect> hidden,
+                         size_t count) const {
+    // The items hold their textures, so a texture's address in f always means the same picture.
+    f.items.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+    f.vertices = vertices;
+    f.indices = indices;
+    f.hidden.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const SDL_Rect& h = hidden[i];
+        f.hidden[i * 4] = h.x, f.hidden[i * 4 + 1] = h.y, f.hidden[i * 4 + 2] = h.w,
+                     f.hidden[i * 4 + 3] = h.h;
+    }
+    f.cameraPosition = camera.position;
+    f.viewport = camera.GetViewport();
+    f.width = target->w, f.height = target->h, f.pitch = target->pitch;
+    f.clear = clearColor, f.bar = barColor;
+}
+
 void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* soft) const {
     Texture::NextDrawFrame();
-    SDL_RenderSetClipRect(target, nullptr);
-    SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    // In software every pixel costs: for each item, the largest opaque rectangle drawn after it
+    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill partly
+    // under it fills only the parts left showing.
     ScreenRect vp = cam.GetViewport();
-    if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() && vp.height == cam.GetScreenHeight()) {
-        SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
-        SDL_RenderClear(target);
-    } else {
-        SDL_SetRenderDrawColor(target, bar.r, bar.g, bar.b, bar.a);
-        SDL_RenderClear(target);
-        SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
-        SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
-        SDL_RenderFillRect(target, &view);
+    const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
+    std::vector<SDL_Rect> hidden;
+    if (soft) {
+        hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
+        SDL_Rect best{0, 0, 0, 0};
+        for (size_t i = items.size(); i-- > 0;) {
+            hidden[i] = best;
+            SDL_Rect r;
+            const Item& it = items[i];
+            if (DrawFastQuad(target, cam, it, soft, ClipPixels(cam, view, it.clip), {}, &r) &&
+                int64_t(r.w) * r.h > int64_t(best.w) * best.h)
+                best = r;
+        }
+    }
+    // Only this renderer's own target keeps a backdrop (a window's read-back draws elsewhere).
+    const bool own = soft && soft == surface && &cam == &camera;
+    const size_t bytes = own ? static_cast<size_t>(soft->pitch) * soft->h : 0;
+    size_t start = 0, keepAt = 0;
+    const bool locked = own && SDL_MUSTLOCK(soft) && SDL_LockSurface(soft) == 0;
+    if (own && !backdrop.items.empty() && backdrop.pixels.size() * 4 == bytes &&
+        SamePrefix(backdrop, soft, hidden) == backdrop.items.size()) {
+        start = backdrop.items.size();
+        SDL_RenderFlush(target);
+        std::memcpy(soft->pixels, backdrop.pixels.data(), bytes);
+    } else if (own) {
+        // Items that stayed the same since the last frame are likely to stay: their picture is kept.
+        keepAt = SamePrefix(lastSoftFrame, soft, hidden);
+        // Drawing resumes there with no batch of triangles under way, so the kept part must end
+        // where one would end anyway (else the next item might go out as a copy instead of joining
+        // the batch). A hidden item is passed over with the batch still open.
+        auto skipped = [&](size_t i) {
+            return hidden[i].w > 0 &&
+                   Inside(Bounds(cam, items[i], ClipPixels(cam, view, items[i].clip)), hidden[i]);
+        };
+        auto batchEnds = [&](size_t k) {
+            if (k == items.size()) return true;
+            if (skipped(k)) return false;
+            size_t j = k;
+            while (j > 0 && skipped(j - 1)) --j;
+            if (j == 0) return true;
+            const Item &a = items[j - 1], &b = items[k];
+            return a.texture != b.texture || !SameClip(a.clip, b.clip);
+        };
+        while (keepAt > 0 && !batchEnds(keepAt)) --keepAt;
+        if (keepAt == 0) backdrop = Frame{};
+    }
+    if (locked) SDL_UnlockSurface(soft);
+    SDL_RenderSetClipRect(target, nullptr);
+    if (start == 0) {
+        SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() &&
+            vp.height == cam.GetScreenHeight()) {
+            SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderClear(target);
+        } else {
+            SDL_SetRenderDrawColor(target, bar.r, bar.g, bar.b, bar.a);
+            SDL_RenderClear(target);
+            SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderFillRect(target, &view);
+        }
     }
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
 
@@ -651,7 +747,6 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     std::optional<WorldRect> activeClip;
     bool clipSet = false;
     // Nothing is drawn outside the camera's view: the letterbox bars stay bare.
-    const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
     SDL_Rect clipPx = view;
     auto applyClip = [&](const std::optional<WorldRect>& clip) {
         if (clipSet && SameClip(clip, activeClip)) return;
@@ -688,23 +783,17 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         si.clear();
         batch = nullptr;
     };
-    // In software every pixel costs: for each item, the largest opaque rectangle drawn after it
-    // (an opaque card, panel or background). An item wholly under it is skipped, and a fill partly
-    // under it fills only the parts left showing.
-    std::vector<SDL_Rect> hidden;
-    if (soft) {
-        hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
-        SDL_Rect best{0, 0, 0, 0};
-        for (size_t i = items.size(); i-- > 0;) {
-            hidden[i] = best;
-            SDL_Rect r;
-            const Item& it = items[i];
-            if (DrawFastQuad(target, cam, it, soft, ClipPixels(cam, view, it.clip), {}, &r) &&
-                int64_t(r.w) * r.h > int64_t(best.w) * best.h)
-                best = r;
-        }
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
+    auto keepBackdrop = [&] {
+        flushBatch();
+        SDL_RenderFlush(target);
+        KeepFrame(backdrop, soft, hidden, keepAt);
+        backdrop.pixels.resize(bytes / 4);
+        const bool lock = SDL_MUSTLOCK(soft) && SDL_LockSurface(soft) == 0;
+        std::memcpy(backdrop.pixels.data(), soft->pixels, bytes);
+        if (lock) SDL_UnlockSurface(soft);
+    };
+    for (size_t i = start; i < items.size(); ++i) {
+        if (i == keepAt && keepAt > 0) keepBackdrop();
         const Item& it = items[i];
         SDL_Rect parts[4];
         int partCount = 0;
@@ -732,8 +821,10 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
         }
         for (size_t k = 0; k < it.indexCount; ++k) si.push_back(base + indices[it.firstIndex + k]);
     }
+    if (keepAt > 0 && keepAt == items.size()) keepBackdrop();
     flushBatch();
     SDL_RenderSetClipRect(target, nullptr);
+    if (own) KeepFrame(lastSoftFrame, soft, hidden, items.size());
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) const {

@@ -57,8 +57,13 @@ public:
     // A window renderer draws a frame only when its picture differs from the one on screen: same
     // items, vertices, camera and colours as the last drawn frame leave the screen as it is.
     bool DrewLastFrame() const { return drewLastFrame; }
-    // The next frame is drawn whatever it holds (the window was uncovered, its pixels are lost).
-    void Invalidate() { dirty = true; }
+    // The next frame is drawn whatever it holds, every item of it (the window was uncovered, its
+    // pixels are lost).
+    void Invalidate() {
+        dirty = true;
+        backdrop = Frame{};
+        lastSoftFrame = Frame{};
+    }
     // Draws the last frame now if it was skipped (a read-back wants the pixels in the target).
     void EnsureDrawn();
 
@@ -176,6 +181,25 @@ private:
     bool drewLastFrame = false;
     bool SameAsDrawn() const;
     mutable bool pending = false;
+
+    // Software drawing: the pixels once the leading items that stayed as they were in the frame
+    // drawn before are drawn (a panel's backdrop under its animation), copied back instead of drawn
+    // again while those items stay the same.
+    struct Frame {
+        std::vector<Item> items;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<int> hidden;  // each item's hiding rectangle: x, y, w, h
+        Vec2 cameraPosition;
+        ScreenRect viewport;
+        int width = 0, height = 0, pitch = 0;
+        Color clear, bar;
+        std::vector<uint32_t> pixels;  // the target after the items (kept pixels only)
+    };
+    mutable Frame lastSoftFrame, backdrop;
+    // How many leading items of this frame f holds alike (0 when the view or target differ).
+    size_t SamePrefix(const Frame& f, const SDL_Surface* target, std::span<const SDL_Rect> hidden) const;
+    void KeepFrame(Frame& f, const SDL_Surface* target, std::span<const SDL_Rect> hidden, size_t count) const;
 
     // Immediate-mode state.
     std::vector<Affine> matrixStack{Affine{}};

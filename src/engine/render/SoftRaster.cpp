@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -77,6 +81,39 @@ struct Tex {
 
 inline int ClampInt(int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
+#if defined(__SSE2__)
+// Four pixels of BlendOver at once, the same integer steps per channel: texels (ABGR) times the
+// 0..256 multipliers, then source over destination (ARGB). A texel of alpha 0 leaves its pixel as
+// it was and one of alpha 255 replaces it, exactly as the one-pixel paths do.
+inline __m128i Blend4(__m128i dst, __m128i tex, __m128i mul) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto half = [&](__m128i t, __m128i d) {
+        t = _mm_srli_epi16(_mm_mullo_epi16(t, mul), 8);
+        // R, G, B, A lanes to the destination's B, G, R, A.
+        t = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i sa =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        // Every lane stays at or below 255 * 255 + 255: no 16-bit lane overflows.
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(_mm_andnot_si128(alphaLane, t), sa),
+                                  _mm_mullo_epi16(d, _mm_sub_epi16(c255, sa)));
+        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(x, _mm_and_si128(alphaLane, sa));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(tex, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(tex, zero), _mm_unpackhi_epi8(dst, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four ABGR texels to ARGB pixels.
+inline __m128i SwapRb4(__m128i t) {
+    const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(t, ag), _mm_or_si128(_mm_slli_epi32(_mm_and_si128(t, low), 16),
+                                                           _mm_and_si128(_mm_srli_epi32(t, 16), low)));
+}
+#endif
+
 // One row of covered pixels. Attributes step by one add per pixel (the same sums whatever the mode).
 template <Shade S>
 void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
@@ -84,7 +121,41 @@ void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
     float cr = s.c[0], cg = s.c[1], cb = s.c[2], ca = s.c[3];
     uint32_t* row = s.row;
     const int tw1 = t.w - 1, th1 = t.h - 1;
-    for (int x = s.sx; x <= s.ex; ++x, tu += s.dtu, tv += s.dtv) {
+    int x = s.sx;
+#if defined(__SSE2__)
+    if constexpr (S != Shade::Gradient) {
+        // Texels fetched one by one (the same coordinate sums), blended four at a time. A plain
+        // texel is a tint by 256: the same bytes.
+        const __m128i mul = S == Shade::Plain ? _mm_set1_epi16(256)
+                                              : _mm_set_epi16(static_cast<short>(fa), static_cast<short>(fb),
+                                                              static_cast<short>(fg), static_cast<short>(fr),
+                                                              static_cast<short>(fa), static_cast<short>(fb),
+                                                              static_cast<short>(fg), static_cast<short>(fr));
+        // Rows of a quad that is not turned read one texture row.
+        const bool level = s.dtv == 0;
+        const uint32_t* trow = t.px + ClampInt(static_cast<int>(tv), th1) * t.pitch;
+        auto fetch = [&] {
+            const int tx = ClampInt(static_cast<int>(tu), tw1);
+            const uint32_t texel =
+                level ? trow[tx] : t.px[ClampInt(static_cast<int>(tv), th1) * t.pitch + tx];
+            tu += s.dtu, tv += s.dtv;
+            return texel;
+        };
+        for (; x + 3 <= s.ex; x += 4) {
+            const uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+            if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four clear: nothing to draw
+            // Built in registers: four small stores read back as one would stall the load.
+            const __m128i tex = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1),
+                                               static_cast<int>(t2), static_cast<int>(t3));
+            __m128i* out = reinterpret_cast<__m128i*>(row + x);
+            if (S == Shade::Plain && (t0 & t1 & t2 & t3) >> 24 == 0xFF)
+                _mm_storeu_si128(out, SwapRb4(tex));
+            else
+                _mm_storeu_si128(out, Blend4(_mm_loadu_si128(out), tex, mul));
+        }
+    }
+#endif
+    for (; x <= s.ex; ++x, tu += s.dtu, tv += s.dtv) {
         int mr = fr, mg = fg, mb = fb, ma = fa;
         if constexpr (S == Shade::Gradient) {
             // Interpolation may step a hair outside 0..1; a multiplier stays within 0..256.

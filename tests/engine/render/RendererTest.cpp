@@ -491,6 +491,154 @@ TEST(SoftRaster, AnOpaqueRectangleHidesWhatLiesUnderItAndNothingElse) {
     }
 }
 
+// Rows of a textured, tinted triangle at one texel per pixel: each pixel is its texel times the
+// tint, over what lay there, with integer division, whatever the row's length and start (rows are
+// blended several pixels at a time, the rest one by one).
+TEST(SoftRaster, TintedRowsBlendEachTexelExactlyAtAnyLengthAndStart) {
+    std::mt19937 rng(3);
+    const int w = 67, h = 9;
+    SDL_Surface* texSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    auto* tp = static_cast<uint32_t*>(texSurface->pixels);
+    for (int i = 0; i < w * h; ++i) {
+        // Clear, solid and in-between texels, in runs and alone.
+        const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+        tp[i] = (a << 24) | (rng() & 0xFFFFFFu);
+    }
+    auto tex = std::make_shared<Texture>(texSurface);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 80, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Color tints[] = {
+        {255, 255, 255, 255}, {200, 90, 255, 140}, {255, 255, 255, 3}, {0, 40, 255, 255}};
+    for (const SDL_Color& c : tints)
+        for (int x0 = 0; x0 < 5; ++x0)
+            for (int len : {1, 3, 4, 5, 8, 13, w - x0}) {
+                auto* dp = static_cast<uint32_t*>(dst->pixels);
+                for (int i = 0; i < 80 * h; ++i) dp[i] = rng();
+                std::vector<uint32_t> before(dp, dp + 80 * h);
+                // Four triangles around a centre: a fan, not a quad copied by SDL.
+                const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x0 + len), fh = h;
+                const float u1 = static_cast<float>(len) / w;
+                std::vector<SDL_Vertex> v = {{{fx0, 0}, c, {0, 0}},
+                                             {{fx1, 0}, c, {u1, 0}},
+                                             {{fx1, fh}, c, {u1, 1}},
+                                             {{fx0, fh}, c, {0, 1}},
+                                             {{(fx0 + fx1) / 2, fh / 2}, c, {u1 / 2, 0.5f}}};
+                const int idx[] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+                SDL_Rect clip{0, 0, 80, h};
+                SoftRaster::DrawTriangles(dst, clip, v.data(), idx, 12, tex->GetSurface());
+                int wrong = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        const uint32_t d = before[y * 80 + x];
+                        uint32_t expect = d;
+                        if (x >= x0 && x < x0 + len) {
+                            const uint32_t t = tp[y * w + (x - x0)];
+                            // Multipliers of 0..256, 256 for a full channel.
+                            auto m = [](uint8_t v) { return static_cast<uint32_t>(v * 256 / 255); };
+                            const uint32_t sa = ((t >> 24) * m(c.a)) >> 8, k = 255 - sa;
+                            const uint32_t sr = ((t & 0xFF) * m(c.r)) >> 8,
+                                           sg = (((t >> 8) & 0xFF) * m(c.g)) >> 8,
+                                           sb = (((t >> 16) & 0xFF) * m(c.b)) >> 8;
+                            const uint32_t oa = sa + ((d >> 24) * k) / 255,
+                                           orr = (sr * sa + ((d >> 16) & 0xFF) * k) / 255,
+                                           og = (sg * sa + ((d >> 8) & 0xFF) * k) / 255,
+                                           ob = (sb * sa + (d & 0xFF) * k) / 255;
+                            expect = (oa << 24) | (orr << 16) | (og << 8) | ob;
+                        }
+                        wrong += dp[y * 80 + x] != expect;
+                    }
+                EXPECT_EQ(wrong, 0) << "tint " << int(c.r) << "," << int(c.g) << "," << int(c.b) << ","
+                                    << int(c.a) << " start " << x0 << " length " << len;
+            }
+    SDL_FreeSurface(dst);
+}
+
+// A renderer copies back the pixels of the leading items that stayed as they were: frame after
+// frame, with one thing changed each time (an item moved, recoloured, added or taken away, an
+// opaque cover that hides more, the camera or the clear colour), or nothing, its picture is the one
+// a fresh renderer draws.
+TEST(RendererTest, FramesDrawnOverKeptLeadingItemsMatchAFreshDraw) {
+    std::mt19937 rng(11);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<std::shared_ptr<Texture>> textures = {nullptr, Texture::MakeSolid(8, 8, 200, 60, 30, 140),
+                                                      Texture::MakeSolid(16, 16, 20, 120, 220)};
+    struct Shape {
+        Vertex v[4];
+        int tex;
+        bool shaded;  // one corner recoloured: through the rasteriser instead of a copy
+    };
+    auto randomShape = [&] {
+        const Color c{u(0, 1), u(0, 1), u(0, 1), rng() % 3 ? u(0.2f, 1) : 1};
+        const float x = u(-6, 4), y = u(-10, 8), w = u(0.5f, 6), h = u(0.5f, 6);
+        Shape s{{{{x, y}, c, {0, 0}},
+                 {{x + w, y}, c, {1, 0}},
+                 {{x + w, y + h}, c, {1, 1}},
+                 {{x, y + h}, c, {0, 1}}},
+                static_cast<int>(rng() % 3),
+                rng() % 2 == 0};
+        if (s.shaded) s.v[2].color = Color{u(0, 1), u(0, 1), u(0, 1), 1};
+        return s;
+    };
+    std::vector<Shape> shapes;
+    for (int i = 0; i < 10; ++i) shapes.push_back(randomShape());
+    Vec2 cameraAt{0, 0};
+    Color clear = Color::FromBytes(0x8F, 0xD8, 0xF8);
+    auto draw = [&](Renderer& r) {
+        r.GetCamera().position = cameraAt;
+        r.clearColor = clear;
+        r.BeginFrame();
+        DrawKey key{1, 0, 0};
+        for (const Shape& sh : shapes) {
+            r.DrawQuad(sh.v, textures[sh.tex], key);
+            ++key.order;
+        }
+        r.Flush();
+        int w = 0, h = 0;
+        return r.ReadPixels(&w, &h);
+    };
+    auto kept = Renderer::CreateSoftware(108, 192);
+    for (int frame = 0; frame < 120; ++frame) {
+        const size_t i = rng() % shapes.size();
+        switch (rng() % 8) {
+            case 0:
+            case 1:
+                for (Vertex& v : shapes[i].v) v.position = v.position + Vec2{0.3f, -0.2f};
+                break;
+            case 2:
+                for (Vertex& v : shapes[i].v) v.color.a = u(0.2f, 1);
+                break;
+            case 3:
+                if (shapes.size() < 14)
+                    shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(i), randomShape());
+                break;
+            case 4:
+                if (shapes.size() > 3) shapes.erase(shapes.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            case 5: {
+                // An opaque cover late in the list hides more of what comes before it.
+                Shape cover = randomShape();
+                cover.tex = 2, cover.shaded = false;
+                for (Vertex& v : cover.v) v.color = Color::White();
+                shapes.push_back(cover);
+                break;
+            }
+            case 6:
+                if (frame % 3 == 0)
+                    cameraAt = cameraAt + Vec2{0.1f, 0};
+                else
+                    clear = Color{u(0, 1), u(0, 1), u(0, 1), 1};
+                break;
+            default:
+                break;  // the same frame again
+        }
+        auto fresh = Renderer::CreateSoftware(108, 192);
+        const std::vector<uint8_t> expect = draw(*fresh), got = draw(*kept);
+        ASSERT_EQ(got.size(), expect.size());
+        int wrong = 0;
+        for (size_t p = 0; p < got.size(); p += 4) wrong += std::memcmp(&got[p], &expect[p], 4) != 0;
+        ASSERT_EQ(wrong, 0) << "frame " << frame;
+    }
+}
+
 // A PNG is decoded when first drawn: its size is known at once; a file whose pixels turn out
 // broken draws as nothing, once logged.
 TEST(TextureTest, PngPixelsAreDecodedOnFirstUse) {
