@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "base/Log.h"
 #include "engine/scene/RealClock.h"
@@ -97,8 +98,15 @@ bool App::SaveRecording() const {
 
 int App::Run(int64_t defaultFrames) {
     int64_t limit = options.frames >= 0 ? options.frames : defaultFrames;
+    // Runs that wait on something outside the frame clock (the editor's solver) end when it says so.
+    std::optional<LogCapture> watch;
+    if (!options.untilLog.empty()) watch.emplace();
     while (!stopRequested && (limit < 0 || framesRun < limit)) {
         if (!StepFrame()) break;
+        if (watch) {
+            if (watch->Contains(options.untilLog)) break;
+            watch->Clear();
+        }
     }
     if (!options.screenshot.empty() && !driver->SaveScreenshot(*scene, options.screenshot)) {
         Log::Error("cannot save the screenshot to " + options.screenshot);

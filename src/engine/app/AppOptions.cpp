@@ -44,6 +44,7 @@ std::string AppOptions::HelpText(const std::string& program) {
            "  --no-banner          hide the bottom banner (full-screen pictures)\n"
            "  --log-events         log every event published on the event bus\n"
            "  --log-file FILE      also append the log to FILE\n"
+           "  --until-log TEXT     stop after the frame that logs a line containing TEXT (or at --frames)\n"
            "  --check-assets       load every scene and template, print each content fault; exit 1 if any\n";
 }
 
@@ -114,13 +115,14 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--input" || a == "--record" || a == "--prefs" || a == "--screenshot" ||
-                   a == "--scene" || a == "--log-file" || a == "--level-file") {
+                   a == "--scene" || a == "--log-file" || a == "--level-file" || a == "--until-log") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--input") o.inputFile = v;
             if (a == "--record") o.recordFile = v;
             if (a == "--prefs") o.prefsPath = v;
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--log-file") o.logFile = v;
+            if (a == "--until-log") o.untilLog = v;
             if (a == "--level-file") o.levelFile = v;
             if (a == "--scene") {
                 // A scene is a resource name, never a path.

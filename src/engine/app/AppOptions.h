@@ -16,6 +16,7 @@ struct AppOptions {
     std::string screenshot;
     std::string sceneName = "main";
     std::string logFile;
+    std::string untilLog;  // end the run after the frame that logs a line containing it
     uint64_t seed = 1;
     bool logEvents = false;
     int windowWidth = 540, windowHeight = 960;

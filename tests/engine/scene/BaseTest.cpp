@@ -163,7 +163,9 @@ TEST(AppOptionsTest, FlagsAndTheirErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"pf", "--headless", "--frames", "10", "--seed", "9", "--window", "300x400"}, -1, ""},
+        {{"pf", "--headless", "--frames", "10", "--seed", "9", "--window", "300x400", "--until-log", "won"},
+         -1,
+         ""},
         {{"pf", "--help"}, 0, "usage:"},
         {{"pf", "--frames"}, 2, "--frames"},
         {{"pf", "--frames", "-4"}, 2, "--frames"},
@@ -177,6 +179,7 @@ TEST(AppOptionsTest, FlagsAndTheirErrors) {
         {{"pf", "--level-file", "a.json", "--edit", "3"}, 2, "--level-file plays one level"},
         {{"pf", "--level-file"}, 2, "--level-file needs a value"},
         {{"pf", "--solver-budget", "0"}, 2, "--solver-budget"},
+        {{"pf", "--until-log", ""}, 2, "--until-log needs a value"},
     };
     for (const Case& c : cases) {
         std::string msg;
@@ -188,6 +191,7 @@ TEST(AppOptionsTest, FlagsAndTheirErrors) {
             EXPECT_EQ(o->frames, 10);
             EXPECT_EQ(o->seed, 9u);
             EXPECT_EQ(o->windowWidth, 300);
+            EXPECT_EQ(o->untilLog, "won");
         } else {
             EXPECT_FALSE(o);
             EXPECT_EQ(code, c.exitCode);
