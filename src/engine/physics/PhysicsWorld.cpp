@@ -124,6 +124,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 p) const {
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (rb->world->Get() == this) return;
+    pristine = false;
     rb->world = Weak<PhysicsWorld>(this);
     bodies.push_back(rb);
 }
@@ -136,6 +137,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
     if (c->world->Get() == this) return;
+    pristine = false;
     c->world = Weak<PhysicsWorld>(this);
     c->id = nextColliderId++;
     c->shapeDirty = true;
@@ -151,6 +153,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
 
 void PhysicsWorld::AddJoint(AnchoredJoint2D* j) {
     if (j->world->Get() == this) return;
+    pristine = false;
     j->world = Weak<PhysicsWorld>(this);
     j->dirty = true;
     joints.push_back(j);
@@ -314,9 +317,26 @@ Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D* c) const {
 
 // ---- stepping ----
 
+void PhysicsWorld::StartOverIfEmpty() {
+    if (!bodies.empty() || !colliders.empty() || !joints.empty() || !pairs.empty() || !changed.empty())
+        return;
+    // Box2D keeps its broad-phase tree, proxy free lists and last step length across bodies; they
+    // decide the order of new contacts, so a level built after another would not run as it does
+    // alone. Without bodies nothing points into the world.
+    accumulator = 0;
+    if (pristine) return;
+    world->SetContactListener(nullptr);
+    world = std::make_unique<b2World>(world->GetGravity());
+    world->SetContactListener(recorder.get());
+    b2BodyDef bd;
+    ground = world->CreateBody(&bd);
+    pristine = true;
+}
+
 void PhysicsWorld::Simulate(Scene& scene, float dt) {
     if (!scanned) ScanScene(scene);
     RemoveDoomed();
+    StartOverIfEmpty();
     const float h = scene.time.fixedDeltaTime > 0 ? scene.time.fixedDeltaTime : 0.02f;
     accumulator += std::max(0.0f, dt);
     int steps = 0;
