@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The soak: the slice fuzz (plankfall-slicefuzz, where built) and random plays of every level under
 # the sanitizers (plankfall-soak), both seeded and split over parallel processes.
-# usage: scripts/soak.sh BUILD_DIR PLAYS [SEED]   (slice count is 200 per play)
+# usage: scripts/soak.sh BUILD_DIR PLAYS [SEED]   (the slice fuzz makes PF_SOAK_SLICES cuts, by
+# default 200 per play; PF_SOAK_JOBS processes, by default one per processor)
 set -euo pipefail
 dir="${1:?build dir}"
 plays="${2:?number of plays}"
@@ -29,17 +30,21 @@ split_run() {
     if ! wait "${pids[$j]}"; then
       failed=1
       say "$name: process $j failed:" >&2
-      grep -v '^plankfall-soak: seed [0-9]*: [0-9]* plays' "${logs[$j]}" | tail -n 40 >&2
+      grep -v "^$name: seed" "${logs[$j]}" | tail -n 40 >&2
     fi
   done
-  cat "${logs[@]}" | grep -E "^$name: seed" || true
+  # One line of totals: "plankfall-soak: seed 1, 120 plays, 14 won, 205 cuts, 37555 frames, 2 failed".
+  cat "${logs[@]}" | grep -E "^$name: seed [0-9]+, " | awk -F', ' -v name="$name" '
+    { for (i = 2; i <= NF; i++) { split($i, kv, " "); sum[kv[2]] += kv[1] } }
+    END { printf "%s: %d plays, %d won, %d cuts, %d frames, %d failed\n", name, sum["plays"], sum["won"],
+          sum["cuts"], sum["frames"], sum["failed"] }'
   return "$failed"
 }
 
 status=0
 fuzz="$dir/bin/plankfall-slicefuzz"
 if [ -x "$fuzz" ]; then
-  slices=$((plays * 200))
+  slices="${PF_SOAK_SLICES:-$((plays * 200))}"
   say "slice fuzz: $slices cuts, seed $seed"
   # The slice fuzz takes no --first: each process gets a seed of its own.
   pids=() i=0
@@ -67,5 +72,5 @@ if ! split_run plankfall-soak "$plays" "$dir/bin/plankfall-soak" --seed "$seed" 
   say "failing plays' input scripts are in $out/" >&2
 fi
 secs=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
-say "random plays took ${secs}s ($(awk -v n="$plays" -v s="$secs" 'BEGIN { printf "%.1f", s > 0 ? n / s : 0 }') plays/s)"
+say "random plays took ${secs}s ($(awk -v n="$plays" -v s="$secs" 'BEGIN { printf "%.1f", (s > 0) ? n / s : 0 }') plays/s)"
 exit "$status"

@@ -3,4 +3,4 @@
 # every level in the sanitizer build. $1 is the build dir; PF_SOAK_PLAYS changes the size.
 set -euo pipefail
 dir="${1:?build dir}"
-exec bash "$(dirname "$0")/../soak.sh" "$dir" "${PF_SOAK_PLAYS:-240}" "${PF_SOAK_SEED:-1}"
+exec bash "$(dirname "$0")/../soak.sh" "$dir" "${PF_SOAK_PLAYS:-400}" "${PF_SOAK_SEED:-1}"

@@ -173,6 +173,10 @@ bool ParseNumber(const char* s, int64_t lo, int64_t& out) {
 int main(int argc, char** argv) {
     int64_t seed = 1, count = 100, first = 0, only = -1;
     std::string outDir = ".";
+    // The game beside this program, for the command that replays a failing play.
+    std::string game = "plankfall";
+    if (const std::string self = argv[0]; self.find('/') != std::string::npos)
+        game = self.substr(0, self.rfind('/') + 1) + "plankfall";
     bool keepGoing = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -235,9 +239,9 @@ int main(int argc, char** argv) {
                      "plankfall-soak: play %" PRId64 " of seed %" PRId64
                      " (level %d, %d swipes) failed: %s\n"
                      "  reproduce: plankfall-soak --seed %" PRId64 " --play %" PRId64
-                     ", or: plankfall --headless --level %d --frames %" PRId64 " --input %s\n",
-                     k, seed, p.level, o.strokes.strokeCount, o.fault.c_str(), seed, k, p.level, o.frames,
-                     file.c_str());
+                     ", or: %s --headless --level %d --frames %" PRId64 " --input %s\n",
+                     k, seed, p.level, o.strokes.strokeCount, o.fault.c_str(), seed, k, game.c_str(), p.level,
+                     o.frames, file.c_str());
         if (!keepGoing) break;
     }
     std::printf("plankfall-soak: seed %" PRId64 ", %" PRId64 " plays, %" PRId64 " won, %" PRId64
