@@ -124,7 +124,6 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 p) const {
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (rb->world->Get() == this) return;
-    pristine = false;
     rb->world = Weak<PhysicsWorld>(this);
     bodies.push_back(rb);
 }
@@ -137,7 +136,6 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
     if (c->world->Get() == this) return;
-    pristine = false;
     c->world = Weak<PhysicsWorld>(this);
     c->id = nextColliderId++;
     c->shapeDirty = true;
@@ -153,7 +151,6 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
 
 void PhysicsWorld::AddJoint(AnchoredJoint2D* j) {
     if (j->world->Get() == this) return;
-    pristine = false;
     j->world = Weak<PhysicsWorld>(this);
     j->dirty = true;
     joints.push_back(j);
@@ -204,6 +201,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D* rb) {
     bd.fixedRotation = rb->freezeRotation;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body = world->CreateBody(&bd);
+    pristine = false;
     rb->syncedPose = pose;
     rb->writtenPose = Pose2D{{bd.position.x, bd.position.y}, bd.angle};
     rb->pendingVelocity = Vec2{};
@@ -318,19 +316,24 @@ Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D* c) const {
 // ---- stepping ----
 
 void PhysicsWorld::StartOverIfEmpty() {
-    if (!bodies.empty() || !colliders.empty() || !joints.empty() || !pairs.empty() || !changed.empty())
-        return;
-    // Box2D keeps its broad-phase tree, proxy free lists and last step length across bodies; they
-    // decide the order of new contacts, so a level built after another would not run as it does
-    // alone. Without bodies nothing points into the world.
-    accumulator = 0;
-    if (pristine) return;
-    world->SetContactListener(nullptr);
-    world = std::make_unique<b2World>(world->GetGravity());
-    world->SetContactListener(recorder.get());
-    b2BodyDef bd;
-    ground = world->CreateBody(&bd);
-    pristine = true;
+    // Box2D keeps its broad-phase tree, proxy free lists and last step length after its bodies are
+    // gone; they decide the order of new contacts, so what is built next would not run as it does in
+    // a new scene. With no Box2D body nothing points into the world: it is made anew, and the step
+    // phase starts from zero. While nothing at all is registered the phase stays there, so fixed
+    // steps pause too.
+    // (Pairs waiting for their exit callbacks name colliders, nothing of Box2D's.)
+    if (world->GetBodyCount() > 1 || world->GetJointCount() > 0) return;
+    if (!pristine) {
+        world->SetContactListener(nullptr);
+        world = std::make_unique<b2World>(world->GetGravity());
+        world->SetContactListener(recorder.get());
+        b2BodyDef bd;
+        ground = world->CreateBody(&bd);
+        pristine = true;
+        accumulator = 0;
+    } else if (bodies.empty() && colliders.empty() && joints.empty()) {
+        accumulator = 0;
+    }
 }
 
 void PhysicsWorld::Simulate(Scene& scene, float dt) {
@@ -453,6 +456,7 @@ void PhysicsWorld::SyncColliders() {
                 bd.position = {bodyPose.position.x, bodyPose.position.y};
                 bd.angle = bodyPose.angle;
                 c->ownBody = world->CreateBody(&bd);
+                pristine = false;
                 c->ownPose = bodyPose;
             } else if (!(bodyPose == *c->ownPose)) {
                 (*c->ownBody)->SetTransform({bodyPose.position.x, bodyPose.position.y}, bodyPose.angle);

@@ -12,8 +12,9 @@
 // that is another one. Objects waiting for destruction receive none; those destroyed before or during
 // the physics stage leave the simulation in it, and their partners get the exit callbacks then. The same
 // inputs give bit-identical results: every order is creation or tree order. A world left with no
-// body, collider or joint starts over (a new Box2D world, the step phase back at zero), so what
-// is built next runs as it would in a new scene, whatever was simulated before.
+// Box2D body starts over (a new Box2D world, the step phase back at zero), so what is built next
+// runs as it would in a new scene, whatever was simulated before; while nothing is registered at
+// all, no fixed step runs.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -147,7 +148,7 @@ private:
     double simulatedTime = 0;
     uint64_t stepCount = 0;
     bool scanned = false;
-    bool pristine = true;  // nothing was added to the Box2D world since it was made
+    bool pristine = true;  // no Box2D body was made in the world since it was made
 };
 
 }  // namespace engine
