@@ -10,7 +10,7 @@ export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
 export CCACHE_NOHASHDIR ?= 1
 GEN += $(LAUNCH)
 
-.PHONY: deps build run test bench format clean web web-serve web-test
+.PHONY: deps build run test soak bench format clean web web-serve web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,16 @@ test: deps
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
 	@cmake --build $(TESTBUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(TESTBUILD)
+
+# The long soak in the sanitizer build: the slice fuzz and random plays of every level.
+# make soak N=100000 SEED=3 (N plays; the slice fuzz makes 200 cuts per play).
+N ?= 3000
+SEED ?= 1
+soak: deps
+	@cmake -S . -B $(TESTBUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPF_SANITIZE=ON -DPF_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+	@cmake --build $(TESTBUILD) -j $(JOBS)
+	@PF_SOAK_JOBS=$(JOBS) bash scripts/soak.sh $(TESTBUILD) $(N) $(SEED)
 
 # The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/; one summary of them
 # (figure, budget, ratio) printed and written to build/bench/summary.md.

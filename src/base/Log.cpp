@@ -19,6 +19,7 @@ struct LogState {
         LogLevel level;
         std::size_t held = 0;  // repeats not written yet
         std::size_t order = 0;
+        bool thisFrame = false;  // repeated since the last EndFrame
     };
     std::map<std::string, Seen, std::less<>> seen;
     std::size_t heldLines = 0;
@@ -51,6 +52,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.quiet && !s.file) return;  // no sink to keep quiet
     if (auto it = s.seen.find(line); it != s.seen.end()) {
         if (it->second.held++ == 0) ++s.heldLines;
+        it->second.thisFrame = true;
         return;
     }
     if (s.seen.size() < kMaxRemembered)
@@ -58,21 +60,29 @@ void Log::Write(LogLevel level, std::string_view text) {
     ToSinks(s, level, line);
 }
 
-void Log::FlushRepeats() {
+void Log::FlushRepeats() { WriteRepeats(false); }
+
+void Log::EndFrame() { WriteRepeats(true); }
+
+void Log::WriteRepeats(bool quietOnly) {
     auto& s = State();
     if (s.heldLines == 0) return;
     // In the order the lines first came.
     std::vector<std::pair<std::size_t, decltype(s.seen)::iterator>> held;
-    for (auto it = s.seen.begin(); it != s.seen.end(); ++it)
-        if (it->second.held > 0) held.push_back({it->second.order, it});
+    for (auto it = s.seen.begin(); it != s.seen.end(); ++it) {
+        if (it->second.held == 0) continue;
+        const bool still = it->second.thisFrame;
+        it->second.thisFrame = false;
+        if (!quietOnly || !still) held.push_back({it->second.order, it});
+    }
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, it] : held) {
         const std::size_t n = it->second.held;
         it->second.held = 0;
         ToSinks(s, it->second.level,
                 it->first + " … repeated " + std::to_string(n) + (n == 1 ? " time" : " times"));
+        --s.heldLines;
     }
-    s.heldLines = 0;
 }
 
 std::string Log::Clip(std::string_view value, std::size_t maxChars) {

@@ -12,8 +12,16 @@
 #include "app/GameSetup.h"
 #include "app/LevelRunner.h"
 #include "base/Log.h"
+#include "base/ProcessState.h"
+#include "core/Config.h"
+#include "core/EventUtil.h"
+#include "core/GameRoot.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "level/LevelManager.h"
+#include "ui/UIEvent.h"
 
 namespace {
 void Mix(uint64_t& h, float f) {
@@ -46,6 +54,8 @@ bool LevelHashes::Run(int level, const std::string& solutionFile, std::vector<Ha
     o.inputFile = solutionFile;
     Log::SetQuiet(true);
     GameSetup::RegisterComponents();
+    // Whatever ran before in this process: start from what a fresh one holds.
+    ProcessState::Reset();
     engine::App app(o);
     // A fresh store in memory: the same start as a run over a new file, and nothing on disk.
     if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>()) ||
@@ -69,6 +79,78 @@ bool LevelHashes::Run(int level, const std::string& solutionFile, std::vector<Ha
     app.Run(1200);  // the game's own headless limit; a win stops it sooner
     if (out.empty() || out.back().frame != app.GetFramesRun()) take();
     return true;
+}
+
+bool LevelHashes::RunInOneGame(const std::vector<int>& levels, std::vector<std::vector<HashLine>>& out,
+                               std::string* error) {
+    engine::AppOptions o;
+    o.headless = true;
+    Log::SetQuiet(true);
+    GameSetup::RegisterComponents();
+    ProcessState::Reset();
+    engine::App app(o);
+    if (!GameSetup::InstallServices(app, std::make_unique<engine::MemoryPrefsStore>()) || !app.LoadScene()) {
+        if (error) *error = "the game did not load";
+        return false;
+    }
+    bool announced = false;
+    EventUtil::AddListener(
+        Config::SetGameSucceed_Code,
+        EventHandler::Make(&app, "RunInOneGame", [&](const EventArgs&) { announced = true; }));
+    app.StepFrame();  // start-up
+    auto* physics = app.GetScene().GetService<engine::PhysicsWorld>();
+    auto* tweens = app.GetScene().GetService<engine::TweenSystem>();
+    auto* ui = app.GetScene().FindComponent<UIEvent>();
+    LevelManager* lm = LevelManager::GetInstance();
+    if (!physics || !tweens || !ui || !lm) {
+        if (error) *error = "the game has no physics, UI or level manager";
+        return false;
+    }
+    bool ok = true;
+    for (int level : levels) {
+        std::string why;
+        auto script = engine::InputScript::Load(
+            std::string(PF_ASSETS_SRC) + "/solutions/level" + std::to_string(level) + ".json", &why);
+        if (!script) {
+            if (error) *error = "level " + std::to_string(level) + ": " + why;
+            ok = false;
+            break;
+        }
+        // As LevelRunner builds a level after the start-up frame; the panels a win may open
+        // (the reward boxes after the third key) are closed as a player would.
+        ui->SetSucceedPanelActive(false);
+        ui->SetRewardBoxPanelActive(false);
+        ui->SetLotteryPanelActive(false);
+        ui->ShowPlayInterfaceNow();
+        lm->SetNowLevel(level);
+        lm->CreateLevel(false);
+        GameRoot::GetInstance()->SetIsPlaying(true);
+        announced = false;
+        const int64_t base = app.GetFramesRun() - 1;  // the build comes after frame 0 of a fresh run
+        std::vector<HashLine> lines;
+        auto take = [&] {
+            HashLine l;
+            l.level = level;
+            l.frame = app.GetFramesRun() - base;
+            l.hash = HashPoses(physics->GetB2World(), &l.bodies);
+            lines.push_back(l);
+        };
+        while (!announced && app.GetFramesRun() - base < 1200) {
+            script->Feed(app.GetInput(), app.GetFramesRun() - base);
+            app.StepFrame();
+            if ((app.GetFramesRun() - base) % kEvery == 0) take();
+        }
+        if (lines.empty() || lines.back().frame != app.GetFramesRun() - base) take();
+        out.push_back(std::move(lines));
+        // A win clears its level under its panel, whose animations then run out (the next level,
+        // lottery or reward box shows); a loss is cleared here.
+        if (!announced) lm->ClearNowLevelObj();
+        app.StepFrame();
+        for (int i = 0; i < 900 && (lm->GetNowLevelObj() || tweens->GetActiveCount() > 0); ++i)
+            app.StepFrame();
+    }
+    EventUtil::RemoveListener(Config::SetGameSucceed_Code, EventHandler::Make(&app, "RunInOneGame", nullptr));
+    return ok;
 }
 
 std::string LevelHashes::Format(const HashLine& l) {

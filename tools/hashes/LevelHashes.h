@@ -26,6 +26,11 @@ public:
     // False, with the reason, when the level or its solution cannot be loaded.
     static bool Run(int level, const std::string& solutionFile, std::vector<HashLine>& out,
                     std::string* error);
+    // Replays the levels' stored solutions one after another in one running game: each next level
+    // is built once the last one's win has cleared it (or its time ran out), as the game goes from
+    // level to level. Lines count frames from each level's build, so they compare with Run's.
+    static bool RunInOneGame(const std::vector<int>& levels, std::vector<std::vector<HashLine>>& out,
+                             std::string* error);
     // FNV-1a over every body's x, y and angle bits, in the world's body order.
     static uint64_t HashPoses(const b2World& world, size_t* bodies);
 

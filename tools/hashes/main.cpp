@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ const char* kHelp =
     "  --file FILE     the hash file (default the source tree's tests/level/determinism.txt)\n"
     "  --level N       only level N (1-30); --write then keeps the other levels' lines\n"
     "  --jobs N        levels replayed at once (default: the number of processors)\n"
+    "  --one-process   replays every level in this process, one after another (state left by one\n"
+    "                  level must not change the next); --order sets the order\n"
+    "  --one-game      replays every level in one running game, each built after the last one's\n"
+    "                  win cleared it, as a player goes from level to level\n"
+    "  --order LIST    comma-separated levels in the order to replay (one process or game), or\n"
+    "                  shuffle:SEED for all 30 in a seeded random order\n"
     "  --help          this text\n";
 
 const char* kHeader =
@@ -29,6 +36,10 @@ const char* kHeader =
     "# FNV-1a over each physics body's x, y and angle float bits after every 60th frame and the last.\n"
     "# Checked by the sanitizer build of `make test` (the Release build gives the same lines here).\n"
     "# After an intended change: build-test/bin/plankfall-hashes --write, then review the diff.\n";
+
+std::string SolutionFile(int level) {
+    return std::string(PF_ASSETS_SRC) + "/solutions/level" + std::to_string(level) + ".json";
+}
 
 struct Child {
     pid_t pid = -1;
@@ -46,9 +57,7 @@ Child Start(int level) {
         close(fds[0]);
         std::vector<HashLine> lines;
         std::string error;
-        const std::string solution =
-            std::string(PF_ASSETS_SRC) + "/solutions/level" + std::to_string(level) + ".json";
-        bool ok = LevelHashes::Run(level, solution, lines, &error);
+        bool ok = LevelHashes::Run(level, SolutionFile(level), lines, &error);
         std::string text;
         for (const HashLine& l : lines) text += LevelHashes::Format(l) + "\n";
         if (!ok) text = "error " + error + "\n";
@@ -91,6 +100,31 @@ bool Finish(const Child& c, std::vector<HashLine>& out, std::string& error) {
     return true;
 }
 
+bool ParseInt(const char* s, long lo, long hi, long& out);
+
+// "3,9,8" or "shuffle:SEED" (all 30 levels).
+bool ParseOrder(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    if (text.rfind("shuffle:", 0) == 0) {
+        long seed = 0;
+        if (!ParseInt(text.c_str() + 8, 0, 1L << 30, seed)) return false;
+        for (int n = 1; n <= 30; ++n) out.push_back(n);
+        std::mt19937_64 rng(static_cast<uint64_t>(seed));
+        std::shuffle(out.begin(), out.end(), rng);
+        return true;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        long v = 0;
+        if (!ParseInt(text.substr(start, end - start).c_str(), 1, 30, v)) return false;
+        out.push_back(int(v));
+        start = end + 1;
+    }
+    return !out.empty();
+}
+
 bool ParseInt(const char* s, long lo, long hi, long& out) {
     char* end = nullptr;
     long v = std::strtol(s, &end, 10);
@@ -105,6 +139,8 @@ int main(int argc, char** argv) {
     bool write = false;
     int only = 0;
     long jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    bool oneProcess = false, oneGame = false;
+    std::vector<int> order;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         long v = 0;
@@ -121,6 +157,12 @@ int main(int argc, char** argv) {
         } else if (a == "--jobs" && i + 1 < argc && ParseInt(argv[i + 1], 1, 64, v)) {
             jobs = v;
             ++i;
+        } else if (a == "--one-process") {
+            oneProcess = true;
+        } else if (a == "--one-game") {
+            oneGame = true;
+        } else if (a == "--order" && i + 1 < argc && ParseOrder(argv[i + 1], order)) {
+            ++i;
         } else {
             std::fprintf(stderr, "plankfall-hashes: bad argument %s (see --help)\n", a.c_str());
             return 2;
@@ -129,17 +171,53 @@ int main(int argc, char** argv) {
 
     std::map<int, std::vector<HashLine>> stored;
     std::string error;
+    if (!order.empty() && !oneProcess && !oneGame) {
+        std::fprintf(stderr, "plankfall-hashes: --order needs --one-process or --one-game\n");
+        return 2;
+    }
     if ((!write || only) && !LevelHashes::ReadFile(file, stored, &error)) {
         std::fprintf(stderr, "plankfall-hashes: %s\n", error.c_str());
         return 2;
     }
 
     std::map<int, std::vector<HashLine>> now;
-    std::vector<int> levels;
-    for (int n = only ? only : 1; n <= (only ? only : 30); ++n) levels.push_back(n);
+    std::vector<int> levels = order;
+    if (levels.empty())
+        for (int n = only ? only : 1; n <= (only ? only : 30); ++n) levels.push_back(n);
     std::vector<Child> running;
     size_t next = 0;
     bool failed = false;
+    if (oneProcess || oneGame) {
+        if (write) {
+            std::fprintf(stderr, "plankfall-hashes: --write runs each level in a fresh process\n");
+            return 2;
+        }
+        // Every replay, a level's second one too, must match the lines of a fresh process.
+        std::vector<std::vector<HashLine>> plays;
+        bool ran = true;
+        if (oneGame) {
+            ran = LevelHashes::RunInOneGame(levels, plays, &error);
+        } else {
+            for (int level : levels) {
+                plays.emplace_back();
+                if (!(ran = LevelHashes::Run(level, SolutionFile(level), plays.back(), &error))) break;
+            }
+        }
+        if (!ran) {
+            std::fprintf(stderr, "plankfall-hashes: %s\n", error.c_str());
+            return 1;
+        }
+        int differing = 0;
+        for (size_t i = 0; i < plays.size(); ++i) {
+            std::string why = LevelHashes::Compare(levels[i], stored[levels[i]], plays[i]);
+            if (why.empty()) continue;
+            std::fprintf(stderr, "replay %zu of %zu: %s\n", i + 1, plays.size(), why.c_str());
+            ++differing;
+        }
+        std::printf("%zu replays in one %s: %d differ from %s\n", plays.size(), oneGame ? "game" : "process",
+                    differing, file.c_str());
+        return differing ? 1 : 0;
+    }
     while (next < levels.size() || !running.empty()) {
         while (next < levels.size() && long(running.size()) < jobs) {
             Child c = Start(levels[next++]);

@@ -55,6 +55,9 @@ public:
     bool OverlapPoint(Vec2 worldPoint) const;
     // Forces a rebuild at the next physics step.
     void MarkShapeDirty() { shapeDirty = true; }
+    // Its fixtures wait for the next physics step (new, changed, or not in a world yet). An enabled
+    // collider with no fixtures and nothing pending had every shape refused.
+    bool IsShapePending() const { return *shapeDirty || !world->Get(); }
 
 protected:
     // Appends this collider's shapes, mapping collider-local points by toBody. Refused shapes are

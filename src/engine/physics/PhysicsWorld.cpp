@@ -201,6 +201,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D* rb) {
     bd.fixedRotation = rb->freezeRotation;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body = world->CreateBody(&bd);
+    pristine = false;
     rb->syncedPose = pose;
     rb->writtenPose = Pose2D{{bd.position.x, bd.position.y}, bd.angle};
     rb->pendingVelocity = Vec2{};
@@ -314,9 +315,31 @@ Rigidbody2D* PhysicsWorld::FindAttachedBody(const Collider2D* c) const {
 
 // ---- stepping ----
 
+void PhysicsWorld::StartOverIfEmpty() {
+    // Box2D keeps its broad-phase tree, proxy free lists and last step length after its bodies are
+    // gone; they decide the order of new contacts, so what is built next would not run as it does in
+    // a new scene. With no Box2D body nothing points into the world: it is made anew, and the step
+    // phase starts from zero. While nothing at all is registered the phase stays there, so fixed
+    // steps pause too.
+    // (Pairs waiting for their exit callbacks name colliders, nothing of Box2D's.)
+    if (world->GetBodyCount() > 1 || world->GetJointCount() > 0) return;
+    if (!pristine) {
+        world->SetContactListener(nullptr);
+        world = std::make_unique<b2World>(world->GetGravity());
+        world->SetContactListener(recorder.get());
+        b2BodyDef bd;
+        ground = world->CreateBody(&bd);
+        pristine = true;
+        accumulator = 0;
+    } else if (bodies.empty() && colliders.empty() && joints.empty()) {
+        accumulator = 0;
+    }
+}
+
 void PhysicsWorld::Simulate(Scene& scene, float dt) {
     if (!scanned) ScanScene(scene);
     RemoveDoomed();
+    StartOverIfEmpty();
     const float h = scene.time.fixedDeltaTime > 0 ? scene.time.fixedDeltaTime : 0.02f;
     accumulator += std::max(0.0f, dt);
     int steps = 0;
@@ -433,6 +456,7 @@ void PhysicsWorld::SyncColliders() {
                 bd.position = {bodyPose.position.x, bodyPose.position.y};
                 bd.angle = bodyPose.angle;
                 c->ownBody = world->CreateBody(&bd);
+                pristine = false;
                 c->ownPose = bodyPose;
             } else if (!(bodyPose == *c->ownPose)) {
                 (*c->ownBody)->SetTransform({bodyPose.position.x, bodyPose.position.y}, bodyPose.angle);

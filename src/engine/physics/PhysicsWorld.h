@@ -11,7 +11,10 @@
 // Callbacks go to the enabled components of each collider's object and of its body's object when
 // that is another one. Objects waiting for destruction receive none; those destroyed before or during
 // the physics stage leave the simulation in it, and their partners get the exit callbacks then. The same
-// inputs give bit-identical results: every order is creation or tree order.
+// inputs give bit-identical results: every order is creation or tree order. A world left with no
+// Box2D body starts over (a new Box2D world, the step phase back at zero), so what is built next
+// runs as it would in a new scene, whatever was simulated before; while nothing is registered at
+// all, no fixed step runs.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -83,6 +86,7 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     void DoStep(Scene& scene, float h);
+    void StartOverIfEmpty();
     void ScanScene(Scene& scene);
     void RemoveDoomed();
     void SyncBodies(float h);
@@ -144,6 +148,7 @@ private:
     double simulatedTime = 0;
     uint64_t stepCount = 0;
     bool scanned = false;
+    bool pristine = true;  // no Box2D body was made in the world since it was made
 };
 
 }  // namespace engine

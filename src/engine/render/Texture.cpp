@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "base/Log.h"
+#include "engine/render/PictureHeader.h"
 
 namespace engine {
 
@@ -17,24 +20,6 @@ namespace {
 std::set<Texture*>& LiveTextures() {
     static std::set<Texture*> live;
     return live;
-}
-
-// Width and height from a PNG's header (signature, then the IHDR chunk); false when it is none.
-bool ReadPngSize(const std::string& file, uint32_t& w, uint32_t& h) {
-    unsigned char head[24];
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    const bool full = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!full || !std::equal(sig, sig + 8, head) || std::string(head + 12, head + 16) != "IHDR") return false;
-    auto be32 = [&](int at) {
-        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
-               uint32_t(head[at + 3]);
-    };
-    w = be32(16);
-    h = be32(20);
-    return w > 0 && h > 0;
 }
 
 int refusedPictures = 0;
@@ -151,12 +136,21 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string n) {
-    if (uint32_t w = 0, h = 0; ReadPngSize(file, w, h)) {
-        if (!WithinLimit(file, w, h)) return nullptr;
-        return std::shared_ptr<Texture>(
-            new Texture(file, static_cast<int>(w), static_cast<int>(h), n.empty() ? file : std::move(n)));
+    // Every format is held to the limit by its header, before any pixels are decoded.
+    const PictureSize size = PictureHeader::Read(file);
+    if (!size.known) {
+        std::error_code ec;
+        Log::Error("picture '" + file + "' cannot be read: " +
+                   (std::filesystem::exists(file, ec)
+                        ? "its header gives no size (a format not known here, or cut short)"
+                        : "no such file"));
+        return nullptr;
     }
-    // Other formats have no header peek here: decoded first, then held to the same limit.
+    if (!WithinLimit(file, size.width, size.height)) return nullptr;
+    if (std::string_view(size.format) == "PNG")  // decoded later, on first use
+        return std::shared_ptr<Texture>(new Texture(file, static_cast<int>(size.width),
+                                                    static_cast<int>(size.height),
+                                                    n.empty() ? file : std::move(n)));
     SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) {
         Log::Error("picture '" + file + "' cannot be read: " + IMG_GetError());

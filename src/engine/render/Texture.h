@@ -26,9 +26,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // A PNG (or any SDL_image format) from a file; nullptr when it cannot be read or is larger than
-    // kMaxSide on a side (logged, naming the file). A PNG whose
-    // header reads well is decoded later, on first use; if that fails it draws as empty.
+    // A picture from a file, in any format PictureHeader knows the size of; nullptr when it cannot
+    // be read or its header says it is larger than kMaxSide on a side (logged, naming the file;
+    // nothing is decoded then). A PNG is decoded later, on first use; if that fails it draws as empty.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string name = {});
     // Pictures refused by LoadFile for their size so far in this process (a run then exits non-zero).
     static int GetOversizeCount();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -344,6 +346,7 @@ void Scene::Frame(float dt) {
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->Render(*this);
     FlushDestroyed();
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->EndFrame(*this);
+    Log::EndFrame();
     time.time += dt;
 }
 

@@ -23,12 +23,17 @@ uint64_t Mix(uint64_t h, float v) {
     return (h ^ bits) * 1099511628211ull;
 }
 
+struct Pile {
+    std::vector<GameObject*> all, pieces;
+    GameObject* sweeper = nullptr;
+};
+
 // A pile of boxes, balls and concave pieces on a ground with walls, a hinge, a kinematic sweeper.
-uint64_t RunPile() {
-    Scene scene;
-    scene.AddService(std::make_unique<PhysicsWorld>());
+Pile BuildPile(Scene& scene) {
+    Pile pile;
     auto make = [&](const char* name, Vec2 pos, std::optional<RigidbodyType2D> type) {
         GameObject* o = scene.CreateObject(name);
+        pile.all.push_back(o);
         o->transform.SetPosition(Vec3(pos));
         if (type) o->AddComponent<Rigidbody2D>()->SetBodyType(*type);
         return o;
@@ -59,12 +64,18 @@ uint64_t RunPile() {
         pieces.push_back(o);
     }
     pieces[5]->AddComponent<HingeJoint2D>()->anchor = {0.3f, 0};
+    pile.pieces = pieces;
+    pile.sweeper = sweeper;
+    return pile;
+}
+
+uint64_t RunBuilt(Scene& scene, const Pile& pile) {
     uint64_t h = 1469598103934665603ull;
     for (int f = 0; f < 240; ++f) {
-        sweeper->transform.SetPosition({-4 + 0.03f * f, 1, 0});
+        pile.sweeper->transform.SetPosition({-4 + 0.03f * f, 1, 0});
         scene.Frame(1.0f / 60.0f);
     }
-    for (GameObject* o : pieces) {
+    for (GameObject* o : pile.pieces) {
         Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
         h = Mix(Mix(Mix(h, rb->GetPosition().x), rb->GetPosition().y), rb->GetRotation());
         h = Mix(Mix(h, o->transform.GetPosition().x), o->transform.GetPosition().y);
@@ -72,10 +83,37 @@ uint64_t RunPile() {
     return h;
 }
 
+uint64_t RunPile(int emptyFramesFirst = 0) {
+    Scene scene;
+    scene.AddService(std::make_unique<PhysicsWorld>());
+    for (int i = 0; i < emptyFramesFirst; ++i) scene.Frame(1.0f / 60.0f);
+    return RunBuilt(scene, BuildPile(scene));
+}
+
 TEST(PhysicsDeterminism, SameSceneTwiceInOneProcessIsBitIdentical) {
     uint64_t a = RunPile();
     uint64_t b = RunPile();
     EXPECT_EQ(a, b);
+}
+
+// What a world simulated before leaves nothing behind once its bodies are gone: a pile built in its
+// place (in the same frame, as a level is reset) or after frames with nothing (as the next level
+// follows a won one) runs as in a new scene.
+TEST(PhysicsDeterminism, APileBuiltAfterAnotherRunsAsInANewScene) {
+    const uint64_t fresh = RunPile(), freshAfterEmpty = RunPile(1);
+    Scene scene;
+    scene.AddService(std::make_unique<PhysicsWorld>());
+    Pile pile = BuildPile(scene);
+    RunBuilt(scene, pile);
+    for (GameObject* o : pile.all) scene.Destroy(o);
+    pile = BuildPile(scene);
+    EXPECT_EQ(RunBuilt(scene, pile), fresh) << "built in the same frame";
+    for (int gap : {1, 7}) {
+        for (GameObject* o : pile.all) scene.Destroy(o);
+        for (int i = 0; i < gap; ++i) scene.Frame(1.0f / 60.0f);
+        pile = BuildPile(scene);
+        EXPECT_EQ(RunBuilt(scene, pile), freshAfterEmpty) << "built after " << gap << " empty frames";
+    }
 }
 
 // Run by the next test in a child process; does nothing in an ordinary run.

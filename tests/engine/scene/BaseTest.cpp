@@ -11,6 +11,7 @@
 #include "base/Random.h"
 #include "base/TextFile.h"
 #include "engine/app/AppOptions.h"
+#include "engine/scene/Scene.h"
 
 using engine::AppOptions;
 
@@ -108,6 +109,40 @@ TEST(LogTest, RepeatedLinesAreWrittenOnceThenCounted) {
             "[error] prefs: writing \"NowLevel\" failed: database or disk is full … repeated 2 times",
             "[error] prefs: writing \"GoldCount\" failed: database or disk is full … repeated 1 time",
         }));
+    std::remove(file.c_str());
+}
+
+// A burst's count follows at the end of the first frame without a repeat; a line repeated frame
+// after frame gets one count when it stops, not one per frame.
+TEST(LogTest, RepeatCountsFollowAtTheEndOfTheFrameTheRepeatsStop) {
+    const std::string file = testing::TempDir() + "pf-log-frame-repeats.txt";
+    std::remove(file.c_str());
+    ASSERT_TRUE(Log::SetFile(file));
+    Log::SetQuiet(true);
+    auto lines = [&] {
+        std::ifstream in(file);
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    };
+    const std::string a = "[error] prefs: writing \"GoldCount\" failed: disk I/O error";
+    const std::string b = "[error] prefs: writing \"NowLevel\" failed: disk I/O error";
+    engine::Scene scene;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 70; ++i) Log::Error(a.substr(8));
+        scene.Frame(1.0f / 60);
+    }
+    for (int i = 0; i < 5; ++i) Log::Error(b.substr(8));
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(lines(), (std::vector<std::string>{a, b, a + " … repeated 209 times"}));
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{a, b, a + " … repeated 209 times", b + " … repeated 4 times"}));
+    Log::Error(a.substr(8));  // counted again, written at the end of the run
+    Log::FlushRepeats();
+    EXPECT_EQ(lines().back(), a + " … repeated 1 time");
+    Log::SetFile("");
+    Log::SetQuiet(false);
     std::remove(file.c_str());
 }
 
