@@ -81,14 +81,13 @@ void Collider2D::RefuseShape(const char* why) const {
     if (!*refusalLogged) Log::Error(Describe() + ": shape refused (" + why + ")");
 }
 
-void Collider2D::AddPolygon(std::vector<Vec2> pts, std::vector<ColliderShape>& out) const {
-    auto refuse = [&](const char* why) { RefuseShape(why); };
+const char* Collider2D::ConvexFor(std::vector<Vec2> pts, std::vector<Vec2>& w) {
+    w.clear();
     for (Vec2 p : pts)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return refuse("non-finite point");
-    if (pts.size() < 3) return refuse("fewer than 3 points");
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "non-finite point";
+    if (pts.size() < 3) return "fewer than 3 points";
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
     // Weld points Box2D would merge, then drop flat corners: what is left is a strictly convex hull.
-    std::vector<Vec2> w;
     for (Vec2 p : pts)
         if (w.empty() || Vec2::Distance(p, w.back()) > kWeldDistance) w.push_back(p);
     while (w.size() >= 2 && Vec2::Distance(w.front(), w.back()) <= kWeldDistance) w.pop_back();
@@ -106,11 +105,50 @@ void Collider2D::AddPolygon(std::vector<Vec2> pts, std::vector<ColliderShape>& o
             }
         }
     }
-    if (w.size() < 3) return refuse("flat or too small");
+    if (w.size() < 3) return "flat or too small";
     for (size_t i = 0; i < w.size(); ++i)
         for (size_t j = i + 1; j < w.size(); ++j)
-            if (Vec2::Distance(w[i], w[j]) <= kWeldDistance) return refuse("points too close");
-    if (!(SignedArea(w) > kMinPolygonArea)) return refuse("flat or too small");
+            if (Vec2::Distance(w[i], w[j]) <= kWeldDistance) return "points too close";
+    if (!(SignedArea(w) > kMinPolygonArea)) return "flat or too small";
+    return nullptr;
+}
+
+std::vector<Vec2> Collider2D::SlabAround(const std::vector<Vec2>& pts) {
+    // Along the points' main axis (their spread's principal direction), at least kMinSlab each way.
+    constexpr double kMinSlab = 4 * kWeldDistance;
+    double cx = 0, cy = 0;
+    for (Vec2 p : pts) cx += p.x, cy += p.y;
+    cx /= double(pts.size()), cy /= double(pts.size());
+    double sxx = 0, sxy = 0, syy = 0;
+    for (Vec2 p : pts) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        sxx += dx * dx, sxy += dx * dy, syy += dy * dy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double lo = 0, hi = 0, vlo = 0, vhi = 0;
+    for (Vec2 p : pts) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        const double u = dx * ux + dy * uy, v = -dx * uy + dy * ux;
+        lo = std::min(lo, u), hi = std::max(hi, u), vlo = std::min(vlo, v), vhi = std::max(vhi, v);
+    }
+    auto widen = [&](double& a, double& b) {
+        if (b - a >= kMinSlab) return;
+        const double m = 0.5 * (a + b);
+        a = m - kMinSlab / 2, b = m + kMinSlab / 2;
+    };
+    if (!(hi - lo >= kWeldDistance)) return {};  // collapsed to a point (scaled to nothing): no slab
+    widen(lo, hi);
+    widen(vlo, vhi);
+    auto at = [&](double u, double v) {
+        return Vec2{static_cast<float>(cx + u * ux - v * uy), static_cast<float>(cy + u * uy + v * ux)};
+    };
+    return {at(lo, vlo), at(hi, vlo), at(hi, vhi), at(lo, vhi)};
+}
+
+void Collider2D::AddPolygon(std::vector<Vec2> pts, std::vector<ColliderShape>& out) const {
+    std::vector<Vec2> w;
+    if (const char* why = ConvexFor(std::move(pts), w)) return RefuseShape(why);
     // Parts come in at most 8 points; a larger hull (never expected) is cut into fans.
     const size_t maxV = b2_maxPolygonVertices;
     for (size_t start = 1; start + 1 < w.size(); start += maxV - 2) {

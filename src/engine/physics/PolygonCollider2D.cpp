@@ -78,12 +78,25 @@ void PolygonCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderS
         errorLogged = true;
         return;
     }
+    std::vector<std::vector<Vec2>> bodyParts;
+    bool anyTakes = false;
+    std::vector<Vec2> hull;
     for (const std::vector<Vec2>& part : *parts) {
-        std::vector<Vec2> pts;
+        std::vector<Vec2>& pts = bodyParts.emplace_back();
         pts.reserve(part.size());
         for (Vec2 p : part) pts.push_back(toBody.Apply(p + offset));
-        AddPolygon(std::move(pts), out);
+        anyTakes = anyTakes || !ConvexFor(pts, hull);
     }
+    // A sliver too thin for any of its parts still collides, as the thin slab it looks like.
+    if (!anyTakes && !bodyParts.empty()) {
+        std::vector<Vec2> all;
+        for (const auto& pts : bodyParts) all.insert(all.end(), pts.begin(), pts.end());
+        if (std::vector<Vec2> slab = SlabAround(all); !slab.empty()) {
+            AddPolygon(std::move(slab), out);
+            return;
+        }
+    }
+    for (std::vector<Vec2>& pts : bodyParts) AddPolygon(std::move(pts), out);
 }
 
 }  // namespace engine

@@ -177,12 +177,29 @@ TEST_F(PhysicsTest, TinyOrFlatShapesNeverReachBox2D) {
     GameObject* dot = Ball("dot", {3, 0}, 0.001f, RigidbodyType2D::Dynamic);
     GameObject* squashed = Box("squashed", {6, 0}, {1, 1}, RigidbodyType2D::Dynamic);
     squashed->transform.SetLocalScale({1, 1e-5f, 1});
+    GameObject* vanished = Polygon("vanished", {9, 0}, {Square(1)}, RigidbodyType2D::Dynamic);
+    vanished->transform.SetLocalScale({1e-5f, 1e-5f, 1});
     Run(0.1f);
     Log::SetQuiet(false);
     EXPECT_EQ(flat->GetComponent<BoxCollider2D>()->GetFixtureCount(), 0u);
     EXPECT_EQ(dot->GetComponent<CircleCollider2D>()->GetFixtureCount(), 0u);
     EXPECT_EQ(squashed->GetComponent<BoxCollider2D>()->GetFixtureCount(), 0u);
-    EXPECT_EQ(capture.Count("shape refused"), 3u) << ::testing::PrintToString(capture.Texts());
+    EXPECT_EQ(vanished->GetComponent<PolygonCollider2D>()->GetFixtureCount(), 0u);
+    EXPECT_EQ(capture.Count("shape refused"), 4u) << ::testing::PrintToString(capture.Texts());
+}
+
+TEST_F(PhysicsTest, SliverPieceStillCollidesAsASlab) {
+    // A cut can leave a piece thinner than Box2D's welding distance: every part of it is flat, yet
+    // it must not fall through the floor.
+    LogCapture capture;
+    Box("floor", {0, -1}, {8, 0.5f}, std::nullopt);
+    GameObject* sliver = Polygon("sliver", {0, 1}, {{{-1, 0}, {1, 0.001f}, {1, 0.003f}, {-1, 0.002f}}},
+                                 RigidbodyType2D::Dynamic);
+    Run(2.0f);
+    auto* pc = sliver->GetComponent<PolygonCollider2D>();
+    EXPECT_EQ(pc->GetFixtureCount(), 1u);
+    EXPECT_GT(Pos(sliver).y, -0.8f) << "it rests on the floor";
+    EXPECT_FALSE(capture.Contains("refused")) << ::testing::PrintToString(capture.Texts());
 }
 
 TEST_F(PhysicsTest, ParentScaledThroughZeroKeepsChildrenWhereTheyAre) {
