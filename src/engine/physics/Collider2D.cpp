@@ -137,7 +137,6 @@ std::vector<Vec2> Collider2D::SlabAround(const std::vector<Vec2>& pts) {
         const double m = 0.5 * (a + b);
         a = m - kMinSlab / 2, b = m + kMinSlab / 2;
     };
-    if (!(hi - lo >= kWeldDistance)) return {};  // collapsed to a point (scaled to nothing): no slab
     widen(lo, hi);
     widen(vlo, vhi);
     auto at = [&](double u, double v) {

@@ -75,8 +75,7 @@ protected:
     // The strictly convex hull Box2D would take for pts (welded, flat corners dropped) in hull, or
     // why there is none. Logs nothing.
     static const char* ConvexFor(std::vector<Vec2> pts, std::vector<Vec2>& hull);
-    // A rectangle along the points' main axis, thick enough for Box2D, for a sliver of a shape; empty
-    // when the points have collapsed to one spot.
+    // A rectangle along the points' main axis, thick enough for Box2D, for a sliver of a shape.
     static std::vector<Vec2> SlabAround(const std::vector<Vec2>& pts);
     // Logs "<Describe()>: shape refused (why)", once while rebuilds keep being refused.
     void RefuseShape(const char* why) const;

@@ -1,6 +1,9 @@
 // PolygonCollider2D: path storage, cached convex decomposition and refusal logging.
 #include "engine/physics/PolygonCollider2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Log.h"
 #include "engine/physics/PhysicsJson.h"
 #include "engine/physics/PolygonDecomposer.h"
@@ -71,6 +74,26 @@ const std::string& PolygonCollider2D::GetShapeError() {
     return shapeError;
 }
 
+namespace {
+
+float Extent(const std::vector<std::vector<Vec2>>& parts) {
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    for (const auto& part : parts)
+        for (Vec2 p : part) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+// The body's shape is far smaller than the collider's own paths: a scale near zero, not a sliver.
+bool SquashedByScale(const std::vector<std::vector<Vec2>>& local,
+                     const std::vector<std::vector<Vec2>>& body) {
+    return !(Extent(body) >= 0.5f * Extent(local));
+}
+
+}  // namespace
+
 void PolygonCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderShape>& out) {
     Decompose();
     if (!shapeError->empty()) {
@@ -87,14 +110,13 @@ void PolygonCollider2D::BuildShapes(const Frame2D& toBody, std::vector<ColliderS
         for (Vec2 p : part) pts.push_back(toBody.Apply(p + offset));
         anyTakes = anyTakes || !ConvexFor(pts, hull);
     }
-    // A sliver too thin for any of its parts still collides, as the thin slab it looks like.
-    if (!anyTakes && !bodyParts.empty()) {
+    // A sliver or crumb too thin for any of its parts still collides, as the thin slab it looks like;
+    // a shape squashed by its scale (a pop-in from nothing) does not.
+    if (!anyTakes && !bodyParts.empty() && !SquashedByScale(*parts, bodyParts)) {
         std::vector<Vec2> all;
         for (const auto& pts : bodyParts) all.insert(all.end(), pts.begin(), pts.end());
-        if (std::vector<Vec2> slab = SlabAround(all); !slab.empty()) {
-            AddPolygon(std::move(slab), out);
-            return;
-        }
+        AddPolygon(SlabAround(all), out);
+        return;
     }
     for (std::vector<Vec2>& pts : bodyParts) AddPolygon(std::move(pts), out);
 }

@@ -195,10 +195,17 @@ TEST_F(PhysicsTest, SliverPieceStillCollidesAsASlab) {
     Box("floor", {0, -1}, {8, 0.5f}, std::nullopt);
     GameObject* sliver = Polygon("sliver", {0, 1}, {{{-1, 0}, {1, 0.001f}, {1, 0.003f}, {-1, 0.002f}}},
                                  RigidbodyType2D::Dynamic);
+    // A crumb a cut grazing a corner left (seen in random play of level 27).
+    GameObject* crumb =
+        Polygon("crumb", {3, 1}, {{{0.014441f, 0.508475f}, {0.014331f, 0.508610f}, {0.014168f, 0.508376f}}},
+                RigidbodyType2D::Dynamic);
     Run(2.0f);
-    auto* pc = sliver->GetComponent<PolygonCollider2D>();
-    EXPECT_EQ(pc->GetFixtureCount(), 1u);
-    EXPECT_GT(Pos(sliver).y, -0.8f) << "it rests on the floor";
+    for (GameObject* o : {sliver, crumb}) {
+        EXPECT_EQ(o->GetComponent<PolygonCollider2D>()->GetFixtureCount(), 1u) << o->GetName();
+        // Resting on the floor (the crumb's points sit half a unit above its origin); falling through
+        // for two seconds would take it some 20 units down.
+        EXPECT_GT(Pos(o).y, -1.5f) << o->GetName() << " rests on the floor";
+    }
     EXPECT_FALSE(capture.Contains("refused")) << ::testing::PrintToString(capture.Texts());
 }
 
