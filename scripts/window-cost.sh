@@ -58,7 +58,9 @@ box = "UI_Canvas/RewardBoxPanel/noThanksBtn"
 lottery = [(240, "UI_Canvas/SucceedPanel/lotteryBtn")] + \
     [(300 + 60 * i, f"UI_Canvas/LotteryPanel/boxContent/box{i + 1}") for i in range(3)] + \
     [(800, "UI_Canvas/LotteryPanel/noThanksBtn")]
-extra = {5: [(450, box)], 10: [(450, box)], 13: lottery, 15: [(450, box)], 20: [(450, box)]}
+# Every level wins with 3 stars: the star-reward box comes after each fifth level, and the third key
+# (a key on the second win of each five) opens the lottery on the win after it.
+extra = {**{level: [(450, box)] for level in (5, 10, 15, 20, 25)}, 13: lottery, 28: lottery}
 events = [{"frame": 280, "type": "tap", "target": "UI_Canvas/EntrancePanel/startBtn"}]
 start = 308
 for level in range(1, last + 1):
