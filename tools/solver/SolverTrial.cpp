@@ -132,7 +132,8 @@ SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts,
     LevelManager* lm = LevelManager::GetInstance();
     SliceCountManager* slices = SliceCountManager::GetInstance();
     if (!lm || !slices) return r;
-    engine::GameObject* end = FindEndPoint(lm->GetNowLevelObj());
+    const engine::Weak<engine::GameObject> level(lm->GetNowLevelObj());
+    engine::GameObject* end = FindEndPoint(level.Get());
     auto* toggle = end ? end->GetComponent<engine::Toggle>() : nullptr;
     const int startSlices = slices->GetNowSliceCount();
     const int total = randomCuts > 0 ? randomCuts : int(strokes.size());
@@ -149,6 +150,9 @@ SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts,
             if (f >= s.frame && f <= s.frame + 2) QueueEvents(app.GetInput(), s, f - s.frame);
         if (!strokes.empty() && f == strokes.front().frame + 2) r.firstCutAcross = Across(strokes.front());
         app.StepFrame();
+        // A stroke pressed on a button of the play screen (reset, home) has rebuilt or left the level:
+        // the end point held above is gone, and the trial with it.
+        if (!level || lm->GetNowLevelObj() != level.Get()) break;
 
         r.slicesSpent = startSlices - slices->GetNowSliceCount();
         if (r.slicesSpent > 0 && firstCut < 0) firstCut = f;
