@@ -7,10 +7,7 @@
 
 #include "geometry/MathHelper.h"
 
-namespace {
-
-// Shoelace sum about the ring's first point, so that far-off coordinates keep their digits.
-double RingArea(const PointList& ring) {
+double SignedRingArea(const PointList& ring) {
     if (ring.size() < 3) return 0;
     const double ox = ring[0]->vector.x, oy = ring[0]->vector.y;
     double sum = 0;
@@ -19,8 +16,12 @@ double RingArea(const PointList& ring) {
         const double bx = ring[i + 1]->vector.x - ox, by = ring[i + 1]->vector.y - oy;
         sum += ax * by - bx * ay;
     }
-    return std::fabs(0.5 * sum);
+    return 0.5 * sum;
 }
+
+namespace {
+
+double RingArea(const PointList& ring) { return std::fabs(SignedRingArea(ring)); }
 
 }  // namespace
 

@@ -18,6 +18,10 @@ bool TooSmallToCut(const Polygon& polygon, const SliceOptions& options);
 // the outline's, one walk per ring.
 double NormalizeForCut(Polygon& polygon, Rect2f& bounds);
 
+// Signed area of one ring (counter-clockwise positive), summed about its first point so that far-off
+// coordinates keep their digits.
+double SignedRingArea(const PointList& ring);
+
 // Outline area less the holes' areas, in double precision (the float area of fine outlines drifts).
 double MaterialArea(const Polygon& polygon);
 

@@ -48,20 +48,6 @@ bool RunsCross(const PointList& a, const PointList& b, bool same) {
     return false;
 }
 
-// Twice the signed area over two (counter-clockwise positive), about the first point so that far-off
-// coordinates keep their digits.
-double SignedRingArea(const PointList& ring) {
-    if (ring.size() < 3) return 0;
-    const double ox = ring[0]->vector.x, oy = ring[0]->vector.y;
-    double sum = 0;
-    for (size_t i = 1; i + 1 < ring.size(); ++i) {
-        const double ax = ring[i]->vector.x - ox, ay = ring[i]->vector.y - oy;
-        const double bx = ring[i + 1]->vector.x - ox, by = ring[i + 1]->vector.y - oy;
-        sum += ax * by - bx * ay;
-    }
-    return 0.5 * sum;
-}
-
 // For a straight cut one probe does: the ring point farthest from the line.
 std::vector<Vec2> Farthest(const std::vector<Vec2>& ring, const PointList& stroke) {
     const Vec2d a(stroke.front()->vector), dir = Vec2d(stroke.back()->vector) - a;
