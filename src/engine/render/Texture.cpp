@@ -27,11 +27,29 @@ uint64_t drawFrame = 0;
 
 // A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
 // into the texture's pixels (no picture-sized go-between); otherwise through a surface.
+// SDL's software renderer draws onto our ARGB8888 surfaces: a texture of that layout blits as a copy
+// or a same-layout blend, where any other converts every pixel on every draw.
+bool SoftwareTarget(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A texture of s for r, in the layout r draws fastest.
+SDL_Texture* TextureOf(SDL_Renderer* r, SDL_Surface* s) {
+    if (!SoftwareTarget(r) || s->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(r, s);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
+    SDL_FreeSurface(argb);
+    return t;
+}
+
 SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
     const uint32_t format = src->format->format;
     SDL_RendererInfo info{};
     bool direct = false;
-    if (SDL_GetRendererInfo(r, &info) == 0)
+    if (!SoftwareTarget(r) && SDL_GetRendererInfo(r, &info) == 0)
         for (uint32_t i = 0; i < info.num_texture_formats; ++i)
             direct = direct || info.texture_formats[i] == format;
     SDL_Texture* t = nullptr;
@@ -51,7 +69,7 @@ SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
             t = nullptr;
         }
     } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
-        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(r, s);
+        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = TextureOf(r, s);
         SDL_FreeSurface(s);
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -181,7 +199,7 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
     if (!GetSurface() || !r) return nullptr;
     auto it = copies.find(r);
     if (it != copies.end()) return it->second;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
+    SDL_Texture* t = TextureOf(r, surface);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
