@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -25,49 +26,79 @@ std::set<Texture*>& LiveTextures() {
 int refusedPictures = 0;
 uint64_t drawFrame = 0;
 
-// A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
-// into the texture's pixels (no picture-sized go-between); otherwise through a surface.
 // SDL's software renderer draws onto our ARGB8888 surfaces: a texture of that layout blits as a copy
-// or a same-layout blend, where any other converts every pixel on every draw.
+// or a same-layout blend, where our ABGR8888 would be converted pixel by pixel on every draw.
 bool SoftwareTarget(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// A texture of s for r, in the layout r draws fastest.
-SDL_Texture* TextureOf(SDL_Renderer* r, SDL_Surface* s) {
-    if (!SoftwareTarget(r) || s->format->format == SDL_PIXELFORMAT_ARGB8888)
-        return SDL_CreateTextureFromSurface(r, s);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return SDL_CreateTextureFromSurface(r, s);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
-    SDL_FreeSurface(argb);
+// A w x h texture of r in the given layout whose pixels fill(pixels, pitch) writes in place: no
+// picture-sized go-between. nullptr when it cannot be made.
+template <class Fill>
+SDL_Texture* FilledTexture(SDL_Renderer* r, uint32_t format, int w, int h, Fill fill) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+    if (ok) {
+        ok = fill(px, pitch);
+        SDL_UnlockTexture(t);
+    }
+    if (!ok && t) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
     return t;
 }
 
+// ABGR8888 rows to ARGB8888 in place (red and blue change places).
+void SwapRedBlue(void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = row[x];
+            row[x] = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+        }
+    }
+}
+
+// A texture of s for r, in the layout r draws fastest.
+SDL_Texture* TextureOf(SDL_Renderer* r, SDL_Surface* s) {
+    if (SoftwareTarget(r) && s->format->format == SDL_PIXELFORMAT_ABGR8888)
+        if (SDL_Texture* t = FilledTexture(r, SDL_PIXELFORMAT_ARGB8888, s->w, s->h, [&](void* px, int pitch) {
+                for (int y = 0; y < s->h; ++y)
+                    std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch,
+                                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                                static_cast<size_t>(s->w) * 4);
+                SwapRedBlue(px, pitch, s->w, s->h);
+                return true;
+            }))
+            return t;
+    return SDL_CreateTextureFromSurface(r, s);
+}
+
+// A copy of src stretched to w x h for r. Where r takes src's layout (or, in software, the same
+// bytes with red and blue swapped), the stretch writes straight into the texture's pixels;
+// otherwise through a surface.
 SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
     const uint32_t format = src->format->format;
+    const bool swap = SoftwareTarget(r) && format == SDL_PIXELFORMAT_ABGR8888;
     SDL_RendererInfo info{};
-    bool direct = false;
-    if (!SoftwareTarget(r) && SDL_GetRendererInfo(r, &info) == 0)
+    bool direct = swap;
+    if (!swap && SDL_GetRendererInfo(r, &info) == 0)
         for (uint32_t i = 0; i < info.num_texture_formats; ++i)
             direct = direct || info.texture_formats[i] == format;
     SDL_Texture* t = nullptr;
     if (direct) {
-        t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-        void* px = nullptr;
-        int pitch = 0;
-        bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
-        if (ok) {
-            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
-            ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
-            if (view) SDL_FreeSurface(view);
-            SDL_UnlockTexture(t);
-        }
-        if (!ok && t) {
-            SDL_DestroyTexture(t);
-            t = nullptr;
-        }
+        t = FilledTexture(
+            r, swap ? uint32_t{SDL_PIXELFORMAT_ARGB8888} : format, w, h, [&](void* px, int pitch) {
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
+                const bool ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+                if (view) SDL_FreeSurface(view);
+                if (ok && swap) SwapRedBlue(px, pitch, w, h);
+                return ok;
+            });
     } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
         if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = TextureOf(r, s);
         SDL_FreeSurface(s);
