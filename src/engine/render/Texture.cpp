@@ -243,8 +243,9 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
     // A few sizes (the same picture on buttons a pixel apart); but only those drawn in this frame or
     // the last, so the steps of an animated scale do not pile up.
     constexpr size_t kSizesKept = 4;
-    if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
+    if (!r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
+    // A size made before is drawn without the full-size pixels.
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].width == w && list[i].height == h) {
             std::rotate(list.begin(), list.begin() + static_cast<long>(i),
@@ -252,6 +253,7 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
             list.front().drawnIn = drawFrame;
             return list.front().texture;
         }
+    if (!GetSurface()) return nullptr;
     std::erase_if(list, [](const Scaled& e) {
         if (e.drawnIn + 1 >= drawFrame) return false;
         SDL_DestroyTexture(e.texture);
@@ -273,8 +275,15 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
 
 void Texture::NextDrawFrame() { ++drawFrame; }
 
+uint64_t Texture::LastDrawn() const {
+    uint64_t last = drawnIn;
+    for (const auto& [r, list] : scaled)
+        for (const Scaled& e : list) last = std::max(last, e.drawnIn);
+    return last;
+}
+
 bool Texture::UnloadIfIdle() {
-    if (sourceFile.empty() || !pendingFile.empty() || drawnIn + 2 > drawFrame) return false;
+    if (sourceFile.empty() || !pendingFile.empty() || LastDrawn() + 2 > drawFrame) return false;
     for (auto& [r, t] : copies)
         if (t) SDL_DestroyTexture(t);
     copies.clear();
@@ -285,6 +294,23 @@ bool Texture::UnloadIfIdle() {
     surface = nullptr;
     pendingFile = sourceFile;
     opaque = -1;
+    return true;
+}
+
+bool Texture::DropPixelsIfOnlyScaled() {
+    // Small pictures are cheap to keep; half a second unasked keeps a tween's sizes from decoding
+    // the file again and again.
+    constexpr size_t kLargeBytes = 1 << 20;
+    constexpr uint64_t kIdleFrames = 30;
+    if (sourceFile.empty() || !pendingFile.empty() || !surface) return false;
+    if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 < kLargeBytes) return false;
+    if (drawnIn + kIdleFrames > drawFrame) return false;
+    // Not drawn at all: UnloadIfIdle's to free, at a level's end.
+    if (LastDrawn() + kIdleFrames <= drawFrame) return false;
+    IsOpaque();  // kept: asking again would decode the file
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    pendingFile = sourceFile;
     return true;
 }
 

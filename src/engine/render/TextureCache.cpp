@@ -66,6 +66,9 @@ size_t TextureCache::ReleaseUnused() {
 
 void TextureCache::Render(Scene&) {
     if (releaseIn > 0 && --releaseIn == 0) ReleaseUnused();
+    bool dropped = false;
+    for (auto& [path, t] : textures) dropped = t->DropPixelsIfOnlyScaled() || dropped;
+    if (dropped) ProcessState::ReturnFreedMemory();
 }
 
 std::shared_ptr<Sprite> LoadSprite(Scene* scene, std::string_view path) {
