@@ -290,10 +290,11 @@ def three_gaps():
 def push_and_bridge():
     lv = Level("push and bridge: shove the lead off the grass, then bridge the gap")
     lv.boardwalk(-5.4, -3.0, -1.0)
-    lv.ground(-3.0, -0.8, -1.0)
+    lv.ground(-3.0, -1.8, -1.0)  # short: a post falling behind the lead shoves it onto the deck
+    lv.boardwalk(-1.8, -0.8, -1.0)
     lv.ground(-0.8, -0.6, -1.3)
-    lv.ground(1.2, 1.4, -1.3)
-    lv.boardwalk(1.4, 5.4, -1.0)
+    lv.ground(0.6, 0.8, -1.3)  # a gap narrow enough that most of the bar bridges it
+    lv.boardwalk(0.8, 5.4, -1.0)
     lv.start(-3.1, -1.0)
     lv.set_plank((-0.6, 1.6), [[-2.3, -0.15], [1.9, -0.15], [1.9, 0.15], [-2.0, 0.15], [-2.0, 1.6], [-2.3, 1.6]])
     lv.end(3.0, -1.0)
