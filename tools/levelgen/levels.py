@@ -280,7 +280,8 @@ def three_gaps():
     lv.boardwalk(0.55, 1.65, -1.0)
     lv.boardwalk(2.75, 5.4, -1.0)
     lv.start(-3.05, -1.0)
-    lv.set_plank((0.0, 0.5), rect(6.4, 0.3))  # low, so the pieces land flat
+    # Low, so the pieces land flat; its right end still reaches over the flag.
+    lv.set_plank((0.0, 0.5), rect(5.6, 0.3))
     lv.end(3.05, -1.0)
     lv.hint((-2.6, 2.0), (-2.6, 0.4))
     return lv
