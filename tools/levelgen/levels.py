@@ -256,9 +256,9 @@ def domino_back():
 def two_pits():
     lv = Level("two pits, one slab: cut both blocks free of the bar so each drops into its pit")
     lv.boardwalk(-5.4, -2.3, -1.0)
-    lv.ground(-2.3, -0.9, -1.8)
-    lv.ground(-0.9, 0.9, -1.2)  # the bar lies flush here
-    lv.ground(0.9, 2.3, -1.8)
+    lv.ground(-2.3, -0.65, -1.8)
+    lv.ground(-0.65, 0.65, -1.2)  # the bar lies flush here, its ends over the pits
+    lv.ground(0.65, 2.3, -1.8)
     lv.boardwalk(2.3, 5.4, -1.0)
     lv.start(-3.0, -1.0)
     # Two blocks joined low by a thin bar: a block still on the bar hangs over its pit.
@@ -410,14 +410,16 @@ def seesaw():
 def gauntlet():
     lv = Level("gauntlet: a pusher, a bridge and a fill, in turn")
     lv.boardwalk(-5.4, -3.0, -0.5)
-    lv.ground(-3.0, -1.8, -0.5)
+    lv.ground(-3.0, -2.6, -0.5)  # the grass that holds the lead until a piece shoves it
+    lv.boardwalk(-2.6, -1.8, -0.5)
     lv.ground(-1.8, -1.6, -0.8)
-    lv.ground(-0.4, -0.2, -0.8)
-    lv.boardwalk(-0.2, 1.0, -0.5)
-    lv.ground(1.0, 1.9, -2.0)
+    lv.ground(-0.6, -0.4, -0.8)
+    lv.boardwalk(-0.4, 1.0, -0.5)
+    lv.ground(1.0, 1.9, -1.2)  # a shallow pit: a piece lying in it or across it fills it
     lv.boardwalk(1.9, 5.4, -0.5)
     lv.start(-3.1, -0.5)
-    lv.set_plank((-0.2, 2.0), rect(5.6, 0.35))
+    # Its left end hangs over the lead: a piece falling there leans on it and pushes it on.
+    lv.set_plank((-0.5, 1.4), rect(5.6, 0.25))
     lv.end(3.0, -0.5)
     lv.hint((-3.2, 2.8), (-3.2, 1.2))
     return lv
@@ -443,6 +445,6 @@ def holed_beam():
 ORDER = [
     post, two_gaps, fill, tee, drop, slanted, ramp, holed_beam, launch, triangle,
     special_lift, instant_ride, two_pushers, holes, bridge, special_platform, seesaw, push_and_bridge,
-    gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
+    two_pits, gauntlet, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
     one_stroke, domino_back, l_fill]
 LEVELS = ORDER
