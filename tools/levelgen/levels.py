@@ -80,7 +80,7 @@ def pusher():
     lv.boardwalk(-5.4, -2.2, -1.5)
     lv.ground(-2.2, 2.2, -1.5)
     lv.boardwalk(2.2, 5.4, -1.5)
-    lv.start(-0.9, -1.5)  # far enough that only a long piece, cut low, reaches it
+    lv.start(-0.55, -1.5)  # far enough that only a long piece, cut low, reaches it
     lv.set_plank((-2.6, 0.1), rect(0.4, 3.0), rotate=-10)
     lv.end(2.9, -1.5)
     lv.hint((-3.3, -0.3), (-1.9, -0.6))
