@@ -108,9 +108,9 @@ def domino():
     lv.boardwalk(-5.4, -1.85, -1.5)
     lv.ground(-1.85, -1.05, -2.3)  # the post stands in a socket, so its stump stays below the deck
     lv.boardwalk(-1.05, -0.8, -1.5)
-    lv.boardwalk(1.6, 5.4, -1.5)
+    lv.boardwalk(1.3, 5.4, -1.5)
     lv.start(-2.9, -1.5)
-    lv.set_plank((-1.236, -0.166), rect(0.5, 4.2), rotate=-8)
+    lv.set_plank((-1.236, -0.166), rect(0.5, 4.2), rotate=-12)  # leaning enough to tip the right way
     lv.end(2.9, -1.5)
     lv.hint((-2.2, -1.3), (-0.4, -1.3))
     return lv
