@@ -411,10 +411,10 @@ def gauntlet():
     lv = Level("gauntlet: a pusher, a bridge and a fill, in turn")
     lv.boardwalk(-5.4, -3.0, -0.5)
     lv.ground(-3.0, -2.6, -0.5)  # the grass that holds the lead until a piece shoves it
-    lv.boardwalk(-2.6, -1.8, -0.5)
-    lv.ground(-1.8, -1.6, -0.8)
-    lv.ground(-0.6, -0.4, -0.8)
-    lv.boardwalk(-0.4, 1.0, -0.5)
+    lv.boardwalk(-2.6, -1.5, -0.5)  # long enough that the bridge lands before the lead reaches the gap
+    lv.ground(-1.5, -1.3, -0.8)
+    lv.ground(-0.4, -0.2, -0.8)
+    lv.boardwalk(-0.2, 1.0, -0.5)
     lv.ground(1.0, 1.9, -1.2)  # a shallow pit: a piece lying in it or across it fills it
     lv.boardwalk(1.9, 5.4, -0.5)
     lv.start(-3.1, -0.5)
