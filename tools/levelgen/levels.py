@@ -310,7 +310,8 @@ def holed_shaft():
     lv.ground(-1.1, 1.1, -2.6)
     lv.boardwalk(1.1, 5.4, -1.0)
     lv.start(-2.9, -1.0)
-    lv.set_plank((0.0, 1.0), rect(2.0, 1.75), holes=[circle(0.25, -0.45, 0.35), circle(0.25, 0.45, -0.35)])
+    # 0.25 narrower than the shaft, so a trimmed block drops in even a little askew.
+    lv.set_plank((0.0, 1.0), rect(1.95, 1.75), holes=[circle(0.25, -0.45, 0.35), circle(0.25, 0.45, -0.35)])
     lv.end(2.9, -1.0)
     lv.hint((-1.4, 1.7), (1.4, 1.7))
     return lv
