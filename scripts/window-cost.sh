@@ -49,8 +49,10 @@ echo "level 26's solution playing: $(cpu $game 1 8) of a core"
 wait $game 2>/dev/null || true
 game=""
 
-# One script: start, then each level's solution from the frame it starts (28 frames after the tap
-# that starts it), the next-level tap 4 s after the win, and the panels that come in between.
+# One script: start, then each level's solution 30 frames after the tap that builds its level (the
+# covering panel's half second, and a whole number of the physics' 5-frame cycle at 60 fps, so a
+# stored solution meets the same physics steps as when it was solved), the next-level tap 4 s after
+# the win, and the panels that come in between.
 frames=$(python3 - "$last" "$tmp/levels.json" <<'EOF'
 import json, sys
 last, out = int(sys.argv[1]), sys.argv[2]
@@ -62,7 +64,7 @@ lottery = [(240, "UI_Canvas/SucceedPanel/lotteryBtn")] + \
 # (a key on the second win of each five) opens the lottery on the win after it.
 extra = {**{level: [(450, box)] for level in (5, 10, 15, 20, 25)}, 13: lottery, 28: lottery}
 events = [{"frame": 280, "type": "tap", "target": "UI_Canvas/EntrancePanel/startBtn"}]
-start = 308
+start = 310
 for level in range(1, last + 1):
     solution = json.load(open(f"assets/solutions/level{level}.json"))
     events += [dict(e, frame=start + e["frame"]) for e in solution["events"]]
@@ -72,7 +74,7 @@ for level in range(1, last + 1):
         after = delay + 240
     if level < last:
         events.append({"frame": win + after, "type": "tap", "target": "UI_Canvas/SucceedPanel/nextLevelBtn"})
-    start = win + after + 28
+    start = win + after + 30
 json.dump({"events": events}, open(out, "w"))
 print(start + 200)
 EOF
