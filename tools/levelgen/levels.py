@@ -440,7 +440,7 @@ def holed_beam():
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
     post, two_gaps, fill, tee, drop, slanted, ramp, holed_beam, launch, triangle,
-    special_lift, instant_ride, two_pushers, holes, bridge, special_platform, seesaw, push_and_bridge,
+    special_lift, instant_ride, holes, seesaw, two_pushers, special_platform, bridge, push_and_bridge,
     gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
     one_stroke, domino_back, l_fill]
 LEVELS = ORDER
