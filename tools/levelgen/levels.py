@@ -28,7 +28,7 @@ def bridge():
     lv = Level("bridge: cut off an end so the rest falls flat across the gap")
     notch_gap(lv, -1.3, 1.3, -1.0, shoulder=0.6)
     lv.start(-2.9, -1.0)
-    lv.set_plank((0.0, 1.2), rect(3.8, 0.3))
+    lv.set_plank((0.0, 1.2), rect(3.9, 0.3))
     lv.end(2.9, -1.0)
     lv.hint((-1.6, 2.0), (-1.6, 0.4))
     return lv
