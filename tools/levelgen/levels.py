@@ -186,8 +186,8 @@ def instant_ride():
 def two_pushers():
     lv = Level("two pushers: the post behind the lead breaks in two; both pieces shove it over the grass")
     lv.boardwalk(-5.4, -2.3, -2.0)
-    lv.ground(-2.3, 2.0, -2.0)
-    lv.boardwalk(2.0, 5.4, -2.0)
+    lv.ground(-2.3, 1.9, -2.0)
+    lv.boardwalk(1.9, 5.4, -2.0)
     lv.start(-1.7, -2.0)
     lv.set_plank((-2.5, -0.1), rect(0.45, 3.6), rotate=-26)
     lv.end(3.0, -2.0)
