@@ -439,7 +439,7 @@ def holed_beam():
 # Level numbers: easy to hard (the share of random cut sequences that win falls along the list), with
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
-    post, two_gaps, fill, tee, drop, slanted, ramp, holed_beam, launch, triangle,
+    post, two_gaps, fill, tee, drop, slanted, ramp, launch, holed_beam, triangle,
     special_lift, instant_ride, holes, seesaw, two_pushers, special_platform, bridge, push_and_bridge,
     gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
     one_stroke, domino_back, l_fill]
