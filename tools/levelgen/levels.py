@@ -428,7 +428,7 @@ def holed_beam():
     lv.ground(-2.85, -2.5, -1.5)  # the near piece lies flush in this trench
     lv.ground(-0.7, -0.25, -1.5)
     lv.ground(-0.25, 0.5, -1.0)  # the far piece tips over this ledge's edge
-    lv.boardwalk(2.1, 5.4, -3.0)
+    lv.boardwalk(2.5, 5.4, -3.0)
     lv.start(-3.15, -1.0)
     lv.set_plank((0.0, 0.3), rect(5.6, 0.5), holes=[circle(0.15, -1.9, 0), circle(0.15, -0.3, 0), circle(0.15, 1.3, 0)])
     lv.end(3.05, -3.0)
