@@ -174,7 +174,7 @@ def instant_ride():
     lv = Level("instant start: the lead rides its own plank down to the deck")
     lv.boardwalk(-5.4, -2.2, 1.0)
     lv.ground(-2.2, -1.6, 0.7)  # the plank's end lies flush in this notch
-    lv.boardwalk(0.0, 5.4, -3.2)
+    lv.boardwalk(0.1, 5.4, -3.2)
     lv.start(-2.7, 1.0)
     lv.set_plank((0.0, 0.85), rect(4.4, 0.3))
     lv.end(2.9, -3.2)
