@@ -163,7 +163,7 @@ def special_lift():
     lv.boardwalk(1.7, 5.4, -1.6)
     lv.special("special11", (1.45, -1.8), (0.48, 0.5), [{"type": "specialPlank11Control"}], "Sprites/Planks/plank_red")
     lv.start(-2.9, -3.0)
-    lv.set_plank((1.73, -1.4), rect(1.3, 0.3))  # lying on the block and the deck: any cut frees a piece onto it
+    lv.set_plank((1.735, -1.4), rect(1.3, 0.3))  # lying on the block and the deck: any cut frees a piece onto it
     lv.end(3.0, -1.6)
     lv.hint((2.0, -0.5), (2.0, -2.3))
     return lv
