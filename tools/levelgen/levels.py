@@ -147,7 +147,7 @@ def post():
 @level
 def holes():
     lv = Level("holes: only a cut near the far end leaves a part long enough to bridge")
-    notch_gap(lv, -1.7, 1.45, -1.0, notch=0.6, shoulder=0.75)
+    notch_gap(lv, -1.7, 1.5, -1.0, notch=0.6, shoulder=0.75)
     lv.start(-2.95, -1.0)
     lv.set_plank((0.2, 0.3), rect(4.6, 0.6), holes=[circle(0.18, -1.5, 0), circle(0.18, 0.8, 0), circle(0.18, 1.8, 0)])
     lv.end(2.95, -1.0)
