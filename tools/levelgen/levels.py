@@ -396,7 +396,7 @@ def seesaw():
     lv.boardwalk(-5.4, -2.4, 0.4)
     lv.ground(-2.4, -2.0, 0.1)  # the plank's end lies flush in this notch
     lv.boardwalk(-2.0, 5.4, -1.6)
-    lv.block(0.23, -1.0, 1.2)  # high enough that the plank drops only a little onto it
+    lv.block(0.22, -1.0, 1.2)  # high enough that the plank drops only a little onto it
     lv.start(-2.9, 0.4)
     lv.set_plank((0.25, 0.25), rect(5.3, 0.3))
     lv.end(2.9, -1.6)
