@@ -41,12 +41,13 @@ soak: deps
 	@PF_SOAK_JOBS=$(JOBS) bash scripts/soak.sh $(TESTBUILD) $(N) $(SEED)
 
 # The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/; one summary of them
-# (figure, budget, ratio) printed and written to build/bench/summary.md.
+# (figure, budget, ratio; the fastest of three repetitions, the least disturbed by other load)
+# printed and written to build/bench/summary.md.
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@mkdir -p $(BUILD)/bench
-	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 \
+	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.1 --benchmark_repetitions=3 \
 	  --benchmark_out=$(BUILD)/bench/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
 	@python3 scripts/bench-summary.py $(BUILD)/bench
 

@@ -71,6 +71,8 @@ def main():
     time_row("start of the process to the first drawn frame", "BM_StartToFirstDrawnFrame", 0.3)
     time_row("one frame of a level with the HUD (CPU)", "BM_LevelFrame/ui:1", 4e-3, "cpu_time")
     time_row("software rasteriser: 100 textured pieces + full UI at 540x960", "BM_RenderFrame", 2e-3, "cpu_time")
+    time_row("the heaviest lottery frame (nine chests' coins in flight), drawn", "BM_LotteryCoinsFrame", 4e-3,
+             "cpu_time")
     rows.append(("the window at 60 fps without a GPU (CPU of one core)", "not a benchmark", "40%", "-",
                  "measured under Xvfb from /proc"))
     time_row("release frame of a swipe", "BM_SwipeReleaseFrame/releaseFrameOnly:0", 1e-3)

@@ -19,11 +19,15 @@ LevelRunner::LevelRunner(engine::App& a, int n) : app(a), level(n) {
                                const engine::AppOptions& o = app.GetOptions();
                                if (o.headless && o.frames < 0) app.RequestStop(0);
                            }));
+    EventUtil::AddListener(Config::SetGameFail_Code,
+                           EventHandler::Make(this, "LevelRunner",
+                                              [this](const EventArgs&) { failFrame = app.GetFramesRun(); }));
     app.AddFrameObserver([this](int64_t frame) { OnFrame(frame); });
 }
 
 LevelRunner::~LevelRunner() {
     EventUtil::RemoveListener(Config::SetGameSucceed_Code, EventHandler::Make(this, "LevelRunner", nullptr));
+    EventUtil::RemoveListener(Config::SetGameFail_Code, EventHandler::Make(this, "LevelRunner", nullptr));
 }
 
 void LevelRunner::OnFrame(int64_t) {

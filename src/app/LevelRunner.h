@@ -17,6 +17,9 @@ public:
     bool IsWon() const { return won; }
     int GetStars() const { return stars; }
     int64_t GetWinFrame() const { return winFrame; }
+    // The frame of the last failure signal ("SET_GAME_FAIL": budget spent, or the lead's fail timer),
+    // or -1. A win after it still counts in the game, but its hint hand has shown first.
+    int64_t GetFailFrame() const { return failFrame; }
     std::string ResultLine() const;
     int GetLevel() const { return level; }
 
@@ -29,4 +32,5 @@ private:
     bool won = false;
     int stars = 0;
     int64_t winFrame = -1;
+    int64_t failFrame = -1;
 };

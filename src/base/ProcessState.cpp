@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 std::vector<ProcessState::ResetFn>& Resets() {
     static std::vector<ProcessState::ResetFn> resets;
@@ -20,4 +24,10 @@ void ProcessState::Reset() {
     // Copied: a reset may register more.
     const std::vector<ResetFn> resets = Resets();
     for (ResetFn reset : resets) reset();
+}
+
+void ProcessState::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

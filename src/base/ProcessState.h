@@ -13,4 +13,7 @@ public:
     static void Register(ResetFn reset);
     // Runs every registered reset, in registration order.
     static void Reset();
+    // Hands the heap's free pages back to the system. After a level's pictures are freed their
+    // space lies scattered between live blocks, which keeps the resident size up level after level.
+    static void ReturnFreedMemory();
 };

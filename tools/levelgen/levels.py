@@ -80,7 +80,7 @@ def pusher():
     lv.boardwalk(-5.4, -2.2, -1.5)
     lv.ground(-2.2, 2.2, -1.5)
     lv.boardwalk(2.2, 5.4, -1.5)
-    lv.start(-0.9, -1.5)  # far enough that only a long piece, cut low, reaches it
+    lv.start(-0.55, -1.5)  # far enough that only a long piece, cut low, reaches it
     lv.set_plank((-2.6, 0.1), rect(0.4, 3.0), rotate=-10)
     lv.end(2.9, -1.5)
     lv.hint((-3.3, -0.3), (-1.9, -0.6))
@@ -108,9 +108,9 @@ def domino():
     lv.boardwalk(-5.4, -1.85, -1.5)
     lv.ground(-1.85, -1.05, -2.3)  # the post stands in a socket, so its stump stays below the deck
     lv.boardwalk(-1.05, -0.8, -1.5)
-    lv.boardwalk(1.6, 5.4, -1.5)
+    lv.boardwalk(1.3, 5.4, -1.5)
     lv.start(-2.9, -1.5)
-    lv.set_plank((-1.236, -0.166), rect(0.5, 4.2), rotate=-8)
+    lv.set_plank((-1.236, -0.166), rect(0.5, 4.2), rotate=-12)  # leaning enough to tip the right way
     lv.end(2.9, -1.5)
     lv.hint((-2.2, -1.3), (-0.4, -1.3))
     return lv
@@ -256,9 +256,9 @@ def domino_back():
 def two_pits():
     lv = Level("two pits, one slab: cut both blocks free of the bar so each drops into its pit")
     lv.boardwalk(-5.4, -2.3, -1.0)
-    lv.ground(-2.3, -0.9, -1.8)
-    lv.ground(-0.9, 0.9, -1.2)  # the bar lies flush here
-    lv.ground(0.9, 2.3, -1.8)
+    lv.ground(-2.3, -0.65, -1.8)
+    lv.ground(-0.65, 0.65, -1.2)  # the bar lies flush here, its ends over the pits
+    lv.ground(0.65, 2.3, -1.8)
     lv.boardwalk(2.3, 5.4, -1.0)
     lv.start(-3.0, -1.0)
     # Two blocks joined low by a thin bar: a block still on the bar hangs over its pit.
@@ -280,7 +280,8 @@ def three_gaps():
     lv.boardwalk(0.55, 1.65, -1.0)
     lv.boardwalk(2.75, 5.4, -1.0)
     lv.start(-3.05, -1.0)
-    lv.set_plank((0.0, 0.5), rect(6.4, 0.3))  # low, so the pieces land flat
+    # Low, so the pieces land flat; its right end still reaches over the flag.
+    lv.set_plank((0.0, 0.5), rect(5.6, 0.3))
     lv.end(3.05, -1.0)
     lv.hint((-2.6, 2.0), (-2.6, 0.4))
     return lv
@@ -290,10 +291,11 @@ def three_gaps():
 def push_and_bridge():
     lv = Level("push and bridge: shove the lead off the grass, then bridge the gap")
     lv.boardwalk(-5.4, -3.0, -1.0)
-    lv.ground(-3.0, -0.8, -1.0)
+    lv.ground(-3.0, -1.8, -1.0)  # short: a post falling behind the lead shoves it onto the deck
+    lv.boardwalk(-1.8, -0.8, -1.0)
     lv.ground(-0.8, -0.6, -1.3)
-    lv.ground(1.2, 1.4, -1.3)
-    lv.boardwalk(1.4, 5.4, -1.0)
+    lv.ground(0.6, 0.8, -1.3)  # a gap narrow enough that most of the bar bridges it
+    lv.boardwalk(0.8, 5.4, -1.0)
     lv.start(-3.1, -1.0)
     lv.set_plank((-0.6, 1.6), [[-2.3, -0.15], [1.9, -0.15], [1.9, 0.15], [-2.0, 0.15], [-2.0, 1.6], [-2.3, 1.6]])
     lv.end(3.0, -1.0)
@@ -308,7 +310,8 @@ def holed_shaft():
     lv.ground(-1.1, 1.1, -2.6)
     lv.boardwalk(1.1, 5.4, -1.0)
     lv.start(-2.9, -1.0)
-    lv.set_plank((0.0, 1.0), rect(2.0, 1.75), holes=[circle(0.25, -0.45, 0.35), circle(0.25, 0.45, -0.35)])
+    # 0.25 narrower than the shaft, so a trimmed block drops in even a little askew.
+    lv.set_plank((0.0, 1.0), rect(1.95, 1.75), holes=[circle(0.25, -0.45, 0.35), circle(0.25, 0.45, -0.35)])
     lv.end(2.9, -1.0)
     lv.hint((-1.4, 1.7), (1.4, 1.7))
     return lv
@@ -408,14 +411,16 @@ def seesaw():
 def gauntlet():
     lv = Level("gauntlet: a pusher, a bridge and a fill, in turn")
     lv.boardwalk(-5.4, -3.0, -0.5)
-    lv.ground(-3.0, -1.8, -0.5)
-    lv.ground(-1.8, -1.6, -0.8)
+    lv.ground(-3.0, -2.6, -0.5)  # the grass that holds the lead until a piece shoves it
+    lv.boardwalk(-2.6, -1.5, -0.5)  # long enough that the bridge lands before the lead reaches the gap
+    lv.ground(-1.5, -1.3, -0.8)
     lv.ground(-0.4, -0.2, -0.8)
     lv.boardwalk(-0.2, 1.0, -0.5)
-    lv.ground(1.0, 1.9, -2.0)
+    lv.ground(1.0, 1.9, -1.2)  # a shallow pit: a piece lying in it or across it fills it
     lv.boardwalk(1.9, 5.4, -0.5)
     lv.start(-3.1, -0.5)
-    lv.set_plank((-0.2, 2.0), rect(5.6, 0.35))
+    # Its left end hangs over the lead: a piece falling there leans on it and pushes it on.
+    lv.set_plank((-0.5, 1.4), rect(5.6, 0.25))
     lv.end(3.0, -0.5)
     lv.hint((-3.2, 2.8), (-3.2, 1.2))
     return lv
@@ -441,6 +446,6 @@ def holed_beam():
 ORDER = [
     post, two_gaps, fill, tee, drop, slanted, ramp, launch, holed_beam, triangle,
     special_lift, instant_ride, holes, seesaw, two_pushers, special_platform, bridge, push_and_bridge,
-    gauntlet, two_pits, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
+    two_pits, gauntlet, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
     one_stroke, domino_back, l_fill]
 LEVELS = ORDER

@@ -246,7 +246,8 @@ void LevelSolver::Search(SolverTrial& trial, LevelReport& report, std::vector<So
     int round = 0;
     while (Now() < until) {
         int readable = 0;
-        for (const SolverResult& w : wins) readable += w.stars == 3 && w.firstCutAcross >= kAcross;
+        for (const SolverResult& w : wins)
+            readable += w.stars == 3 && !w.failedFirst && w.firstCutAcross >= kAcross;
         if (report.best.won && report.best.stars == 3 && round > 0 && readable >= 8) break;
         std::vector<Job> jobs;
         for (int cuts = 1; cuts <= report.sliceBudget; ++cuts) {
@@ -283,12 +284,18 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
     for (int stars = 3; stars >= 1; --stars) {
         // Wins whose first stroke runs across the plank make a readable hint; others only when no
         // such win was found.
-        bool across = false;
-        for (const SolverResult& r : wins) across |= r.stars == stars && r.firstCutAcross >= kAcross;
+        // Likewise wins that come before any failure signal, whose fail hint never shows.
+        bool across = false, clean = false;
+        for (const SolverResult& r : wins) clean |= r.stars == stars && !r.failedFirst;
+        for (const SolverResult& r : wins)
+            across |= r.stars == stars && (!clean || !r.failedFirst) && r.firstCutAcross >= kAcross;
+        auto eligible = [&](const SolverResult& r) {
+            return r.won && r.stars >= stars && (!clean || !r.failedFirst) &&
+                   (!across || r.firstCutAcross >= kAcross);
+        };
         std::vector<const SolverResult*> candidates;
         for (const SolverResult& r : wins)
-            if (r.stars == stars && (!across || r.firstCutAcross >= kAcross) && candidates.size() < 8)
-                candidates.push_back(&r);
+            if (r.stars == stars && eligible(r) && candidates.size() < 8) candidates.push_back(&r);
         if (candidates.empty()) continue;
         SolverResult top = *candidates[0];
         double topShare = -1;
@@ -314,7 +321,7 @@ void LevelSolver::Harden(SolverTrial& trial, LevelReport& report, std::vector<So
                 (tries % 3 == 1 && !centred.empty()) ? centred : Mutate(top, rng());
             SolverResult r = RunBatch(trial, {Job{0, 0, next}})[0];
             ++report.trials;
-            if (!r.won || r.stars < stars || (across && r.firstCutAcross < kAcross)) continue;
+            if (!eligible(r)) continue;
             std::vector<SolverStroke> moved;
             Robustness m = Measure(trial, next, &moved);
             report.trials += m.copies;
@@ -348,6 +355,7 @@ void LevelSolver::CompareWithStored(SolverTrial& trial, LevelReport& report) {
     SolverResult r = RunBatch(trial, {Job{0, 0, stored}})[0];
     report.storedStars = r.won ? r.stars : 0;
     report.storedAcross = r.firstCutAcross >= kAcross;
+    report.storedClean = !r.failedFirst;
     if (r.won) report.storedRobust = Measure(trial, stored).share;
 }
 
@@ -364,6 +372,10 @@ void LevelSolver::Write(LevelReport& report) {
         replace = true, why = "the stored solution no longer wins";
     } else if (report.best.stars != report.storedStars) {
         replace = report.best.stars > report.storedStars, why = replace ? "more stars" : "fewer stars";
+    } else if (report.storedClean != !report.best.failedFirst) {
+        replace = !report.storedClean;
+        why = replace ? "it wins before any failure signal, the stored one only after it"
+                      : "the stored solution wins before any failure signal, the new one only after it";
     } else if (report.storedAcross != (report.best.firstCutAcross >= kAcross)) {
         replace = !report.storedAcross;
         why = replace ? "its first stroke crosses the plank, the stored one's runs along it"

@@ -43,6 +43,7 @@ struct LevelReport {
     bool hadStored = false;              // a stored solution was found and replayed
     int storedStars = 0;                 // 0: the stored solution does not win (any more)
     double storedRobust = 0;
+    bool storedClean = true;   // the stored solution wins with no failure signal first (see failedFirst)
     bool storedAcross = true;  // the stored solution's first stroke crosses the plank (see firstCutAcross)
     char decision[200] = {};   // which solution was kept, and why
     double seconds = 0;

@@ -139,6 +139,7 @@ SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts,
     const int total = randomCuts > 0 ? randomCuts : int(strokes.size());
     int nextFrame = int(app.GetFramesRun()) + int(rng() % 30);
     int firstCut = -1, still = 0;
+    const int64_t trialStart = app.GetFramesRun();
 
     while (app.GetFramesRun() < kFrameLimit) {
         const int f = int(app.GetFramesRun());
@@ -158,6 +159,7 @@ SolverResult SolverTrial::Run(std::vector<SolverStroke> strokes, int randomCuts,
         if (r.slicesSpent > 0 && firstCut < 0) firstCut = f;
         if (toggle && toggle->GetIsOn()) {
             r.won = true;
+            r.failedFirst = runner.GetFailFrame() >= trialStart;
             r.winFrame = f;
             r.stars = LevelManager::StarsForSlicesLeft(slices->GetNowSliceCount());
             r.minDistance = 0;

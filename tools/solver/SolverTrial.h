@@ -32,6 +32,9 @@ struct SolverResult {
     // between it and a cut plank's long side (1 when it cuts only squat pieces). A hint drawn from a
     // stroke that runs along a plank tells a player little.
     float firstCutAcross = 1;
+    // The game signalled a failure before the win (the budget spent a second before it, or the
+    // lead's 8 s timer): it still wins, but the player sees the fail hint first.
+    bool failedFirst = false;
     int32_t strokeCount = 0;
     SolverStroke strokes[8];
 };

@@ -48,6 +48,10 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::LoadClip(const std::string& fi
         Log::Error("audio: cannot load '" + file + "': " + Mix_GetError());
         return nullptr;
     }
+    // The mixer converts into a buffer sized for the conversion's worst case and keeps all of it:
+    // a 22 kHz mono clip played at 44 kHz stereo holds several times its samples. Keep only those.
+    if (chunk->allocated && chunk->alen > 0)
+        if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = tight;
     float length = frameBytes > 0 && frequency > 0
                        ? static_cast<float>(static_cast<double>(chunk->alen) / frameBytes / frequency)
                        : 0.0f;

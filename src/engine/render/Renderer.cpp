@@ -679,6 +679,8 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     ScreenRect vp = cam.GetViewport();
     const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
     std::vector<SDL_Rect> hidden;
+    // The clear is wasted under an opaque picture that fills the whole target.
+    bool covered = false;
     if (soft) {
         hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
         SDL_Rect best{0, 0, 0, 0};
@@ -690,6 +692,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
                 int64_t(r.w) * r.h > int64_t(best.w) * best.h)
                 best = r;
         }
+        covered = Inside(SDL_Rect{0, 0, soft->w, soft->h}, best);
     }
     // Only this renderer's own target keeps a backdrop (a window's read-back draws elsewhere).
     const bool own = soft && soft == surface && &cam == &camera;
@@ -725,7 +728,7 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     }
     if (locked) SDL_UnlockSurface(soft);
     SDL_RenderSetClipRect(target, nullptr);
-    if (start == 0) {
+    if (start == 0 && !covered) {
         SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() &&

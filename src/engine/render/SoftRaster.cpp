@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -114,31 +115,47 @@ inline __m128i SwapRb4(__m128i t) {
 }
 #endif
 
-// One row of covered pixels. Attributes step by one add per pixel (the same sums whatever the mode).
-template <Shade S>
-void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
-    float tu = s.tu, tv = s.tv;
+// Texel coordinates of a row in 32.32 fixed point: an integer add per pixel (a float add chain
+// would bound the row at its latency), and the sums are exact, so the first and the last pixel
+// bound every coordinate between them.
+struct Walk {
+    int64_t u, v, du, dv;
+};
+
+constexpr double kFixOne = 4294967296.0;
+// Far beyond any texture; keeps the sums of a degenerate triangle from overflowing.
+constexpr double kFixLimit = 1 << 24;
+
+inline int64_t ToFix(double x) {
+    return static_cast<int64_t>(std::floor(std::clamp(x, -kFixLimit, kFixLimit) * kFixOne));
+}
+
+// A texel at a fixed-point coordinate; Clamp keeps it on the texture's edge pixels.
+template <bool Clamp>
+inline uint32_t Fetch(const Tex& t, int64_t u, int64_t v, int tw1, int th1) {
+    int tx = static_cast<int>(u >> 32), ty = static_cast<int>(v >> 32);
+    if constexpr (Clamp) tx = ClampInt(tx, tw1), ty = ClampInt(ty, th1);
+    return t.px[ty * t.pitch + tx];
+}
+
+template <Shade S, bool Clamp>
+void DrawRun(const Span& s, Walk w, const Tex& t, int fr, int fg, int fb, int fa) {
     float cr = s.c[0], cg = s.c[1], cb = s.c[2], ca = s.c[3];
     uint32_t* row = s.row;
     const int tw1 = t.w - 1, th1 = t.h - 1;
     int x = s.sx;
 #if defined(__SSE2__)
     if constexpr (S != Shade::Gradient) {
-        // Texels fetched one by one (the same coordinate sums), blended four at a time. A plain
-        // texel is a tint by 256: the same bytes.
+        // Texels fetched one by one, blended four at a time. A plain texel is a tint by 256: the
+        // same bytes.
         const __m128i mul = S == Shade::Plain ? _mm_set1_epi16(256)
                                               : _mm_set_epi16(static_cast<short>(fa), static_cast<short>(fb),
                                                               static_cast<short>(fg), static_cast<short>(fr),
                                                               static_cast<short>(fa), static_cast<short>(fb),
                                                               static_cast<short>(fg), static_cast<short>(fr));
-        // Rows of a quad that is not turned read one texture row.
-        const bool level = s.dtv == 0;
-        const uint32_t* trow = t.px + ClampInt(static_cast<int>(tv), th1) * t.pitch;
         auto fetch = [&] {
-            const int tx = ClampInt(static_cast<int>(tu), tw1);
-            const uint32_t texel =
-                level ? trow[tx] : t.px[ClampInt(static_cast<int>(tv), th1) * t.pitch + tx];
-            tu += s.dtu, tv += s.dtv;
+            const uint32_t texel = Fetch<Clamp>(t, w.u, w.v, tw1, th1);
+            w.u += w.du, w.v += w.dv;
             return texel;
         };
         for (; x + 3 <= s.ex; x += 4) {
@@ -155,7 +172,7 @@ void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
         }
     }
 #endif
-    for (; x <= s.ex; ++x, tu += s.dtu, tv += s.dtv) {
+    for (; x <= s.ex; ++x, w.u += w.du, w.v += w.dv) {
         int mr = fr, mg = fg, mb = fb, ma = fa;
         if constexpr (S == Shade::Gradient) {
             // Interpolation may step a hair outside 0..1; a multiplier stays within 0..256.
@@ -163,8 +180,7 @@ void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
             mb = ClampInt(static_cast<int>(cb * 256), 256), ma = ClampInt(static_cast<int>(ca * 256), 256);
             cr += s.dc[0], cg += s.dc[1], cb += s.dc[2], ca += s.dc[3];
         }
-        const int tx = ClampInt(static_cast<int>(tu), tw1), ty = ClampInt(static_cast<int>(tv), th1);
-        const uint32_t tex = t.px[ty * t.pitch + tx];  // ABGR8888: R in the low byte
+        const uint32_t tex = Fetch<Clamp>(t, w.u, w.v, tw1, th1);  // ABGR8888: R in the low byte
         if constexpr (S == Shade::Plain) {
             const uint32_t a = tex >> 24;
             if (a == 0xFF)
@@ -180,6 +196,21 @@ void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
         const uint32_t sb = (((tex >> 16) & 0xFF) * static_cast<uint32_t>(mb)) >> 8;
         row[x] = sa >= 255 ? 0xFF000000u | (sr << 16) | (sg << 8) | sb : BlendOver(row[x], sr, sg, sb, sa);
     }
+}
+
+// One row of covered pixels. Rows whose coordinates stay on the texture from end to end skip the
+// clamps.
+template <Shade S>
+void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
+    const Walk w{ToFix(s.tu), ToFix(s.tv), ToFix(s.dtu), ToFix(s.dtv)};
+    const int64_t n = s.ex - s.sx;
+    auto inside = [](int64_t a, int64_t b, int size) {
+        return std::min(a, b) >= 0 && (std::max(a, b) >> 32) < size;
+    };
+    if (inside(w.u, w.u + n * w.du, t.w) && inside(w.v, w.v + n * w.dv, t.h))
+        DrawRun<S, false>(s, w, t, fr, fg, fb, fa);
+    else
+        DrawRun<S, true>(s, w, t, fr, fg, fb, fa);
 }
 
 void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SDL_Surface* tex) {
@@ -225,17 +256,23 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     auto covered = [&](double a, double b, double c) {
         return a >= 0 && b >= 0 && c >= 0 && (a != 0 || own0) && (b != 0 || own1) && (c != 0 || own2);
     };
-    for (int y = y0; y <= y1; ++y) {
-        const double cy = y + 0.5, cx = x0 + 0.5;
-        double w0 = Edge(p1, p2, cx, cy), w1 = Edge(p2, p0, cx, cy), w2 = Edge(p0, p1, cx, cy);
+    // Edge values at the first column of the first row, then one exact add per row (on the 1/16
+    // grid every sum is exact), and the reciprocal steps that place each row's span.
+    const double dy0 = double(p2.x) - p1.x, dy1 = double(p0.x) - p2.x, dy2 = double(p1.x) - p0.x;
+    double r0 = Edge(p1, p2, x0 + 0.5, y0 + 0.5), r1 = Edge(p2, p0, x0 + 0.5, y0 + 0.5),
+           r2 = Edge(p0, p1, x0 + 0.5, y0 + 0.5);
+    const double ds[3] = {dx0, dx1, dx2};
+    const double rd[3] = {dx0 != 0 ? 1 / dx0 : 0, dx1 != 0 ? 1 / dx1 : 0, dx2 != 0 ? 1 / dx2 : 0};
+    for (int y = y0; y <= y1; ++y, r0 += dy0, r1 += dy1, r2 += dy2) {
+        double w0 = r0, w1 = r1, w2 = r2;
         // The row's span from the three edges (a pixel of margin, trimmed exactly below).
         double lo = 0, hi = static_cast<double>(x1 - x0);
-        const double ws[3] = {w0, w1, w2}, ds[3] = {dx0, dx1, dx2};
+        const double ws[3] = {w0, w1, w2};
         for (int e = 0; e < 3; ++e) {
             if (ds[e] > 0)
-                lo = std::max(lo, -ws[e] / ds[e] - 1);
+                lo = std::max(lo, -ws[e] * rd[e] - 1);
             else if (ds[e] < 0)
-                hi = std::min(hi, -ws[e] / ds[e] + 1);
+                hi = std::min(hi, -ws[e] * rd[e] + 1);
             else if (ws[e] < 0)
                 hi = -1;
         }
@@ -244,19 +281,16 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
         w0 += dx0 * (sx - x0);
         w1 += dx1 * (sx - x0);
         w2 += dx2 * (sx - x0);
-        // Attributes are linear along the row: start values at the margin's first pixel, then one add
+        // Edge values are exact on the 1/16 grid, so the covered run is found once per row and the
+        // pixels inside it need no test.
+        while (sx <= ex && !covered(w0, w1, w2)) ++sx, w0 += dx0, w1 += dx1, w2 += dx2;
+        while (ex >= sx && !covered(w0 + dx0 * (ex - sx), w1 + dx1 * (ex - sx), w2 + dx2 * (ex - sx))) --ex;
+        if (sx > ex) continue;
+        // Attributes are linear along the row: their values at the first covered pixel, then one add
         // per pixel (texel coordinates already scaled to the texture).
         const float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
         s.tu = tu2 + l0 * tu02 + l1 * tu12, s.tv = tv2 + l0 * tv02 + l1 * tv12;
         for (int k = 0; k < 4; ++k) s.c[k] = flat ? 0 : c2[k] + l0 * c02[k] + l1 * c12[k];
-        // Edge values are exact on the 1/16 grid, so the covered run is found once per row and the
-        // pixels inside it need no test.
-        while (sx <= ex && !covered(w0, w1, w2)) {
-            ++sx, w0 += dx0, w1 += dx1, w2 += dx2, s.tu += s.dtu, s.tv += s.dtv;
-            for (int k = 0; k < 4; ++k) s.c[k] += s.dc[k];
-        }
-        while (ex >= sx && !covered(w0 + dx0 * (ex - sx), w1 + dx1 * (ex - sx), w2 + dx2 * (ex - sx))) --ex;
-        if (sx > ex) continue;
         s.row = dpx + static_cast<size_t>(y) * dpitch;
         s.sx = sx, s.ex = ex;
         switch (shade) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -25,33 +26,81 @@ std::set<Texture*>& LiveTextures() {
 int refusedPictures = 0;
 uint64_t drawFrame = 0;
 
-// A copy of src stretched to w x h for r. Where r takes src's layout, the stretch writes straight
-// into the texture's pixels (no picture-sized go-between); otherwise through a surface.
+// SDL's software renderer draws onto our ARGB8888 surfaces: a texture of that layout blits as a copy
+// or a same-layout blend, where our ABGR8888 would be converted pixel by pixel on every draw.
+bool SoftwareTarget(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A w x h texture of r in the given layout whose pixels fill(pixels, pitch) writes in place: no
+// picture-sized go-between. nullptr when it cannot be made.
+template <class Fill>
+SDL_Texture* FilledTexture(SDL_Renderer* r, uint32_t format, int w, int h, Fill fill) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+    if (ok) {
+        ok = fill(px, pitch);
+        SDL_UnlockTexture(t);
+    }
+    if (!ok && t) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t;
+}
+
+// ABGR8888 rows to ARGB8888 in place (red and blue change places).
+void SwapRedBlue(void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = row[x];
+            row[x] = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+        }
+    }
+}
+
+// A texture of s for r, in the layout r draws fastest.
+SDL_Texture* TextureOf(SDL_Renderer* r, SDL_Surface* s) {
+    if (SoftwareTarget(r) && s->format->format == SDL_PIXELFORMAT_ABGR8888)
+        if (SDL_Texture* t = FilledTexture(r, SDL_PIXELFORMAT_ARGB8888, s->w, s->h, [&](void* px, int pitch) {
+                for (int y = 0; y < s->h; ++y)
+                    std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch,
+                                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                                static_cast<size_t>(s->w) * 4);
+                SwapRedBlue(px, pitch, s->w, s->h);
+                return true;
+            }))
+            return t;
+    return SDL_CreateTextureFromSurface(r, s);
+}
+
+// A copy of src stretched to w x h for r. Where r takes src's layout (or, in software, the same
+// bytes with red and blue swapped), the stretch writes straight into the texture's pixels;
+// otherwise through a surface.
 SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
     const uint32_t format = src->format->format;
+    const bool swap = SoftwareTarget(r) && format == SDL_PIXELFORMAT_ABGR8888;
     SDL_RendererInfo info{};
-    bool direct = false;
-    if (SDL_GetRendererInfo(r, &info) == 0)
+    bool direct = swap;
+    if (!swap && SDL_GetRendererInfo(r, &info) == 0)
         for (uint32_t i = 0; i < info.num_texture_formats; ++i)
             direct = direct || info.texture_formats[i] == format;
     SDL_Texture* t = nullptr;
     if (direct) {
-        t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-        void* px = nullptr;
-        int pitch = 0;
-        bool ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
-        if (ok) {
-            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
-            ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
-            if (view) SDL_FreeSurface(view);
-            SDL_UnlockTexture(t);
-        }
-        if (!ok && t) {
-            SDL_DestroyTexture(t);
-            t = nullptr;
-        }
+        t = FilledTexture(
+            r, swap ? uint32_t{SDL_PIXELFORMAT_ARGB8888} : format, w, h, [&](void* px, int pitch) {
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
+                const bool ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+                if (view) SDL_FreeSurface(view);
+                if (ok && swap) SwapRedBlue(px, pitch, w, h);
+                return ok;
+            });
     } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
-        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(r, s);
+        if (SDL_SoftStretchLinear(src, nullptr, s, nullptr) == 0) t = TextureOf(r, s);
         SDL_FreeSurface(s);
     }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -181,7 +230,7 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
     if (!GetSurface() || !r) return nullptr;
     auto it = copies.find(r);
     if (it != copies.end()) return it->second;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
+    SDL_Texture* t = TextureOf(r, surface);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -194,8 +243,9 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
     // A few sizes (the same picture on buttons a pixel apart); but only those drawn in this frame or
     // the last, so the steps of an animated scale do not pile up.
     constexpr size_t kSizesKept = 4;
-    if (!GetSurface() || !r || w <= 0 || h <= 0) return nullptr;
+    if (!r || w <= 0 || h <= 0) return nullptr;
     std::vector<Scaled>& list = scaled[r];
+    // A size made before is drawn without the full-size pixels.
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].width == w && list[i].height == h) {
             std::rotate(list.begin(), list.begin() + static_cast<long>(i),
@@ -203,6 +253,7 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
             list.front().drawnIn = drawFrame;
             return list.front().texture;
         }
+    if (!GetSurface()) return nullptr;
     std::erase_if(list, [](const Scaled& e) {
         if (e.drawnIn + 1 >= drawFrame) return false;
         SDL_DestroyTexture(e.texture);
@@ -224,8 +275,15 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
 
 void Texture::NextDrawFrame() { ++drawFrame; }
 
+uint64_t Texture::LastDrawn() const {
+    uint64_t last = drawnIn;
+    for (const auto& [r, list] : scaled)
+        for (const Scaled& e : list) last = std::max(last, e.drawnIn);
+    return last;
+}
+
 bool Texture::UnloadIfIdle() {
-    if (sourceFile.empty() || !pendingFile.empty() || drawnIn + 2 > drawFrame) return false;
+    if (sourceFile.empty() || !pendingFile.empty() || LastDrawn() + 2 > drawFrame) return false;
     for (auto& [r, t] : copies)
         if (t) SDL_DestroyTexture(t);
     copies.clear();
@@ -236,6 +294,23 @@ bool Texture::UnloadIfIdle() {
     surface = nullptr;
     pendingFile = sourceFile;
     opaque = -1;
+    return true;
+}
+
+bool Texture::DropPixelsIfOnlyScaled() {
+    // Small pictures are cheap to keep; half a second unasked keeps a tween's sizes from decoding
+    // the file again and again.
+    constexpr size_t kLargeBytes = 1 << 20;
+    constexpr uint64_t kIdleFrames = 30;
+    if (sourceFile.empty() || !pendingFile.empty() || !surface) return false;
+    if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 < kLargeBytes) return false;
+    if (drawnIn + kIdleFrames > drawFrame) return false;
+    // Not drawn at all: UnloadIfIdle's to free, at a level's end.
+    if (LastDrawn() + kIdleFrames <= drawFrame) return false;
+    IsOpaque();  // kept: asking again would decode the file
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    pendingFile = sourceFile;
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
     // A picture read from a PNG and not drawn in the last two frames gives up its pixels and
     // copies; the next use decodes the file again. True when it did.
     bool UnloadIfIdle();
+    // A large picture from a file that was drawn only through its pre-scaled copies for a while
+    // keeps those and gives up its full-size pixels (a background at a window's size holds a
+    // quarter of them); they are decoded again when next needed. True when it did.
+    bool DropPixelsIfOnlyScaled();
     // Called when an SDL renderer is destroyed: its copies are gone with it.
     static void ForgetRenderer(SDL_Renderer* r);
 
@@ -67,6 +71,8 @@ private:
     Texture(std::string file, int width, int height, std::string name);
     void Adopt(SDL_Surface* s) const;
     void Decode() const;
+    // The draw frame it was last drawn in, from its own pixels or a pre-scaled copy.
+    uint64_t LastDrawn() const;
 
     mutable SDL_Surface* surface = nullptr;
     mutable std::string pendingFile;  // PNG still to decode

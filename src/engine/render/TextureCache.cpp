@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "base/ProcessState.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -57,12 +58,17 @@ size_t TextureCache::ReleaseUnused() {
     const size_t released = std::erase_if(
         textures, [&](const auto& e) { return e.second.use_count() == 1 && !inUse.count(e.second.get()); });
     // Pictures still held but not on screen (the other backgrounds) keep only their file.
-    for (auto& [path, t] : textures) t->UnloadIfIdle();
+    bool unloaded = false;
+    for (auto& [path, t] : textures) unloaded = t->UnloadIfIdle() || unloaded;
+    if (released > 0 || unloaded) ProcessState::ReturnFreedMemory();
     return released;
 }
 
 void TextureCache::Render(Scene&) {
     if (releaseIn > 0 && --releaseIn == 0) ReleaseUnused();
+    bool dropped = false;
+    for (auto& [path, t] : textures) dropped = t->DropPixelsIfOnlyScaled() || dropped;
+    if (dropped) ProcessState::ReturnFreedMemory();
 }
 
 std::shared_ptr<Sprite> LoadSprite(Scene* scene, std::string_view path) {

@@ -795,6 +795,42 @@ TEST(TextureTest, IdlePicturesFromFilesGiveTheirPixelsBack) {
     EXPECT_TRUE(file->IsOpaque());
 }
 
+// A large picture drawn only through a pre-scaled copy (a background at the window's size) gives up
+// its full-size pixels after half a second and keeps drawing; one still drawn is never unloaded.
+TEST(TextureTest, LargePicturesDrawnOnlyScaledGiveUpTheirFullPixels) {
+    AssetFolder assets;
+    assets.WritePng("Tex/large", 1024, 300, kGreen);
+    assets.WritePng("Tex/small", 64, 64, kGreen);
+    auto large = Texture::LoadFile((assets.root / "Tex/large.png").string());
+    auto small = Texture::LoadFile((assets.root / "Tex/small.png").string());
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(large && small && r);
+    SDL_Texture* copy = large->GetScaledFor(r, 512, 150);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(small->GetScaledFor(r, 32, 32), nullptr);
+    for (int f = 0; f < 40; ++f) {
+        Texture::NextDrawFrame();
+        EXPECT_EQ(large->GetScaledFor(r, 512, 150), copy);
+        small->GetScaledFor(r, 32, 32);
+        EXPECT_FALSE(large->UnloadIfIdle()) << "frame " << f;
+        EXPECT_EQ(large->DropPixelsIfOnlyScaled(), f == 29) << "frame " << f;
+        EXPECT_FALSE(small->DropPixelsIfOnlyScaled());
+    }
+    EXPECT_FALSE(large->IsDecoded());
+    EXPECT_TRUE(large->IsOpaque());
+    // A new size reads the file again.
+    ASSERT_NE(large->GetScaledFor(r, 256, 75), nullptr);
+    EXPECT_TRUE(large->IsDecoded());
+    uint8_t cr, cg, cb, ca;
+    SDL_Surface* again = large->GetSurface();
+    SDL_GetRGBA(static_cast<const uint32_t*>(again->pixels)[0], again->format, &cr, &cg, &cb, &ca);
+    EXPECT_EQ(cg, 255);
+    Texture::ForgetRenderer(r);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 // A cleared level's pictures go once nothing holds them, two frames on (the destroyed objects and
 // the renderer's last frame let go first); pictures still shown stay.
 TEST(TextureCacheTest, ReleasesOnlyPicturesNothingElseHolds) {
