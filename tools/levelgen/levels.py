@@ -28,7 +28,7 @@ def bridge():
     lv = Level("bridge: cut off an end so the rest falls flat across the gap")
     notch_gap(lv, -1.3, 1.3, -1.0, shoulder=0.6)
     lv.start(-2.9, -1.0)
-    lv.set_plank((0.0, 1.2), rect(3.8, 0.3))
+    lv.set_plank((0.0, 1.2), rect(3.9, 0.3))
     lv.end(2.9, -1.0)
     lv.hint((-1.6, 2.0), (-1.6, 0.4))
     return lv
@@ -147,7 +147,7 @@ def post():
 @level
 def holes():
     lv = Level("holes: only a cut near the far end leaves a part long enough to bridge")
-    notch_gap(lv, -1.7, 1.3, -1.0, notch=0.6, shoulder=0.75)
+    notch_gap(lv, -1.7, 1.5, -1.0, notch=0.6, shoulder=0.75)
     lv.start(-2.95, -1.0)
     lv.set_plank((0.2, 0.3), rect(4.6, 0.6), holes=[circle(0.18, -1.5, 0), circle(0.18, 0.8, 0), circle(0.18, 1.8, 0)])
     lv.end(2.95, -1.0)
@@ -163,9 +163,9 @@ def special_lift():
     lv.boardwalk(1.7, 5.4, -1.6)
     lv.special("special11", (1.45, -1.8), (0.48, 0.5), [{"type": "specialPlank11Control"}], "Sprites/Planks/plank_red")
     lv.start(-2.9, -3.0)
-    lv.set_plank((1.4, -0.75), rect(0.3, 1.2))  # a post right above it: any piece falls onto it
-    lv.end(2.9, -1.6)
-    lv.hint((0.1, 2.0), (0.1, 0.0))
+    lv.set_plank((1.735, -1.4), rect(1.3, 0.3))  # lying on the block and the deck: any cut frees a piece onto it
+    lv.end(3.0, -1.6)
+    lv.hint((2.0, -0.5), (2.0, -2.3))
     return lv
 
 
@@ -174,7 +174,7 @@ def instant_ride():
     lv = Level("instant start: the lead rides its own plank down to the deck")
     lv.boardwalk(-5.4, -2.2, 1.0)
     lv.ground(-2.2, -1.6, 0.7)  # the plank's end lies flush in this notch
-    lv.boardwalk(0.8, 5.4, -3.2)
+    lv.boardwalk(0.1, 5.4, -3.2)
     lv.start(-2.7, 1.0)
     lv.set_plank((0.0, 0.85), rect(4.4, 0.3))
     lv.end(2.9, -3.2)
@@ -186,8 +186,8 @@ def instant_ride():
 def two_pushers():
     lv = Level("two pushers: the post behind the lead breaks in two; both pieces shove it over the grass")
     lv.boardwalk(-5.4, -2.3, -2.0)
-    lv.ground(-2.3, 2.0, -2.0)
-    lv.boardwalk(2.0, 5.4, -2.0)
+    lv.ground(-2.3, 1.9, -2.0)
+    lv.boardwalk(1.9, 5.4, -2.0)
     lv.start(-1.7, -2.0)
     lv.set_plank((-2.5, -0.1), rect(0.45, 3.6), rotate=-26)
     lv.end(3.0, -2.0)
@@ -399,7 +399,7 @@ def seesaw():
     lv.boardwalk(-5.4, -2.4, 0.4)
     lv.ground(-2.4, -2.0, 0.1)  # the plank's end lies flush in this notch
     lv.boardwalk(-2.0, 5.4, -1.6)
-    lv.block(0.2, -1.0, 1.2)  # high enough that the plank drops only a little onto it
+    lv.block(0.22, -1.0, 1.2)  # high enough that the plank drops only a little onto it
     lv.start(-2.9, 0.4)
     lv.set_plank((0.25, 0.25), rect(5.3, 0.3))
     lv.end(2.9, -1.6)
@@ -433,7 +433,7 @@ def holed_beam():
     lv.ground(-2.85, -2.5, -1.5)  # the near piece lies flush in this trench
     lv.ground(-0.7, -0.25, -1.5)
     lv.ground(-0.25, 0.5, -1.0)  # the far piece tips over this ledge's edge
-    lv.boardwalk(2.1, 5.4, -3.0)
+    lv.boardwalk(2.5, 5.4, -3.0)
     lv.start(-3.15, -1.0)
     lv.set_plank((0.0, 0.3), rect(5.6, 0.5), holes=[circle(0.15, -1.9, 0), circle(0.15, -0.3, 0), circle(0.15, 1.3, 0)])
     lv.end(3.05, -3.0)
@@ -444,8 +444,8 @@ def holed_beam():
 # Level numbers: easy to hard (the share of random cut sequences that win falls along the list), with
 # the special planks on 11 and 16, the instant start on 12 and four slices on 18-21 and 29.
 ORDER = [
-    post, two_gaps, fill, tee, drop, slanted, ramp, holed_beam, launch, triangle,
-    special_lift, instant_ride, two_pushers, holes, bridge, special_platform, seesaw, push_and_bridge,
+    post, two_gaps, fill, tee, drop, slanted, ramp, launch, holed_beam, triangle,
+    special_lift, instant_ride, holes, seesaw, two_pushers, special_platform, bridge, push_and_bridge,
     two_pits, gauntlet, three_gaps, holed_shaft, pusher, valley, wedge, domino, uphill,
     one_stroke, domino_back, l_fill]
 LEVELS = ORDER
