@@ -1,4 +1,5 @@
-# Replays one stored solution headless and checks that it wins with the stars it claims.
+# Replays one stored solution headless and checks that it wins with the stars it claims, before any
+# failure signal.
 # -DEXE=plankfall -DLEVEL=N -DSOLUTION=file -DWORK=dir
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -20,5 +21,10 @@ endif()
 # A win always costs at least one slice, so at most 3 stars and at least 1.
 if(NOT out MATCHES "level ${LEVEL}: won, ${stars} stars, [0-9]+ frames")
   message(FATAL_ERROR "level ${LEVEL}: expected a win with ${stars} stars, got:\n${out}")
+endif()
+# A win that comes after the game's failure signal (its log line) still counts, but the player sees
+# the fail hint first: a stored solution wins before it.
+if(err MATCHES "游戏失败")
+  message(FATAL_ERROR "level ${LEVEL}: the stored solution wins only after the game signalled a failure")
 endif()
 message(STATUS "${out}")
