@@ -47,7 +47,7 @@ bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@mkdir -p $(BUILD)/bench
-	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.1 --benchmark_repetitions=3 \
+	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.3 --benchmark_repetitions=3 \
 	  --benchmark_out=$(BUILD)/bench/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
 	@python3 scripts/bench-summary.py $(BUILD)/bench
 

@@ -192,6 +192,10 @@ void BM_LotteryCoinsFrame(benchmark::State& state) {
         for (size_t i = 0; i < chests->GetChildCount(); ++i) ui->LotteryAnim(static_cast<int>(i), 0, 300);
         for (int f = 0; f < 32; ++f) app->StepFrame();
     };
+    // One burst drawn untimed first: its pictures decoded and scaled once, as after the first chest
+    // a player opens; the frames measured are the steady ones.
+    burst();
+    for (int f = 0; f < 40; ++f) DrawnFrame(*app);
     int inFlight = 0;
     for (auto _ : state) {
         if (inFlight == 0) {
