@@ -404,9 +404,12 @@ def add_all(sheet):
     sheet.add(S, 'Textures/Particles/smoke', 128, 128, 'soft white smoke puff (tint and fade it)',
               doc(128, 128, g(circle(64, 70, 34, fill='#FFFFFF', opacity=0.85) + circle(44, 56, 24, fill='#FFFFFF', opacity=0.8) +
                               circle(82, 52, 26, fill='#FFFFFF', opacity=0.8), filter='url(#b)'), blur_filter('b', 7)))
-    sheet.add(S, 'Textures/Particles/cloud', 128, 128, 'cartoon cloud puff, white with a light shade',
-              doc(128, 128, circle(64, 70, 36, fill='#E8EEF8') + circle(40, 64, 24, fill='#FFFFFF') + circle(86, 60, 28, fill='#FFFFFF') +
-                  circle(62, 46, 30, fill='#FFFFFF') + ellipse(64, 84, 40, 14, fill='#DDE6F4')))
+    # The puff fills its square (the lottery draws dozens at once, and every clear texel costs a fetch);
+    # the effect's sizes are 100/128 of what they were for a puff with a margin.
+    sheet.add(S, 'Textures/Particles/cloud', 128, 128, 'cartoon cloud puff, white with a light shade, filling its square',
+              doc(128, 128, g(circle(64, 70, 36, fill='#E8EEF8') + circle(40, 64, 24, fill='#FFFFFF') + circle(86, 60, 28, fill='#FFFFFF') +
+                              circle(62, 46, 30, fill='#FFFFFF') + ellipse(64, 84, 40, 14, fill='#DDE6F4'),
+                              transform='scale(1.28) translate(-15 -11)')))
     sheet.add(S, 'Textures/Particles/sparkle', 64, 64, 'four-point white sparkle',
               doc(64, 64, path(poly(star_pts(32, 32, 30, 6, 4)), fill='#FFFFFF') + circle(32, 32, 8, fill='#FFFFFF')))
     sheet.add(S, 'Textures/Particles/dot', 32, 32, 'soft round white dot',
