@@ -49,13 +49,14 @@ echo "level 26's solution playing: $(cpu $game 1 8) of a core"
 wait $game 2>/dev/null || true
 game=""
 
-# One script: start, then each level's solution 30 frames after the tap that builds its level (the
-# covering panel's half second, and a whole number of the physics' 5-frame cycle at 60 fps, so a
-# stored solution meets the same physics steps as when it was solved), the next-level tap 4 s after
-# the win, and the panels that come in between.
-frames=$(python3 - "$last" "$tmp/levels.json" <<'EOF'
-import json, sys
-last, out = int(sys.argv[1]), sys.argv[2]
+# One script: start, then each level's solution after the tap that builds its level, the next-level
+# tap 4 s after the win, and the panels that come in between. A solution is an exact replay from its
+# level's first frame, but here it starts later (the covering panel holds cuts for half a second), and
+# some levels then play out otherwise: each level's start is the first of a few delays after the tap
+# with which the same script, played headless (deterministic), wins it.
+frames=$(python3 - "$last" "$tmp/levels.json" "$exe" "$tmp" <<'EOF'
+import json, os, subprocess, sys
+last, out, exe, tmp = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 box = "UI_Canvas/RewardBoxPanel/noThanksBtn"
 lottery = [(240, "UI_Canvas/SucceedPanel/lotteryBtn")] + \
     [(300 + 60 * i, f"UI_Canvas/LotteryPanel/boxContent/box{i + 1}") for i in range(3)] + \
@@ -63,20 +64,48 @@ lottery = [(240, "UI_Canvas/SucceedPanel/lotteryBtn")] + \
 # Every level wins with 3 stars: the star-reward box comes after each fifth level, and the third key
 # (a key on the second win of each five) opens the lottery on the win after it.
 extra = {**{level: [(450, box)] for level in (5, 10, 15, 20, 25)}, 13: lottery, 28: lottery}
-events = [{"frame": 280, "type": "tap", "target": "UI_Canvas/EntrancePanel/startBtn"}]
-start = 310
+solutions = {n: json.load(open(f"assets/solutions/level{n}.json")) for n in range(1, last + 1)}
+delays = [30, 35, 29, 31, 40, 28, 45, 33, 50]
+
+
+def script(offsets):
+    """Events for the levels given their delays, and the frame after the last one's win."""
+    events = [{"frame": 280, "type": "tap", "target": "UI_Canvas/EntrancePanel/startBtn"}]
+    start = 280
+    for level, off in enumerate(offsets, 1):
+        start += off
+        solution = solutions[level]
+        events += [dict(e, frame=start + e["frame"]) for e in solution["events"]]
+        win, after = start + solution["winFrame"], 240
+        for delay, target in extra.get(level, []):
+            events.append({"frame": win + delay, "type": "tap", "target": target})
+            after = delay + 240
+        if level < last:
+            events.append({"frame": win + after, "type": "tap", "target": "UI_Canvas/SucceedPanel/nextLevelBtn"})
+        start = win + after
+    return events, start
+
+
+def wins(offsets):
+    events, end = script(offsets)
+    path, prefs = os.path.join(tmp, "try.json"), os.path.join(tmp, "try.sqlite")
+    for f in (prefs, prefs + "-wal", prefs + "-shm"):
+        if os.path.exists(f):
+            os.remove(f)
+    json.dump({"events": events}, open(path, "w"))
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    tag = f"SET_GAME_SUCCEED [{len(offsets)},"
+    run = subprocess.run([exe, "--headless", "--frames", str(end + 200), "--input", path, "--log-events",
+                          "--until-log", tag, "--prefs", prefs], env=env, capture_output=True, text=True)
+    return tag in run.stdout + run.stderr
+
+
+offsets = []
 for level in range(1, last + 1):
-    solution = json.load(open(f"assets/solutions/level{level}.json"))
-    events += [dict(e, frame=start + e["frame"]) for e in solution["events"]]
-    win, after = start + solution["winFrame"], 240
-    for delay, target in extra.get(level, []):
-        events.append({"frame": win + delay, "type": "tap", "target": target})
-        after = delay + 240
-    if level < last:
-        events.append({"frame": win + after, "type": "tap", "target": "UI_Canvas/SucceedPanel/nextLevelBtn"})
-    start = win + after + 30
+    offsets.append(next((d for d in delays if wins(offsets + [d])), delays[0]))
+events, end = script(offsets)
 json.dump({"events": events}, open(out, "w"))
-print(start + 200)
+print(end + 200)
 EOF
 )
 "$exe" --window 540x960 --frames "$frames" --input "$tmp/levels.json" --log-events \
