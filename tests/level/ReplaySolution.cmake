@@ -12,7 +12,7 @@ string(JSON level GET "${text}" level)
 if(NOT level EQUAL LEVEL)
   message(FATAL_ERROR "${SOLUTION} is for level ${level}, not ${LEVEL}")
 endif()
-execute_process(COMMAND ${EXE} --level ${LEVEL} --headless --input ${SOLUTION} --expect-win
+execute_process(COMMAND ${EXE} --level ${LEVEL} --headless --input ${SOLUTION} --expect-win --log-events
                         --prefs ${WORK}/prefs.sqlite
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -22,9 +22,9 @@ endif()
 if(NOT out MATCHES "level ${LEVEL}: won, ${stars} stars, [0-9]+ frames")
   message(FATAL_ERROR "level ${LEVEL}: expected a win with ${stars} stars, got:\n${out}")
 endif()
-# A win that comes after the game's failure signal (its log line) still counts, but the player sees
-# the fail hint first: a stored solution wins before it.
-if(err MATCHES "游戏失败")
+# A win that comes after the game's failure signal still counts, but the player sees the fail hint
+# first: a stored solution wins before it.
+if(err MATCHES "event SET_GAME_FAIL")
   message(FATAL_ERROR "level ${LEVEL}: the stored solution wins only after the game signalled a failure")
 endif()
 message(STATUS "${out}")
