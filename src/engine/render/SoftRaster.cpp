@@ -71,7 +71,8 @@ enum class Shade { Plain, Tint, Gradient };
 struct Span {
     uint32_t* row;
     int sx, ex;
-    float tu, tv, dtu, dtv;
+    float tu, tv;      // texel coordinates at sx
+    int64_t fdu, fdv;  // their steps per pixel, in the fixed point of Walk
     float c[4], dc[4];
 };
 
@@ -202,7 +203,7 @@ void DrawRun(const Span& s, Walk w, const Tex& t, int fr, int fg, int fb, int fa
 // clamps.
 template <Shade S>
 void DrawSpan(const Span& s, const Tex& t, int fr, int fg, int fb, int fa) {
-    const Walk w{ToFix(s.tu), ToFix(s.tv), ToFix(s.dtu), ToFix(s.dtv)};
+    const Walk w{ToFix(s.tu), ToFix(s.tv), s.fdu, s.fdv};
     const int64_t n = s.ex - s.sx;
     auto inside = [](int64_t a, int64_t b, int size) {
         return std::min(a, b) >= 0 && (std::max(a, b) >> 32) < size;
@@ -248,7 +249,7 @@ void Triangle(SDL_Surface* dst, const SDL_Rect& clip, P p0, P p1, P p2, const SD
     const float c02[4] = {p0.r - p2.r, p0.g - p2.g, p0.b - p2.b, p0.a - p2.a};
     const float c12[4] = {p1.r - p2.r, p1.g - p2.g, p1.b - p2.b, p1.a - p2.a};
     Span s{};
-    s.dtu = dl0 * tu02 + dl1 * tu12, s.dtv = dl0 * tv02 + dl1 * tv12;
+    s.fdu = ToFix(dl0 * tu02 + dl1 * tu12), s.fdv = ToFix(dl0 * tv02 + dl1 * tv12);
     for (int k = 0; k < 4; ++k) s.dc[k] = dl0 * c02[k] + dl1 * c12[k];
     const int dpitch = dst->pitch / 4;
     uint32_t* dpx = static_cast<uint32_t*>(dst->pixels);
@@ -330,6 +331,21 @@ void SoftRaster::DrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const 
         Triangle(target, c, p[0], p[1], p[2], texture);
     }
     if (locked) SDL_UnlockSurface(target);
+}
+
+void SoftRaster::ToTargetLayout(const void* src, int srcPitch, void* dst, int dstPitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const auto* in =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src) + size_t(y) * srcPitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + size_t(y) * dstPitch);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 3 < w; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             SwapRb4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x))));
+#endif
+        for (; x < w; ++x) out[x] = SwapRb(in[x]);
+    }
 }
 
 bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,

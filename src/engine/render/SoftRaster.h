@@ -21,6 +21,9 @@ public:
                               const int* indices, int indexCount, const SDL_Surface* texture);
     // The pixels whose centres lie in [x0, x1) x [y0, y1), inside clip, blended with one colour (a
     // target of another layout is left alone and answers false).
+    // w x h pixels of texture layout (ABGR8888) as target layout (ARGB8888): red and blue change
+    // places. src may be dst (in place).
+    static void ToTargetLayout(const void* src, int srcPitch, void* dst, int dstPitch, int w, int h);
     static bool FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
                          const SDL_Color& color);
 };

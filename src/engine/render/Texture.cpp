@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
 
 #include "base/Log.h"
 #include "engine/render/PictureHeader.h"
+#include "engine/render/SoftRaster.h"
 
 namespace engine {
 
@@ -52,26 +52,11 @@ SDL_Texture* FilledTexture(SDL_Renderer* r, uint32_t format, int w, int h, Fill 
     return t;
 }
 
-// ABGR8888 rows to ARGB8888 in place (red and blue change places).
-void SwapRedBlue(void* px, int pitch, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = row[x];
-            row[x] = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
-        }
-    }
-}
-
 // A texture of s for r, in the layout r draws fastest.
 SDL_Texture* TextureOf(SDL_Renderer* r, SDL_Surface* s) {
     if (SoftwareTarget(r) && s->format->format == SDL_PIXELFORMAT_ABGR8888)
         if (SDL_Texture* t = FilledTexture(r, SDL_PIXELFORMAT_ARGB8888, s->w, s->h, [&](void* px, int pitch) {
-                for (int y = 0; y < s->h; ++y)
-                    std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch,
-                                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                                static_cast<size_t>(s->w) * 4);
-                SwapRedBlue(px, pitch, s->w, s->h);
+                SoftRaster::ToTargetLayout(s->pixels, s->pitch, px, pitch, s->w, s->h);
                 return true;
             }))
             return t;
@@ -96,7 +81,7 @@ SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
                 SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch, format);
                 const bool ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
                 if (view) SDL_FreeSurface(view);
-                if (ok && swap) SwapRedBlue(px, pitch, w, h);
+                if (ok && swap) SoftRaster::ToTargetLayout(px, pitch, px, pitch, w, h);
                 return ok;
             });
     } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
