@@ -225,16 +225,19 @@ void DelaunayBuilder::InsertionOrder() {
     while (bits < 16 && (1 << (2 * bits)) < 4 * n) ++bits;
     const double cells = static_cast<double>((1 << bits) - 1);
     const double sx = maxX > minX ? cells / (maxX - minX) : 0, sy = maxY > minY ? cells / (maxY - minY) : 0;
+    // Each point's curve index once, in memory order: the rounds then read it by the shuffle's
+    // order from an array a quarter the size of the points.
+    hilbert.resize(input->points.size());
+    for (int p = 0; p < static_cast<int>(input->points.size()); ++p) {
+        if (alias[p] != p) continue;
+        hilbert[p] = HilbertIndex(static_cast<std::uint32_t>((pts[p].x - minX) * sx),
+                                  static_cast<std::uint32_t>((pts[p].y - minY) * sy), bits);
+    }
     curve.resize(n);
     int end = n;
     while (end > 0) {
         const int begin = end > 64 ? end / 2 : 0;
-        for (int k = begin; k < end; ++k) {
-            const int p = insertion[k];
-            curve[k] = {HilbertIndex(static_cast<std::uint32_t>((pts[p].x - minX) * sx),
-                                     static_cast<std::uint32_t>((pts[p].y - minY) * sy), bits),
-                        p};
-        }
+        for (int k = begin; k < end; ++k) curve[k] = {hilbert[insertion[k]], insertion[k]};
         std::sort(curve.begin() + begin, curve.begin() + end);
         for (int k = begin; k < end; ++k) insertion[k] = curve[k].second;
         end = begin;

@@ -72,6 +72,7 @@ private:
     std::vector<Tri> tris;
     std::vector<int> insertion;                        // the order in which points are inserted
     std::vector<std::pair<std::uint32_t, int>> curve;  // (curve index, point) while ordering
+    std::vector<std::uint32_t> hilbert;                // per point, its curve index
     std::vector<int> vertTri;                          // per point, one triangle holding it
     std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
     long flipBudget = 0;
