@@ -119,7 +119,7 @@ bool Degenerate(const PointList& ring, size_t i, size_t& drop) {
 }
 }  // namespace
 
-void DropDegeneratePointsAt(PointList& ring, const std::vector<size_t>& positions) {
+void DropDegeneratePointsAt(PointList& ring, std::span<const size_t> positions) {
     for (size_t k = positions.size(); k-- > 0 && ring.size() >= 3;) {
         // Around each position, until its neighbourhood is clean (each drop may expose the next).
         for (int guard = 0; guard < 8 && ring.size() >= 3; ++guard) {

@@ -1,5 +1,7 @@
 // SliceHelper: steps shared by the straight and free-hand slicers.
 #pragma once
+#include <span>
+
 #include "geometry/Polygon.h"
 #include "geometry/SliceOptions.h"
 
@@ -35,4 +37,4 @@ void AssignHolesByVote(const PolygonList& pieces, const PolygonList& holes,
 void DropDegeneratePoints(PointList& ring);
 // The same, looking only near the given positions, ascending (where new points went in; the rest is
 // taken as clean).
-void DropDegeneratePointsAt(PointList& ring, const std::vector<size_t>& positions);
+void DropDegeneratePointsAt(PointList& ring, std::span<const size_t> positions);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
 
 #include "base/Log.h"
 #include "geometry/MathHelper.h"
@@ -71,6 +72,10 @@ std::vector<Vec2> Probes(const std::vector<Vec2>& ring) {
 StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& measures,
                                   const PointList& strokeIn, SameHole sameHole, Slice2D& result,
                                   bool endsOnly) {
+    // The cut's own lists live in one buffer on the stack: a cut of a game-sized polygon then asks the
+    // heap only for what it returns.
+    alignas(std::max_align_t) unsigned char buffer[4096];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
     // A stroke point on a ring point is two coincidences at once, which the side rule cannot order: such a
     // point is moved off by two float steps (a copy; the stroke keeps its own).
     PointList moved;
@@ -99,7 +104,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
 
     // The rings as walked: every ring with the material on its right (the outline clockwise, holes
     // against their clockwise order).
-    std::vector<const PointList*> rings{&polygon->Points()};
+    std::pmr::vector<const PointList*> rings({&polygon->Points()}, &arena);
     for (const PolygonRef& hole : polygon->holesList) rings.push_back(&hole->Points());
     auto walked = [&](size_t ring, size_t k) -> const Vector2fRef& {
         const PointList& r = *rings[ring];
@@ -108,7 +113,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
 
     // An edge crosses a stroke segment when its ends lie on different sides of the segment's line and the
     // segment's ends on different sides of the edge's line.
-    std::vector<Crossing> crossings;
+    std::pmr::vector<Crossing> crossings(&arena);
     crossings.reserve(16);
     for (size_t s = 0; s + 1 < stroke.size(); ++s) {
         const Vec2 la = stroke[s]->vector, lb = stroke[s + 1]->vector;
@@ -165,7 +170,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         }
     }
     if (crossings.size() < 2) return Outcome::Whole;
-    std::vector<size_t> order(crossings.size());
+    std::pmr::vector<size_t> order(crossings.size(), &arena);
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t x, size_t y) { return Before(crossings[x], crossings[y]); });
@@ -177,7 +182,8 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         size_t from, to;
         PointList run;  // from's point, the stroke points between, to's point
     };
-    std::vector<Chord> chords;
+    std::pmr::vector<Chord> chords(&arena);
+    chords.reserve(order.size() / 2);
     const Vec2 start = stroke.front()->vector;
     bool inside = !(start.x < box.x || start.y < box.y || start.x > box.x + box.width ||
                     start.y > box.y + box.height) &&
@@ -186,7 +192,9 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         if (inside && i > 0) {
             Crossing& c0 = crossings[order[i - 1]];
             Crossing& c1 = crossings[order[i]];
-            Chord chord{order[i - 1], order[i], {c0.point}};
+            Chord chord{order[i - 1], order[i], {}};
+            chord.run.reserve(2 + c1.segment - c0.segment);
+            chord.run.push_back(c0.point);
             double length = 0;
             Vec2 last = c0.point->vector;
             for (size_t s = c0.segment + 1; s <= c1.segment; ++s) {
@@ -226,13 +234,14 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         bool wraps;             // the ring's last fragment, back to its first crossing
         bool used = false;
     };
-    std::vector<std::vector<size_t>> onRing(rings.size());
+    std::pmr::vector<std::pmr::vector<size_t>> onRing(rings.size(), &arena);
     for (size_t i = 0; i < crossings.size(); ++i)
         if (crossings[i].partner >= 0) onRing[crossings[i].ring].push_back(i);
-    std::vector<Fragment> fragments;
-    std::vector<size_t> fragmentFrom(crossings.size(), SIZE_MAX);
+    std::pmr::vector<Fragment> fragments(&arena);
+    fragments.reserve(crossings.size());
+    std::pmr::vector<size_t> fragmentFrom(crossings.size(), SIZE_MAX, &arena);
     for (size_t ring = 0; ring < rings.size(); ++ring) {
-        std::vector<size_t>& list = onRing[ring];
+        std::pmr::vector<size_t>& list = onRing[ring];
         // Along the ring: by edge, then along the edge (a stroke may cross one edge more than once).
         std::sort(list.begin(), list.end(), [&](size_t x, size_t y) {
             const Crossing &cx = crossings[x], &cy = crossings[y];
@@ -256,8 +265,9 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
     PolygonList pieces, newHoles, bites;
     std::vector<std::vector<Vec2>> newProbes;
     const bool straight = stroke.size() == 2;
-    std::vector<double> pieceAreas;          // of the outlines, as traced
-    std::vector<int> pieceSides, biteSides;  // for a straight cut: the side every ring point keeps to
+    std::pmr::vector<double> pieceAreas(&arena);  // of the outlines, as traced
+    std::pmr::vector<int> pieceSides(&arena),
+        biteSides(&arena);  // for a straight cut: the side every ring point keeps to
     for (Fragment& start : fragments) {
         if (start.used) continue;
         // Its size first, so that the points go in without growing the list.
@@ -273,7 +283,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         }
         PointList face;
         face.reserve(size);
-        std::vector<size_t> fresh;  // where crossing and stroke points went in, ascending
+        std::pmr::vector<size_t> fresh(&arena);  // where crossing and stroke points went in, ascending
         fresh.reserve(16);
         bool bite = false;
         Fragment* f = &start;
@@ -355,6 +365,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         if (onRing[ring].empty() && !rings[ring]->empty()) {
             holes.push_back(polygon->holesList[ring - 1]);
             std::vector<Vec2> pts;
+            pts.reserve(rings[ring]->size());
             for (const Vector2fRef& p : *rings[ring]) pts.push_back(p->vector);
             probes.push_back(straight ? Farthest(pts, stroke) : Probes(pts));
         }
