@@ -11,6 +11,9 @@
 namespace tri {
 namespace {
 
+// Inputs up to this many points keep their storage from one call to the next.
+constexpr size_t kKeptPoints = 1 << 14;
+
 // Fourth powers of coordinate differences (in-circle tests) must stay finite.
 constexpr double kMaxCoordinate = 1e50;
 
@@ -35,16 +38,20 @@ Result CdtSweep::Triangulate() {
         DelaunayBuilder builder;
     };
     thread_local Workspace ws;
-    struct Release {
-        Workspace& w;
-        ~Release() {
-            w.set.Clear();
-            w.builder.ReleaseIfLarge();
-        }
-    } release{ws};
-    RingSet& set = ws.set;
     size_t total = steiner.size();
     for (const auto& r : rings) total += r.size();
+    // The storage of a large input is kept while large inputs follow each other (fresh pages for
+    // each would cost a tenth of the work) and given back at the first small one, so that in the
+    // common case a long-lived workspace holds only a small one.
+    if (total <= kKeptPoints) {
+        ws.set.ReleaseIfLarger(kKeptPoints);
+        ws.builder.ReleaseIfLarger(kKeptPoints);
+    }
+    struct Clear {
+        RingSet& set;
+        ~Clear() { set.Clear(); }
+    } clear{ws.set};
+    RingSet& set = ws.set;
     set.points.reserve(total);
     set.ringNext.reserve(total);
     set.ringPrev.reserve(total);

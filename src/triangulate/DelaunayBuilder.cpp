@@ -669,9 +669,8 @@ void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     Touch(u);
 }
 
-void DelaunayBuilder::ReleaseIfLarge() {
-    constexpr size_t kKeptPoints = 1 << 14;
-    if (pts.capacity() <= kKeptPoints + 3 && tris.capacity() <= 2 * kKeptPoints + 8) return;
+void DelaunayBuilder::ReleaseIfLarger(size_t points) {
+    if (pts.capacity() <= points + 3 && tris.capacity() <= 2 * points + 8) return;
     *this = DelaunayBuilder();
 }
 

@@ -23,8 +23,8 @@ public:
     bool Run(std::string& error);
     // Inside triangles, counter-clockwise, indices of the input points.
     bool CollectInside(std::vector<Triangle>& out, std::string& error);
-    // Gives back the storage of a large input, so that a long-lived builder holds only a small one.
-    void ReleaseIfLarge();
+    // Gives back its storage when it was sized for more than this many points.
+    void ReleaseIfLarger(size_t points);
 
 private:
     struct Edge {

@@ -4,15 +4,15 @@
 namespace tri {
 
 void RingSet::Clear() {
-    if (points.capacity() > (1u << 14)) {
-        *this = RingSet();
-        return;
-    }
     points.clear();
     rings.clear();
     ringNext.clear();
     ringPrev.clear();
     freeStart = 0;
+}
+
+void RingSet::ReleaseIfLarger(size_t count) {
+    if (points.capacity() > count) *this = RingSet();
 }
 
 int RingSet::AddRing(const std::vector<Point>& ring) {

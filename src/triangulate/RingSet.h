@@ -1,6 +1,7 @@
 // The triangulator's input as flat point arrays: rings (outline first) and free points.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "triangulate/CdtSweep.h"
@@ -22,8 +23,10 @@ public:
     std::vector<int> ringNext;  // next used point of the same ring, -1 for free or unused points
     std::vector<int> ringPrev;
 
-    // Empties the set, keeping its storage for the next input (up to a bound).
+    // Empties the set, keeping its storage for the next input.
     void Clear();
+    // Gives back its storage when it was sized for more than count points.
+    void ReleaseIfLarger(size_t count);
     // Appends a ring; returns its count of used points.
     int AddRing(const std::vector<Point>& ring);
     void AddFree(const Point& p);
