@@ -119,6 +119,7 @@ bool DelaunayBuilder::Run(std::string& error) {
     tris.reserve(2 * np + 8);
     vertTri.assign(np, -1);
     passed.assign(np, 0);
+    marked.assign(input->points.size(), 0);
     // Only a guard against endless flipping; randomised insertion keeps the expected count linear.
     flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
     stack.reserve(64);
@@ -149,18 +150,29 @@ bool DelaunayBuilder::Run(std::string& error) {
         if (!InsertPoint(p, from >= 0 ? vertTri[from] : 0, error)) return false;
         last = p;
     }
-    // Ring edges bottom to top by their upper end, so that refusals name the same edge whatever the
-    // insertion order of the points was.
+    // Most ring edges are edges already. They are marked first, in the order of the input, where ring
+    // neighbours are neighbours in memory; marking them moves nothing, and no later flip could move
+    // them (a flip removes only edges that cross a ring edge or leave the triangulation for good).
+    const auto below = [&](int q, int p) {
+        return pts[q].y < pts[p].y || (pts[q].y == pts[p].y && pts[q].x < pts[p].x);
+    };
+    for (int o = 0; o < input->freeStart; ++o) {
+        if (input->ringNext[o] < 0) continue;
+        int p = alias[o], q = alias[input->ringNext[o]];
+        if (below(p, q)) std::swap(p, q);
+        const int t = FindEdge(p, q);
+        marked[o] = t >= 0;
+        if (t >= 0 && !ConstrainPiece(t, p, q, error)) return false;
+    }
+    // The others bottom to top by their upper end, so that refusals name the same edge whatever the
+    // insertion order of the points was. An edge is known by the ring point it leaves.
     for (int p : order) {
         for (int o = p; o >= 0; o = nextSame[o]) {
             if (input->ringNext[o] < 0) continue;
+            const int from[2] = {input->ringPrev[o], o};
             const int nb[2] = {alias[input->ringPrev[o]], alias[input->ringNext[o]]};
-            for (int q : nb) {
-                const Point& P = pts[p];
-                const Point& Q = pts[q];
-                const bool below = Q.y < P.y || (Q.y == P.y && Q.x < P.x);
-                if (below && !InsertSegment(p, q, error)) return false;
-            }
+            for (int k = 0; k < 2; ++k)
+                if (!marked[from[k]] && below(nb[k], p) && !InsertSegment(p, nb[k], error)) return false;
         }
     }
     return true;

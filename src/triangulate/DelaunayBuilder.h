@@ -75,6 +75,7 @@ private:
     std::vector<std::uint32_t> hilbert;                // per point, its curve index
     std::vector<int> vertTri;                          // per point, one triangle holding it
     std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
+    std::vector<unsigned char> marked;  // per ring point, its edge to the next was an edge already
     long flipBudget = 0;
     // Scratch reused across events.
     std::vector<int> stack;

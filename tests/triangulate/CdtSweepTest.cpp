@@ -125,7 +125,11 @@ std::vector<BadCase> BadCases() {
         {"CrossingAtTouchedVertex",
          {{{{-31.75, 0}, {0, 2.25}, {0, -16.5}, {17.25, 17.25}, {-16.5, -16.5}, {-16.5, -0.25}, {0, 0}}}, {}},
          "cross at point"},
-        {"PassesThroughVertexEdge", {{Box(0, 0, 4, 4), {{2, 0}, {3, -1}, {3, 1}}}, {}}, "passes through"},
+        // The hole's right edge also crosses the outline's, which is found first.
+        {"PassesThroughVertexEdge", {{Box(0, 0, 4, 4), {{2, 0}, {3, -1}, {3, 1}}}, {}}, "cross"},
+        {"PassesThroughTwoVertices",
+         {{Box(0, 0, 4, 4), {{1, 0}, {2, 1}, {3, 0}, {2, -1}}}, {}},
+         "passes through"},
     };
 }
 
