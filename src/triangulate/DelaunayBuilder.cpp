@@ -794,6 +794,7 @@ bool DelaunayBuilder::CheckPlacement(const std::vector<signed char>& state, std:
             return false;
         }
     }
+    if (input->freeStart == head) return true;  // no free points
     for (size_t t = 0; t < tris.size(); ++t) {
         if (state[t] == 1) continue;
         for (int v : tris[t].v) {
