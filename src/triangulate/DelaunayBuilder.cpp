@@ -71,11 +71,7 @@ bool DelaunayBuilder::Prepare(const RingSet& set, std::string& error) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    keys.resize(order.size());
-    for (size_t k = 0; k < order.size(); ++k) keys[k] = {pts[order[k]].y, pts[order[k]].x, order[k]};
-    std::sort(keys.begin(), keys.end(), [](const SortKey& p, const SortKey& q) {
-        return p.y < q.y || (p.y == q.y && (p.x < q.x || (p.x == q.x && p.i < q.i)));
-    });
+    SortBottomToTop(minY, maxY);
     // Points at the same place become one vertex, the first of them by index; the others follow it
     // in nextSame and appear in no triangle.
     alias.assign(n, -1);
@@ -111,6 +107,33 @@ bool DelaunayBuilder::Prepare(const RingSet& set, std::string& error) {
         return false;
     }
     return true;
+}
+
+// keys: the used points by y, then x, then index. A large input is first dealt into buckets by y
+// (about one a point), each of which then sorts alone, in cache: sorting the whole array at once
+// streams it through memory a dozen times.
+void DelaunayBuilder::SortBottomToTop(double minY, double maxY) {
+    const auto before = [](const SortKey& p, const SortKey& q) {
+        return p.y < q.y || (p.y == q.y && (p.x < q.x || (p.x == q.x && p.i < q.i)));
+    };
+    const size_t m = order.size();
+    keys.resize(m);
+    constexpr size_t kBucketsFrom = 1 << 12;
+    if (m < kBucketsFrom || !(maxY > minY)) {
+        for (size_t k = 0; k < m; ++k) keys[k] = {pts[order[k]].y, pts[order[k]].x, order[k]};
+        std::sort(keys.begin(), keys.end(), before);
+        return;
+    }
+    // The bucket never decreases with y: subtraction and scaling round monotonically.
+    const double scale = static_cast<double>(m) / (maxY - minY);
+    const auto bucket = [&](double y) { return std::min(m - 1, static_cast<size_t>((y - minY) * scale)); };
+    bucketStart.assign(m + 1, 0);
+    for (int p : order) ++bucketStart[bucket(pts[p].y) + 1];
+    for (size_t b = 0; b < m; ++b) bucketStart[b + 1] += bucketStart[b];
+    for (int p : order) keys[bucketStart[bucket(pts[p].y)]++] = {pts[p].y, pts[p].x, p};
+    // Each bucket's start moved to its end, which is the next one's start.
+    for (size_t b = 0, from = 0; b < m; from = bucketStart[b++])
+        if (bucketStart[b] - from > 1) std::sort(keys.begin() + from, keys.begin() + bucketStart[b], before);
 }
 
 bool DelaunayBuilder::Run(std::string& error) {

@@ -45,6 +45,7 @@ private:
     void Touch(int t);
     void MarkConstrained(int t, int i);
 
+    void SortBottomToTop(double minY, double maxY);
     void InsertionOrder();
     int Locate(int p, int t, int& onEdge);
     bool InsertPoint(int p, int hint, std::string& error);
@@ -85,6 +86,7 @@ private:
         int i;
     };
     std::vector<SortKey> keys;
+    std::vector<size_t> bucketStart;
     std::vector<std::pair<int, int>> spokes;  // (neighbour, ring visit) around a shared point
     std::vector<int> brackets;
     std::vector<signed char> state;
