@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory_resource>
 
 #include "base/Log.h"
+#include "base/ScratchArena.h"
 #include "geometry/MathHelper.h"
 #include "geometry/SliceHelper.h"
 
@@ -75,7 +75,8 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
     // The cut's own lists live in one buffer on the stack: a cut of a game-sized polygon then asks the
     // heap only for what it returns.
     alignas(std::max_align_t) unsigned char buffer[4096];
-    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    ScratchArena arena(buffer, sizeof buffer);
+    const ScratchAllocator<char> scratch(arena);
     // A stroke point on a ring point is two coincidences at once, which the side rule cannot order: such a
     // point is moved off by two float steps (a copy; the stroke keeps its own).
     PointList moved;
@@ -104,7 +105,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
 
     // The rings as walked: every ring with the material on its right (the outline clockwise, holes
     // against their clockwise order).
-    std::pmr::vector<const PointList*> rings({&polygon->Points()}, &arena);
+    ScratchVector<const PointList*> rings({&polygon->Points()}, scratch);
     for (const PolygonRef& hole : polygon->holesList) rings.push_back(&hole->Points());
     auto walked = [&](size_t ring, size_t k) -> const Vector2fRef& {
         const PointList& r = *rings[ring];
@@ -113,7 +114,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
 
     // An edge crosses a stroke segment when its ends lie on different sides of the segment's line and the
     // segment's ends on different sides of the edge's line.
-    std::pmr::vector<Crossing> crossings(&arena);
+    ScratchVector<Crossing> crossings(scratch);
     crossings.reserve(16);
     for (size_t s = 0; s + 1 < stroke.size(); ++s) {
         const Vec2 la = stroke[s]->vector, lb = stroke[s + 1]->vector;
@@ -170,7 +171,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         }
     }
     if (crossings.size() < 2) return Outcome::Whole;
-    std::pmr::vector<size_t> order(crossings.size(), &arena);
+    ScratchVector<size_t> order(crossings.size(), scratch);
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t x, size_t y) { return Before(crossings[x], crossings[y]); });
@@ -182,7 +183,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         size_t from, to;
         PointList run;  // from's point, the stroke points between, to's point
     };
-    std::pmr::vector<Chord> chords(&arena);
+    ScratchVector<Chord> chords(scratch);
     chords.reserve(order.size() / 2);
     const Vec2 start = stroke.front()->vector;
     bool inside = !(start.x < box.x || start.y < box.y || start.x > box.x + box.width ||
@@ -234,14 +235,14 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         bool wraps;             // the ring's last fragment, back to its first crossing
         bool used = false;
     };
-    std::pmr::vector<std::pmr::vector<size_t>> onRing(rings.size(), &arena);
+    ScratchVector<ScratchVector<size_t>> onRing(rings.size(), ScratchVector<size_t>(scratch), scratch);
     for (size_t i = 0; i < crossings.size(); ++i)
         if (crossings[i].partner >= 0) onRing[crossings[i].ring].push_back(i);
-    std::pmr::vector<Fragment> fragments(&arena);
+    ScratchVector<Fragment> fragments(scratch);
     fragments.reserve(crossings.size());
-    std::pmr::vector<size_t> fragmentFrom(crossings.size(), SIZE_MAX, &arena);
+    ScratchVector<size_t> fragmentFrom(crossings.size(), SIZE_MAX, scratch);
     for (size_t ring = 0; ring < rings.size(); ++ring) {
-        std::pmr::vector<size_t>& list = onRing[ring];
+        ScratchVector<size_t>& list = onRing[ring];
         // Along the ring: by edge, then along the edge (a stroke may cross one edge more than once).
         std::sort(list.begin(), list.end(), [&](size_t x, size_t y) {
             const Crossing &cx = crossings[x], &cy = crossings[y];
@@ -265,9 +266,9 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
     PolygonList pieces, newHoles, bites;
     std::vector<std::vector<Vec2>> newProbes;
     const bool straight = stroke.size() == 2;
-    std::pmr::vector<double> pieceAreas(&arena);  // of the outlines, as traced
-    std::pmr::vector<int> pieceSides(&arena),
-        biteSides(&arena);  // for a straight cut: the side every ring point keeps to
+    ScratchVector<double> pieceAreas(scratch);  // of the outlines, as traced
+    ScratchVector<int> pieceSides(scratch),
+        biteSides(scratch);  // for a straight cut: the side every ring point keeps to
     for (Fragment& start : fragments) {
         if (start.used) continue;
         // Its size first, so that the points go in without growing the list.
@@ -283,7 +284,7 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
         }
         PointList face;
         face.reserve(size);
-        std::pmr::vector<size_t> fresh(&arena);  // where crossing and stroke points went in, ascending
+        ScratchVector<size_t> fresh(scratch);  // where crossing and stroke points went in, ascending
         fresh.reserve(16);
         bool bite = false;
         Fragment* f = &start;
