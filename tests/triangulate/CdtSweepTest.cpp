@@ -237,7 +237,7 @@ TEST(CdtSweep, IndicesFollowInputOrder) {
 
 // ---- Seeded random polygons ----
 
-enum class Shape { Convex, Star, StarWithHoles, GridPlank };
+enum class Shape { Convex, Star, StarWithHoles, GridPlank, LongGridPlank };
 
 // Star-shaped around the origin, radius in [rMin, 1] * scale, angles evenly spaced with jitter.
 std::vector<Point> StarRing(std::mt19937& rng, int n, double cx, double cy, double scale, double rMin) {
@@ -277,9 +277,12 @@ PolygonInput RandomPolygon(Shape shape, uint32_t seed) {
             for (int k = 0; k < 3; ++k) in.steiner.push_back({u(rng) * scale, u(rng) * scale});
             break;
         }
-        case Shape::GridPlank: {
+        case Shape::GridPlank:
+        case Shape::LongGridPlank: {
             // A plank with points on a coarse grid: long collinear runs, cocircular quads, square holes.
-            const int w = std::uniform_int_distribution<int>(4, 30)(rng);
+            // The long ones have thousands of points, many at one height.
+            const int w = shape == Shape::GridPlank ? std::uniform_int_distribution<int>(4, 30)(rng)
+                                                    : std::uniform_int_distribution<int>(2100, 2600)(rng);
             std::uniform_int_distribution<int> bump(0, 2);
             std::vector<Point> ring;
             for (int x = 0; x < w; ++x) ring.push_back({x * scale, -bump(rng) * scale});
@@ -322,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(CdtSweep, RandomPolygons,
                          ::testing::Values(RandomSuite{"Convex", Shape::Convex, 800},
                                            RandomSuite{"Star", Shape::Star, 800},
                                            RandomSuite{"StarWithHoles", Shape::StarWithHoles, 1200},
-                                           RandomSuite{"GridPlank", Shape::GridPlank, 600}),
+                                           RandomSuite{"GridPlank", Shape::GridPlank, 600},
+                                           RandomSuite{"LongGridPlank", Shape::LongGridPlank, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rings of random points on coarse grids: mostly self-crossing, touching or overlapping, with holes and
