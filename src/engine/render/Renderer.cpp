@@ -565,15 +565,36 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     src.h = static_cast<int>(std::lround(std::max(vAt[0], vAt[1]) * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
     int flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
+    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
+    const bool solid = c0.a == 255 && tex->IsOpaque();
     SDL_Texture* t = nullptr;
     SDL_FRect d = dst;
     const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
-    if (software && whole && flip == 0) {
-        // Snap to whole pixels and blit a pre-scaled copy 1:1.
+    if (software && flip == 0) {
+        // Into a surface, a copy of our own, the same pixels as SDL's but only in the parts left
+        // showing (SDL's would draw it whole). Queued SDL drawing must land first.
+        const SDL_Surface* pixels = nullptr;
+        int px = 0, py = 0;
+        SDL_Rect from = src;
+        // Snapped to whole pixels, a pre-scaled copy drawn 1:1; at its own size, the picture itself
+        // where SDL's copy would place it (corner and size cut to whole pixels).
         SDL_Rect di{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
         di.w = static_cast<int>(std::lround(x1)) - di.x;
         di.h = static_cast<int>(std::lround(y1)) - di.y;
-        if (di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+            pixels = tex->GetScaledPixelsFor(target, di.w, di.h);
+            from = {0, 0, di.w, di.h};
+            px = di.x, py = di.y;
+        } else if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
+            pixels = tex->GetSurface();
+            px = static_cast<int>(dst.x), py = static_cast<int>(dst.y);
+        }
+        if (pixels && soft->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            SDL_RenderFlush(target);
+            for (const SDL_Rect& part : parts) SoftRaster::Blit(soft, part, pixels, from, px, py, c0, !solid);
+            return true;
+        }
+        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
                 src = {0, 0, di.w, di.h};
@@ -586,10 +607,7 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     if (!t) return false;
     SDL_SetTextureColorMod(t, c0.r, c0.g, c0.b);
     SDL_SetTextureAlphaMod(t, c0.a);
-    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
-    const bool solid = c0.a == 255 && tex->IsOpaque();
     if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    // Whole, even when partly hidden: SDL's blending of a copy depends on where its rows start.
     const int rc =
         flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
              : SDL_RenderCopyF(target, t, &src, &d);
