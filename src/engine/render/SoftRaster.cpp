@@ -518,8 +518,26 @@ bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, f
             std::fill(row + px0, row + px1, solid);
             continue;
         }
-        // Plain per-channel arithmetic: the compiler turns this loop into vector code.
-        for (int x = px0; x < px1; ++x) {
+        int x = px0;
+#if defined(__SSE2__)
+        // Four pixels a step, the same integer arithmetic in 16-bit lanes (the alpha lane as
+        // (255 * sa + da * k) / 255, which is sa + da * k / 255).
+        const __m128i share =
+            _mm_set_epi16(static_cast<short>(255 * sa), static_cast<short>(sr), static_cast<short>(sg),
+                          static_cast<short>(sb), static_cast<short>(255 * sa), static_cast<short>(sr),
+                          static_cast<short>(sg), static_cast<short>(sb));
+        const __m128i kk = _mm_set1_epi16(static_cast<short>(k)), zero = _mm_setzero_si128();
+        for (; x + 4 <= px1; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(p);
+            const __m128i lo =
+                Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kk)));
+            const __m128i hi =
+                Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kk)));
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < px1; ++x) {
             const uint32_t d = row[x];
             const uint32_t da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             const uint32_t orr = Div255(sr + dr * k), og = Div255(sg + dg * k), ob = Div255(sb + db * k);
