@@ -697,11 +697,10 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     ScreenRect vp = cam.GetViewport();
     const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
     std::vector<SDL_Rect> hidden;
-    // The clear is wasted under an opaque picture that fills the whole target.
-    bool covered = false;
+    // The clear is wasted under the largest opaque picture of the frame.
+    SDL_Rect best{0, 0, 0, 0};
     if (soft) {
         hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
-        SDL_Rect best{0, 0, 0, 0};
         for (size_t i = items.size(); i-- > 0;) {
             hidden[i] = best;
             SDL_Rect r;
@@ -710,7 +709,6 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
                 int64_t(r.w) * r.h > int64_t(best.w) * best.h)
                 best = r;
         }
-        covered = Inside(SDL_Rect{0, 0, soft->w, soft->h}, best);
     }
     // Only this renderer's own target keeps a backdrop (a window's read-back draws elsewhere).
     const bool own = soft && soft == surface && &cam == &camera;
@@ -746,7 +744,22 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     }
     if (locked) SDL_UnlockSurface(soft);
     SDL_RenderSetClipRect(target, nullptr);
-    if (start == 0 && !covered) {
+    if (start == 0 && soft) {
+        // Straight into the surface: only what the largest opaque picture leaves showing, the view
+        // in the clear colour and the bars outside it.
+        SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
+        const uint32_t barPixel = SDL_MapRGBA(soft->format, bar.r, bar.g, bar.b, bar.a),
+                       bgPixel = SDL_MapRGBA(soft->format, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFlush(target);
+        SDL_Rect shown[4], bars[4];
+        const int n = Subtract(SDL_Rect{0, 0, soft->w, soft->h}, best, shown);
+        for (int k = 0; k < n; ++k) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&shown[k], &view, &in)) SDL_FillRect(soft, &in, bgPixel);
+            const int m = Subtract(shown[k], view, bars);
+            for (int b = 0; b < m; ++b) SDL_FillRect(soft, &bars[b], barPixel);
+        }
+    } else if (start == 0) {
         SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() &&
