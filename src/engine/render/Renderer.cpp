@@ -588,6 +588,17 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
         } else if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
             pixels = tex->GetSurface();
             px = static_cast<int>(dst.x), py = static_cast<int>(dst.y);
+        } else if (whole && tex->IsSmooth() && dst.x >= 0 && dst.y >= 0) {
+            // A size a hair off the picture's own: SDL stretches the picture linearly to the cut
+            // size and copies that 1:1, which is the pre-scaled copy of that size (where the clip
+            // does not cut it).
+            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                              static_cast<int>(dst.h)};
+            if (to.w > 0 && to.h > 0 && Inside(to, clip)) {
+                pixels = tex->GetScaledPixelsFor(target, to.w, to.h);
+                from = {0, 0, to.w, to.h};
+                px = to.x, py = to.y;
+            }
         }
         if (pixels && soft->format->format == SDL_PIXELFORMAT_ARGB8888) {
             SDL_RenderFlush(target);

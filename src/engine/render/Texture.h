@@ -49,6 +49,7 @@ public:
     bool IsOpaque() const;
     // Linear (true, default) or nearest filtering when scaled.
     void SetSmooth(bool on) { smooth = on; }
+    bool IsSmooth() const { return smooth; }
 
     // The GPU copy for r, made on first use. nullptr for an empty texture.
     SDL_Texture* GetFor(SDL_Renderer* r);

@@ -524,6 +524,10 @@ TEST(RendererTest, PicturesOnStraightQuadsLandAsSdlsCopies) {
         {"pre-scaled, off the bottom right", 95.2f, 180.4f, 30, 30, Color{0.2f, 1, 0.5f, 1}, false},
         {"opaque, tinted", 30.5f, 60.5f, 33, 19, Color{0.5f, 0.7f, 1, 1}, true},
         {"opaque, own size", 50.2f, 70.9f, 24.002f, 16.002f, Color::White(), true},
+        // A hair under: SDL cuts the size to whole pixels and stretches the picture to it.
+        {"a hair under its own size", 10.7f, 120.6f, 23.998f, 15.998f, Color{0.3f, 0.2f, 0.4f, 1}, false},
+        {"a hair under its own height, faded", 60.5f, 150.5f, 24.002f, 15.998f, Color{1, 1, 1, 0.7f}, false},
+        {"a hair under its own size, off the left", -3.3f, 40.2f, 23.998f, 16.002f, Color::White(), false},
     };
     for (const Case& c : cases) {
         const std::shared_ptr<Texture>& tex = c.opaque ? opaque : translucent;
