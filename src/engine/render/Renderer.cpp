@@ -600,10 +600,12 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
                 px = to.x, py = to.y;
             }
         }
-        if (pixels && soft->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        if (pixels) {
             SDL_RenderFlush(target);
-            for (const SDL_Rect& part : parts) SoftRaster::Blit(soft, part, pixels, from, px, py, c0, !solid);
-            return true;
+            bool ok = true;  // false only for a target of another layout: SDL's copy then
+            for (const SDL_Rect& part : parts)
+                ok = SoftRaster::Blit(soft, part, pixels, from, px, py, c0, !solid) && ok;
+            if (ok) return true;
         }
         if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
             t = tex->GetScaledFor(target, di.w, di.h);
