@@ -570,7 +570,11 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     SDL_Texture* t = nullptr;
     SDL_FRect d = dst;
     const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
-    if (software && flip == 0) {
+    // Far off (or not a number), a corner has no whole pixel to cut to: SDL's copy clips it.
+    const float lim = 1e7f;
+    const bool near =
+        std::fabs(x0) < lim && std::fabs(y0) < lim && std::fabs(x1) < lim && std::fabs(y1) < lim;
+    if (software && flip == 0 && near) {
         // Into a surface, a copy of our own, the same pixels as SDL's but only in the parts left
         // showing (SDL's would draw it whole). Queued SDL drawing must land first.
         const SDL_Surface* pixels = nullptr;
