@@ -565,15 +565,53 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     src.h = static_cast<int>(std::lround(std::max(vAt[0], vAt[1]) * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
     int flip = (uAt[0] > uAt[1] ? SDL_FLIP_HORIZONTAL : 0) | (vAt[0] > vAt[1] ? SDL_FLIP_VERTICAL : 0);
+    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
+    const bool solid = c0.a == 255 && tex->IsOpaque();
     SDL_Texture* t = nullptr;
     SDL_FRect d = dst;
     const bool whole = src.x == 0 && src.y == 0 && src.w == tex->GetWidth() && src.h == tex->GetHeight();
-    if (software && whole && flip == 0) {
-        // Snap to whole pixels and blit a pre-scaled copy 1:1.
+    // Far off (or not a number), a corner has no whole pixel to cut to: SDL's copy clips it.
+    const float lim = 1e7f;
+    const bool near =
+        std::fabs(x0) < lim && std::fabs(y0) < lim && std::fabs(x1) < lim && std::fabs(y1) < lim;
+    if (software && flip == 0 && near) {
+        // Into a surface, a copy of our own, the same pixels as SDL's but only in the parts left
+        // showing (SDL's would draw it whole). Queued SDL drawing must land first.
+        const SDL_Surface* pixels = nullptr;
+        int px = 0, py = 0;
+        SDL_Rect from = src;
+        // Snapped to whole pixels, a pre-scaled copy drawn 1:1; at its own size, the picture itself
+        // where SDL's copy would place it (corner and size cut to whole pixels).
         SDL_Rect di{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
         di.w = static_cast<int>(std::lround(x1)) - di.x;
         di.h = static_cast<int>(std::lround(y1)) - di.y;
-        if (di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+            pixels = tex->GetScaledPixelsFor(target, di.w, di.h);
+            from = {0, 0, di.w, di.h};
+            px = di.x, py = di.y;
+        } else if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
+            pixels = tex->GetSurface();
+            px = static_cast<int>(dst.x), py = static_cast<int>(dst.y);
+        } else if (whole && tex->IsSmooth() && dst.x >= 0 && dst.y >= 0) {
+            // A size a hair off the picture's own: SDL stretches the picture linearly to the cut
+            // size and copies that 1:1, which is the pre-scaled copy of that size (where the clip
+            // does not cut it).
+            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                              static_cast<int>(dst.h)};
+            if (to.w > 0 && to.h > 0 && Inside(to, clip)) {
+                pixels = tex->GetScaledPixelsFor(target, to.w, to.h);
+                from = {0, 0, to.w, to.h};
+                px = to.x, py = to.y;
+            }
+        }
+        if (pixels) {
+            SDL_RenderFlush(target);
+            bool ok = true;  // false only for a target of another layout: SDL's copy then
+            for (const SDL_Rect& part : parts)
+                ok = SoftRaster::Blit(soft, part, pixels, from, px, py, c0, !solid) && ok;
+            if (ok) return true;
+        }
+        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
                 src = {0, 0, di.w, di.h};
@@ -586,10 +624,7 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
     if (!t) return false;
     SDL_SetTextureColorMod(t, c0.r, c0.g, c0.b);
     SDL_SetTextureAlphaMod(t, c0.a);
-    // An opaque picture at full alpha lands as it is: a plain copy, no blending per pixel.
-    const bool solid = c0.a == 255 && tex->IsOpaque();
     if (solid) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    // Whole, even when partly hidden: SDL's blending of a copy depends on where its rows start.
     const int rc =
         flip ? SDL_RenderCopyExF(target, t, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
              : SDL_RenderCopyF(target, t, &src, &d);
@@ -679,11 +714,10 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     ScreenRect vp = cam.GetViewport();
     const SDL_Rect view{vp.x, vp.y, vp.width, vp.height};
     std::vector<SDL_Rect> hidden;
-    // The clear is wasted under an opaque picture that fills the whole target.
-    bool covered = false;
+    // The clear is wasted under the largest opaque picture of the frame.
+    SDL_Rect best{0, 0, 0, 0};
     if (soft) {
         hidden.assign(items.size(), SDL_Rect{0, 0, 0, 0});
-        SDL_Rect best{0, 0, 0, 0};
         for (size_t i = items.size(); i-- > 0;) {
             hidden[i] = best;
             SDL_Rect r;
@@ -692,7 +726,6 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
                 int64_t(r.w) * r.h > int64_t(best.w) * best.h)
                 best = r;
         }
-        covered = Inside(SDL_Rect{0, 0, soft->w, soft->h}, best);
     }
     // Only this renderer's own target keeps a backdrop (a window's read-back draws elsewhere).
     const bool own = soft && soft == surface && &cam == &camera;
@@ -728,7 +761,22 @@ void Renderer::DrawItems(SDL_Renderer* target, const Camera& cam, SDL_Surface* s
     }
     if (locked) SDL_UnlockSurface(soft);
     SDL_RenderSetClipRect(target, nullptr);
-    if (start == 0 && !covered) {
+    if (start == 0 && soft) {
+        // Straight into the surface: only what the largest opaque picture leaves showing, the view
+        // in the clear colour and the bars outside it.
+        SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
+        const uint32_t barPixel = SDL_MapRGBA(soft->format, bar.r, bar.g, bar.b, bar.a),
+                       bgPixel = SDL_MapRGBA(soft->format, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFlush(target);
+        SDL_Rect shown[4], bars[4];
+        const int n = Subtract(SDL_Rect{0, 0, soft->w, soft->h}, best, shown);
+        for (int k = 0; k < n; ++k) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&shown[k], &view, &in)) SDL_FillRect(soft, &in, bgPixel);
+            const int m = Subtract(shown[k], view, bars);
+            for (int b = 0; b < m; ++b) SDL_FillRect(soft, &bars[b], barPixel);
+        }
+    } else if (start == 0) {
         SDL_Color bar = ToSdl(barColor), bg = ToSdl(clearColor);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         if (vp.x == 0 && vp.y == 0 && vp.width == cam.GetScreenWidth() &&

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -348,6 +349,151 @@ void SoftRaster::ToTargetLayout(const void* src, int srcPitch, void* dst, int ds
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane, exact for x up to 255 * 255.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// One pixel (ARGB) of a copy: the channels times the mods when any is below 255, then over d (or in
+// its place). Unmodulated, a partly clear pixel takes each share as (c * a) >> 8 and clear and
+// solid pixels stay exact; modulated, every step divides by 255.
+template <bool Mod, bool Blend>
+inline uint32_t CopyPixel(uint32_t s, uint32_t d, const uint32_t m[4]) {
+    uint32_t c[4] = {s & 0xFF, (s >> 8) & 0xFF, (s >> 16) & 0xFF, s >> 24};
+    if constexpr (Mod)
+        for (int k = 0; k < 4; ++k) c[k] = Div255(c[k] * m[k]);
+    if constexpr (Blend) {
+        const uint32_t a = c[3], k = 255 - a;
+        if constexpr (!Mod) {
+            if (a == 0) return d;
+            if (a == 255) return s;
+        }
+        const uint32_t dc[4] = {d & 0xFF, (d >> 8) & 0xFF, (d >> 16) & 0xFF, d >> 24};
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t sc = i == 3 ? 255 : c[i];
+            c[i] = Mod ? Div255(sc * a) + Div255(dc[i] * k) : ((sc * a) >> 8) + ((dc[i] * k) >> 8);
+        }
+    }
+    return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
+}
+
+#if defined(__SSE2__)
+// Four pixels of CopyPixel; m holds the mods in the lanes of two pixels (B, G, R, A each).
+template <bool Mod, bool Blend>
+inline __m128i CopyPixels4(__m128i s, __m128i d, __m128i m) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto half = [&](__m128i s16, __m128i d16) {
+        if constexpr (Mod) s16 = Div255x8(_mm_mullo_epi16(s16, m));
+        if constexpr (!Blend) return s16;
+        const __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        // The alpha lane blends 255 (its own share is a * 255 / 255 = a).
+        const __m128i sc = _mm_or_si128(_mm_andnot_si128(alphaLane, s16), _mm_and_si128(alphaLane, c255));
+        // Products stay at or below 255 * 255: no 16-bit lane overflows.
+        const __m128i x = _mm_mullo_epi16(sc, a), y = _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a));
+        if constexpr (Mod) return _mm_add_epi16(Div255x8(x), Div255x8(y));
+        return _mm_add_epi16(_mm_srli_epi16(x, 8), _mm_srli_epi16(y, 8));
+    };
+    __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                   half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    if constexpr (Blend && !Mod) {
+        // Clear pixels keep the target's, solid ones are the source's.
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+        out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, d));
+        out = _mm_or_si128(_mm_andnot_si128(solid, out), _mm_and_si128(solid, s));
+    }
+    return out;
+}
+#endif
+
+// ABGR to ARGB when Swap, else as it is.
+template <bool Swap>
+inline uint32_t ToArgb(uint32_t p) {
+    if constexpr (Swap) return SwapRb(p);
+    return p;
+}
+
+template <bool Swap, bool Mod, bool Blend>
+void CopyRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h,
+              const uint32_t m[4]) {
+#if defined(__SSE2__)
+    const __m128i m16 =
+        _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
+                      static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
+                      static_cast<short>(m[1]), static_cast<short>(m[0]));
+#endif
+    for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src);
+        auto* out = reinterpret_cast<uint32_t*>(dst);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= w; x += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            if constexpr (Swap) s = SwapRb4(s);
+            __m128i* o = reinterpret_cast<__m128i*>(out + x);
+            if constexpr (Blend) {
+                // Four clear pixels leave the target as it is (modulated or not); four solid
+                // unmodulated ones replace it.
+                const __m128i a = _mm_srli_epi32(s, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+                if (!Mod && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+                    _mm_storeu_si128(o, s);
+                    continue;
+                }
+                _mm_storeu_si128(o, CopyPixels4<Mod, Blend>(s, _mm_loadu_si128(o), m16));
+            } else {
+                _mm_storeu_si128(o, CopyPixels4<Mod, Blend>(s, s, m16));
+            }
+        }
+#endif
+        for (; x < w; ++x) out[x] = CopyPixel<Mod, Blend>(ToArgb<Swap>(in[x]), out[x], m);
+    }
+}
+
+}  // namespace
+
+bool SoftRaster::Blit(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* src, const SDL_Rect& from,
+                      int x, int y, const SDL_Color& mod, bool blend) {
+    if (!target || !src || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const uint32_t format = src->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    SDL_Rect part{0, 0, src->w, src->h};
+    if (!SDL_IntersectRect(&part, &from, &part)) return true;
+    // The picture's part where it lands, cut to the clip and the target.
+    SDL_Rect at{x + part.x - from.x, y + part.y - from.y, part.w, part.h};
+    SDL_Rect full{0, 0, target->w, target->h}, c = clip;
+    if (!SDL_IntersectRect(&c, &full, &c) || !SDL_IntersectRect(&at, &c, &at)) return true;
+    const int sx = part.x + at.x - (x + part.x - from.x), sy = part.y + at.y - (y + part.y - from.y);
+    const bool swap = format == SDL_PIXELFORMAT_ABGR8888;
+    const bool modulated = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    const uint32_t m[4] = {mod.b, mod.g, mod.r, mod.a};
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    const auto* in = static_cast<const uint8_t*>(src->pixels) + static_cast<size_t>(sy) * src->pitch + sx * 4;
+    auto* out = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(at.y) * target->pitch + at.x * 4;
+    const int sp = src->pitch, dp = target->pitch;
+    // One loop per case, so no row tests what the copy is.
+    using Rows = void (*)(const uint8_t*, int, uint8_t*, int, int, int, const uint32_t*);
+    static constexpr Rows kRows[2][2][2] = {{{CopyRows<false, false, false>, CopyRows<false, false, true>},
+                                             {CopyRows<false, true, false>, CopyRows<false, true, true>}},
+                                            {{CopyRows<true, false, false>, CopyRows<true, false, true>},
+                                             {CopyRows<true, true, false>, CopyRows<true, true, true>}}};
+    if (!swap && !modulated && !blend) {
+        for (int row = 0; row < at.h; ++row)
+            std::memcpy(out + static_cast<size_t>(row) * dp, in + static_cast<size_t>(row) * sp,
+                        static_cast<size_t>(at.w) * 4);
+    } else {
+        kRows[swap][modulated][blend](in, sp, out, dp, at.w, at.h, m);
+    }
+    if (locked) SDL_UnlockSurface(target);
+    return true;
+}
+
 bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
                           const SDL_Color& color) {
     if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -372,8 +518,26 @@ bool SoftRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, float x0, f
             std::fill(row + px0, row + px1, solid);
             continue;
         }
-        // Plain per-channel arithmetic: the compiler turns this loop into vector code.
-        for (int x = px0; x < px1; ++x) {
+        int x = px0;
+#if defined(__SSE2__)
+        // Four pixels a step, the same integer arithmetic in 16-bit lanes (the alpha lane as
+        // (255 * sa + da * k) / 255, which is sa + da * k / 255).
+        const __m128i share =
+            _mm_set_epi16(static_cast<short>(255 * sa), static_cast<short>(sr), static_cast<short>(sg),
+                          static_cast<short>(sb), static_cast<short>(255 * sa), static_cast<short>(sr),
+                          static_cast<short>(sg), static_cast<short>(sb));
+        const __m128i kk = _mm_set1_epi16(static_cast<short>(k)), zero = _mm_setzero_si128();
+        for (; x + 4 <= px1; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(p);
+            const __m128i lo =
+                Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kk)));
+            const __m128i hi =
+                Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kk)));
+            _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < px1; ++x) {
             const uint32_t d = row[x];
             const uint32_t da = (d >> 24) & 0xFF, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
             const uint32_t orr = Div255(sr + dr * k), og = Div255(sg + dg * k), ob = Div255(sb + db * k);

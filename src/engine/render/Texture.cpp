@@ -92,6 +92,25 @@ SDL_Texture* StretchedCopy(SDL_Renderer* r, SDL_Surface* src, int w, int h) {
     return t;
 }
 
+// src stretched to w x h as a surface of a software target's layout (ARGB8888): the same pixels
+// StretchedCopy gives a software renderer. nullptr when it cannot be made.
+SDL_Surface* StretchedPixels(SDL_Surface* src, int w, int h) {
+    if (src->format->format != SDL_PIXELFORMAT_ABGR8888) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // Stretched in the picture's own layout, then red and blue swapped in place.
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, w, h, 32, out->pitch, SDL_PIXELFORMAT_ABGR8888);
+    const bool ok = view && SDL_SoftStretchLinear(src, nullptr, view, nullptr) == 0;
+    if (view) SDL_FreeSurface(view);
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SoftRaster::ToTargetLayout(out->pixels, out->pitch, out->pixels, out->pitch, w, h);
+    return out;
+}
+
 bool WithinLimit(const std::string& file, uint64_t w, uint64_t h) {
     if (w <= Texture::kMaxSide && h <= Texture::kMaxSide) return true;
     ++refusedPictures;
@@ -165,7 +184,7 @@ Texture::~Texture() {
     LiveTextures().erase(this);
     for (auto& [r, t] : copies) SDL_DestroyTexture(t);
     for (auto& [r, list] : scaled)
-        for (auto& t : list) SDL_DestroyTexture(t.texture);
+        for (auto& t : list) Free(t);
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -224,7 +243,14 @@ SDL_Texture* Texture::GetFor(SDL_Renderer* r) {
     return t;
 }
 
-SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
+void Texture::Free(Scaled& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
+}
+
+Texture::Scaled* Texture::ScaledEntry(SDL_Renderer* r, int w, int h) {
     // A few sizes (the same picture on buttons a pixel apart); but only those drawn in this frame or
     // the last, so the steps of an animated scale do not pile up.
     constexpr size_t kSizesKept = 4;
@@ -236,26 +262,38 @@ SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
             std::rotate(list.begin(), list.begin() + static_cast<long>(i),
                         list.begin() + static_cast<long>(i) + 1);
             list.front().drawnIn = drawFrame;
-            return list.front().texture;
+            return &list.front();
         }
     if (!GetSurface()) return nullptr;
-    std::erase_if(list, [](const Scaled& e) {
+    std::erase_if(list, [](Scaled& e) {
         if (e.drawnIn + 1 >= drawFrame) return false;
-        SDL_DestroyTexture(e.texture);
+        Free(e);
         return true;
     });
-    Scaled sc;
-    sc.drawnIn = drawFrame;
-    sc.texture = StretchedCopy(r, surface, w, h);
-    if (!sc.texture) return nullptr;
-    sc.width = w;
-    sc.height = h;
     if (list.size() >= kSizesKept) {
-        SDL_DestroyTexture(list.back().texture);
+        Free(list.back());
         list.pop_back();
     }
+    Scaled sc;
+    sc.drawnIn = drawFrame;
+    sc.width = w;
+    sc.height = h;
     list.insert(list.begin(), sc);
-    return sc.texture;
+    return &list.front();
+}
+
+SDL_Texture* Texture::GetScaledFor(SDL_Renderer* r, int w, int h) {
+    Scaled* e = ScaledEntry(r, w, h);
+    if (!e) return nullptr;
+    if (!e->texture && GetSurface()) e->texture = StretchedCopy(r, surface, w, h);
+    return e->texture;
+}
+
+const SDL_Surface* Texture::GetScaledPixelsFor(SDL_Renderer* r, int w, int h) {
+    Scaled* e = ScaledEntry(r, w, h);
+    if (!e) return nullptr;
+    if (!e->pixels && GetSurface()) e->pixels = StretchedPixels(surface, w, h);
+    return e->pixels;
 }
 
 void Texture::NextDrawFrame() { ++drawFrame; }
@@ -273,7 +311,7 @@ bool Texture::UnloadIfIdle() {
         if (t) SDL_DestroyTexture(t);
     copies.clear();
     for (auto& [r, list] : scaled)
-        for (auto& t : list) SDL_DestroyTexture(t.texture);
+        for (auto& t : list) Free(t);
     scaled.clear();
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
@@ -302,7 +340,7 @@ bool Texture::DropPixelsIfOnlyScaled() {
 void Texture::ForgetRenderer(SDL_Renderer* r) {
     for (Texture* t : LiveTextures()) {
         if (auto sc = t->scaled.find(r); sc != t->scaled.end()) {
-            for (auto& e : sc->second) SDL_DestroyTexture(e.texture);
+            for (auto& e : sc->second) Free(e);
             t->scaled.erase(sc);
         }
         auto it = t->copies.find(r);

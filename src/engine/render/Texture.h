@@ -49,12 +49,16 @@ public:
     bool IsOpaque() const;
     // Linear (true, default) or nearest filtering when scaled.
     void SetSmooth(bool on) { smooth = on; }
+    bool IsSmooth() const { return smooth; }
 
     // The GPU copy for r, made on first use. nullptr for an empty texture.
     SDL_Texture* GetFor(SDL_Renderer* r);
     // A copy of the whole picture pre-scaled to width x height for r (software drawing: a 1:1
     // blit is many times cheaper than a scaled one). A few sizes are kept per renderer.
     SDL_Texture* GetScaledFor(SDL_Renderer* r, int width, int height);
+    // The same pre-scaled copy as pixels of a software target's layout (ARGB8888), for drawing it
+    // ourselves; kept with r's sizes. nullptr for an empty texture.
+    const SDL_Surface* GetScaledPixelsFor(SDL_Renderer* r, int width, int height);
     // Called as a frame starts drawing: pre-scaled sizes not drawn in it or the last one may go.
     static void NextDrawFrame();
     // A picture read from a PNG and not drawn in the last two frames gives up its pixels and
@@ -84,11 +88,15 @@ private:
     mutable int opaque = -1;  // unknown until asked
     std::map<SDL_Renderer*, SDL_Texture*> copies;
     struct Scaled {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // each made when first asked for
+        SDL_Surface* pixels = nullptr;
         int width = 0, height = 0;
         uint64_t drawnIn = 0;  // the draw frame it was last used in
     };
     std::map<SDL_Renderer*, std::vector<Scaled>> scaled;  // most recently used first
+    // r's entry of that size, made (empty) when there is none; nullptr without pixels to scale.
+    Scaled* ScaledEntry(SDL_Renderer* r, int width, int height);
+    static void Free(Scaled& e);
 };
 
 }  // namespace engine

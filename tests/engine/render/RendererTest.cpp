@@ -412,6 +412,7 @@ TEST(SoftRaster, AnOpaqueRectangleHidesWhatLiesUnderItAndNothingElse) {
     std::mt19937 rng(7);
     auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto translucent = Texture::MakeSolid(8, 8, 200, 60, 30, 140);
+    auto copied = Texture::MakeSolid(8, 8, 90, 200, 160, 120);
     auto opaque = Texture::MakeSolid(16, 16, 20, 120, 220);
     for (int scene = 0; scene < 20; ++scene) {
         struct Shape {
@@ -431,16 +432,19 @@ TEST(SoftRaster, AnOpaqueRectangleHidesWhatLiesUnderItAndNothingElse) {
         auto randomShape = [&] {
             const Color c{u(0, 1), u(0, 1), u(0, 1), u(0.2f, 1)};
             const float x = u(-6, 4), y = u(-10, 8), w = u(0.5f, 6), h = u(0.5f, 6);
-            switch (rng() % 3) {
+            switch (rng() % 4) {
                 case 0:
                     return quad(x, y, w, h, c, nullptr);
                 case 1: {
-                    // Shaded corners: through the rasteriser, not a copy (SDL's blended copies
-                    // round by their neighbours, so they are no reference at the pixel).
+                    // Shaded corners: through the rasteriser, not a copy.
                     Shape q = quad(x, y, w, h, Color::White(), translucent);
                     q.v[2].color = c;
                     return q;
                 }
+                case 2:
+                    // A tinted copy (a texture of its own: a plain quad after a shape of its
+                    // texture joins that shape's triangles instead).
+                    return quad(x, y, w, h, c, copied);
                 default: {
                     const float a = u(0, 6.28f);
                     Shape m{{}, {0, 1, 2, 0, 2, 3, 0, 3, 4}, translucent};
@@ -488,6 +492,93 @@ TEST(SoftRaster, AnOpaqueRectangleHidesWhatLiesUnderItAndNothingElse) {
             }
         EXPECT_GT(inside, 0) << "scene " << scene;
         EXPECT_EQ(wrong, 0) << "scene " << scene;
+    }
+}
+
+// A picture on an axis-aligned quad lands as SDL's copy of it would: snapped to whole pixels and
+// pre-scaled, or at its own size where SDL puts a copy at a fractional corner; tinted, faded,
+// opaque, and hanging off the target.
+TEST(RendererTest, PicturesOnStraightQuadsLandAsSdlsCopies) {
+    std::mt19937 rng(21);
+    auto picture = [&](bool opaque) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_ABGR8888);
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        for (int i = 0; i < 24 * 16; ++i) {
+            const uint32_t a = opaque ? 255 : rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+            px[i] = (a << 24) | (rng() & 0xFFFFFFu);
+        }
+        return std::make_shared<Texture>(s);
+    };
+    const auto translucent = picture(false), opaque = picture(true);
+    struct Case {
+        const char* what;
+        float x, y, w, h;  // screen pixels
+        Color color;
+        bool opaque;
+    } cases[] = {
+        // Own size: a hair over it, so that the corners' rounding keeps the size whole.
+        {"pre-scaled", 10.3f, 20.2f, 30.3f, 17.7f, Color::White(), false},
+        {"pre-scaled, tinted and faded", 40.6f, 100.5f, 50.0f, 41.0f, Color{0.9f, 0.3f, 0.6f, 0.55f}, false},
+        {"own size at a fractional corner", 10.7f, 20.6f, 24.002f, 16.002f, Color::White(), false},
+        {"own size, faded, off the top left", -5.3f, -7.8f, 24.002f, 16.002f, Color{1, 1, 1, 0.4f}, false},
+        {"pre-scaled, off the bottom right", 95.2f, 180.4f, 30, 30, Color{0.2f, 1, 0.5f, 1}, false},
+        {"opaque, tinted", 30.5f, 60.5f, 33, 19, Color{0.5f, 0.7f, 1, 1}, true},
+        {"opaque, own size", 50.2f, 70.9f, 24.002f, 16.002f, Color::White(), true},
+        // A hair under: SDL cuts the size to whole pixels and stretches the picture to it.
+        {"a hair under its own size", 10.7f, 120.6f, 23.998f, 15.998f, Color{0.3f, 0.2f, 0.4f, 1}, false},
+        {"a hair under its own height, faded", 60.5f, 150.5f, 24.002f, 15.998f, Color{1, 1, 1, 0.7f}, false},
+        {"a hair under its own size, off the left", -3.3f, 40.2f, 23.998f, 16.002f, Color::White(), false},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<Texture>& tex = c.opaque ? opaque : translucent;
+        auto r = Renderer::CreateSoftware(108, 192);
+        const Camera& cam = r->GetCamera();
+        // Screen to world: 10 pixels per unit, the view's centre at (54, 96), y up.
+        auto world = [](float sx, float sy) { return Vec2{(sx - 54) / 10, (96 - sy) / 10}; };
+        const Vec2 tl = world(c.x, c.y), br = world(c.x + c.w, c.y + c.h);
+        const Vertex v[4] = {{tl, c.color, {0, 1}},
+                             {{br.x, tl.y}, c.color, {1, 1}},
+                             {br, c.color, {1, 0}},
+                             {{tl.x, br.y}, c.color, {0, 0}}};
+        r->BeginFrame();
+        r->DrawQuad(v, tex, DrawKey{});
+        r->Flush();
+        int w = 0, h = 0;
+        const std::vector<uint8_t> got = r->ReadPixels(&w, &h);
+
+        // The same copy through SDL's software renderer, placed by the same screen corners.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(s);
+        const SDL_Color bg{Color::ToByte(r->clearColor.r), Color::ToByte(r->clearColor.g),
+                           Color::ToByte(r->clearColor.b), 255};
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(sdl);
+        const Vec2 a = cam.WorldToScreen(tl), b = cam.WorldToScreen(br);
+        const SDL_Rect di{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                          static_cast<int>(std::lround(b.x)) - static_cast<int>(std::lround(a.x)),
+                          static_cast<int>(std::lround(b.y)) - static_cast<int>(std::lround(a.y))};
+        const bool scaled = di.w != tex->GetWidth() || di.h != tex->GetHeight();
+        SDL_Texture* t = scaled ? tex->GetScaledFor(sdl, di.w, di.h) : tex->GetFor(sdl);
+        ASSERT_NE(t, nullptr) << c.what;
+        SDL_SetTextureColorMod(t, Color::ToByte(c.color.r), Color::ToByte(c.color.g),
+                               Color::ToByte(c.color.b));
+        SDL_SetTextureAlphaMod(t, Color::ToByte(c.color.a));
+        SDL_SetTextureBlendMode(t, c.opaque && c.color.a == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_FRect at = scaled ? SDL_FRect{static_cast<float>(di.x), static_cast<float>(di.y),
+                                                static_cast<float>(di.w), static_cast<float>(di.h)}
+                                    : SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_RenderCopyF(sdl, t, nullptr, &at);
+        SDL_RenderFlush(sdl);
+        std::vector<uint8_t> expect(got.size());
+        SDL_ConvertPixels(108, 192, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch, SDL_PIXELFORMAT_ABGR8888,
+                          expect.data(), 108 * 4);
+        Texture::ForgetRenderer(sdl);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(s);
+        ASSERT_EQ(got.size(), expect.size());
+        int wrong = 0;
+        for (size_t p = 0; p < got.size(); p += 4) wrong += std::memcmp(&got[p], &expect[p], 4) != 0;
+        EXPECT_EQ(wrong, 0) << c.what;
     }
 }
 
