@@ -41,14 +41,17 @@ soak: deps
 	@PF_SOAK_JOBS=$(JOBS) bash scripts/soak.sh $(TESTBUILD) $(N) $(SEED)
 
 # The speed budgets: Google Benchmark programs, optimised, in build-bench/bin/; one summary of them
-# (figure, budget, ratio; the fastest of three repetitions, the least disturbed by other load)
-# printed and written to build/bench/summary.md.
+# (figure, budget, ratio; each the fastest of three passes, the least disturbed by other load)
+# printed and written to build/bench/summary.md. Three passes over everything, a minute apart,
+# rather than three repetitions in a row: a machine's speed can stay low for longer than one
+# benchmark's repetitions take.
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
-	@mkdir -p $(BUILD)/bench
-	@for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.3 --benchmark_repetitions=3 \
-	  --benchmark_out=$(BUILD)/bench/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
+	@mkdir -p $(BUILD)/bench && rm -f $(BUILD)/bench/bench_*.json
+	@for pass in 1 2 3; do for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b (pass $$pass)"; \
+	  $$b --benchmark_min_time=0.3 --benchmark_out=$(BUILD)/bench/$$(basename $$b).$$pass.json \
+	  --benchmark_out_format=json || exit 1; done; done
 	@python3 scripts/bench-summary.py $(BUILD)/bench
 
 # Rewrites every C++ file in the project's style (make test fails on unformatted ones).

@@ -2,7 +2,8 @@
 """One table of the speed budgets from the JSON of one `make bench` run: figure, budget, ratio, and the
 CGAL and Boost comparisons of the same run. Prints it and writes DIR/summary.md.
 
-usage: bench-summary.py DIR   (DIR holds bench_*.json written with --benchmark_out)
+usage: bench-summary.py DIR   (DIR holds bench_*.json written with --benchmark_out, one or more per
+program; each benchmark's fastest run is kept)
 """
 import json
 import math
@@ -23,7 +24,7 @@ def load(folder):
         for b in data.get("benchmarks", []):
             if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
                 continue
-            # Repetitions share a name: keep the fastest, the one least disturbed by other load.
+            # Passes and repetitions share a name: keep the fastest, the one least disturbed by other load.
             name = b.get("run_name", b["name"])
             if name not in runs or b["real_time"] < runs[name]["real_time"]:
                 runs[name] = b
