@@ -391,12 +391,8 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
         }
         return false;
     };
-    // Most ring edges are edges already: looking for b around a by index alone is cheaper.
-    if (const int e = FindEdge(a, b); e >= 0) {
-        exists = true;
-        start = e;
-        return true;
-    }
+    // Ring edges that were edges already were marked before: the turn below finds the rare one
+    // that flips have made since.
     const int t0 = vertTri[a];
     const long limit = static_cast<long>(tris.size()) + 4;
     int t = t0;
