@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #include <boost/geometry.hpp>
@@ -99,16 +100,22 @@ void BM_TriangulatePiece(benchmark::State& state) {
     }
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+// Our cut next to Boost's at each size, so that both see the same state of a shared machine.
+int RegisterCuts() {
     for (int n : {16, 100, 1000, 10000, 100000})
-        for (int holes : {0, 2}) b->Args({n, holes});
-    b->ArgNames({"vertices", "holes"})->Unit(benchmark::kMicrosecond);
+        for (int holes : {0, 2})
+            for (const auto& [name, fn] :
+                 {std::pair{"BM_LinearSlice", &BM_LinearSlice}, {"BM_BoostSplit", &BM_BoostSplit}})
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({n, holes})
+                    ->ArgNames({"vertices", "holes"})
+                    ->Unit(benchmark::kMicrosecond);
+    return 0;
 }
+const int cutsRegistered = RegisterCuts();
 
 }  // namespace
 
-BENCHMARK(BM_LinearSlice)->Apply(Sizes);
-BENCHMARK(BM_BoostSplit)->Apply(Sizes);
 BENCHMARK(BM_TriangulatePiece)
     ->Args({100, 2})
     ->ArgNames({"vertices", "holes"})
