@@ -267,8 +267,8 @@ StrokeCut::Outcome StrokeCut::Cut(const PolygonRef& polygon, const Measures& mea
     std::vector<std::vector<Vec2>> newProbes;
     const bool straight = stroke.size() == 2;
     ScratchVector<double> pieceAreas(scratch);  // of the outlines, as traced
-    ScratchVector<int> pieceSides(scratch),
-        biteSides(scratch);  // for a straight cut: the side every ring point keeps to
+    // For a straight cut: the side every ring point keeps to.
+    ScratchVector<int> pieceSides(scratch), biteSides(scratch);
     for (Fragment& start : fragments) {
         if (start.used) continue;
         // Its size first, so that the points go in without growing the list.

@@ -585,7 +585,8 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
         SDL_Rect di{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
         di.w = static_cast<int>(std::lround(x1)) - di.x;
         di.h = static_cast<int>(std::lround(y1)) - di.y;
-        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+        const bool prescaled = whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h);
+        if (prescaled) {
             pixels = tex->GetScaledPixelsFor(target, di.w, di.h);
             from = {0, 0, di.w, di.h};
             px = di.x, py = di.y;
@@ -611,7 +612,7 @@ bool Renderer::DrawFastQuad(SDL_Renderer* target, const Camera& cam, const Item&
                 ok = SoftRaster::Blit(soft, part, pixels, from, px, py, c0, !solid) && ok;
             if (ok) return true;
         }
-        if (whole && di.w > 0 && di.h > 0 && (di.w != src.w || di.h != src.h)) {
+        if (prescaled) {
             t = tex->GetScaledFor(target, di.w, di.h);
             if (t) {
                 src = {0, 0, di.w, di.h};
