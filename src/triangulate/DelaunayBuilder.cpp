@@ -235,6 +235,9 @@ std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits) {
     return d;
 }
 
+// From this size on the rounds are ordered in linear time (the sort's setup costs more below it).
+constexpr int kRadixOrderFrom = 1 << 12;
+
 }  // namespace
 
 // Biased randomised insertion order: a fixed-seed shuffle cut into rounds that double in size, each
@@ -269,6 +272,10 @@ void DelaunayBuilder::InsertionOrder() {
                                   static_cast<std::uint32_t>((pts[p].y - minY) * sy), bits);
     }
     curve.resize(n);
+    if (n >= kRadixOrderFrom) {
+        RoundsByRadix(2 * bits);
+        return;
+    }
     int end = n;
     while (end > 0) {
         const int begin = end > 64 ? end / 2 : 0;
@@ -277,6 +284,34 @@ void DelaunayBuilder::InsertionOrder() {
         for (int k = begin; k < end; ++k) insertion[k] = curve[k].second;
         end = begin;
     }
+}
+
+// The same order as sorting each round by (curve index, point), in linear time: all points once by
+// curve index in stable passes over the points in index order (so ties stay by index), then dealt
+// to their rounds in that order. On large inputs the per-round sorts were a tenth of the work.
+void DelaunayBuilder::RoundsByRadix(int keyBits) {
+    const int n = static_cast<int>(insertion.size());
+    roundOf.resize(input->points.size());
+    int rounds = 0, roundBegin[40];
+    for (int end = n; end > 0; ++rounds) {
+        const int begin = end > 64 ? end / 2 : 0;
+        roundBegin[rounds] = begin;
+        for (int k = begin; k < end; ++k) roundOf[insertion[k]] = static_cast<unsigned char>(rounds);
+        end = begin;
+    }
+    int k = 0;
+    for (int p = 0; p < static_cast<int>(input->points.size()); ++p)
+        if (alias[p] == p) curve[k++] = {hilbert[p], p};
+    constexpr int kDigit = 11;
+    curveTmp.resize(n);
+    for (int shift = 0; shift < keyBits; shift += kDigit) {
+        std::uint32_t count[(1 << kDigit) + 1] = {};
+        for (const auto& c : curve) ++count[((c.first >> shift) & ((1u << kDigit) - 1)) + 1];
+        for (int d = 0; d < (1 << kDigit); ++d) count[d + 1] += count[d];
+        for (const auto& c : curve) curveTmp[count[(c.first >> shift) & ((1u << kDigit) - 1)]++] = c;
+        curve.swap(curveTmp);
+    }
+    for (const auto& c : curve) insertion[roundBegin[roundOf[c.second]]++] = c.second;
 }
 
 // The triangle holding p by a visibility walk from t (it ends on a Delaunay triangulation); onEdge is

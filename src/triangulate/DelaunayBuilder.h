@@ -47,6 +47,7 @@ private:
 
     void SortBottomToTop(double minY, double maxY);
     void InsertionOrder();
+    void RoundsByRadix(int keyBits);
     int Locate(int p, int t, int& onEdge);
     bool InsertPoint(int p, int hint, std::string& error);
     bool InsertSegment(int a, int b, std::string& error);
@@ -74,6 +75,8 @@ private:
     std::vector<int> insertion;                        // the order in which points are inserted
     std::vector<std::pair<std::uint32_t, int>> curve;  // (curve index, point) while ordering
     std::vector<std::uint32_t> hilbert;                // per point, its curve index
+    std::vector<std::pair<std::uint32_t, int>> curveTmp;
+    std::vector<unsigned char> roundOf;  // per point, its insertion round
     std::vector<int> vertTri;                          // per point, one triangle holding it
     std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
     std::vector<unsigned char> marked;  // per ring point, its edge to the next was an edge already
