@@ -72,13 +72,13 @@ private:
     std::vector<int> alias;     // per input point, the point standing for its place; -1 if unused
     std::vector<int> nextSame;  // next input point at the same place, -1 at the end
     std::vector<Tri> tris;
-    std::vector<int> insertion;                        // the order in which points are inserted
-    std::vector<std::pair<std::uint32_t, int>> curve;  // (curve index, point) while ordering
-    std::vector<std::uint32_t> hilbert;                // per point, its curve index
-    std::vector<std::pair<std::uint32_t, int>> curveTmp;
-    std::vector<unsigned char> roundOf;  // per point, its insertion round
-    std::vector<int> vertTri;                          // per point, one triangle holding it
-    std::vector<unsigned char> passed;                 // per point, a ring edge runs through it
+    std::vector<int> insertion;                           // the order in which points are inserted
+    std::vector<std::pair<std::uint32_t, int>> curve;     // (curve index, point) while ordering
+    std::vector<std::uint32_t> hilbert;                   // per point, its curve index
+    std::vector<std::pair<std::uint32_t, int>> curveTmp;  // the other half of the radix passes
+    std::vector<unsigned char> roundOf;                   // per point, its insertion round
+    std::vector<int> vertTri;                             // per point, one triangle holding it
+    std::vector<unsigned char> passed;                    // per point, a ring edge runs through it
     std::vector<unsigned char> marked;  // per ring point, its edge to the next was an edge already
     long flipBudget = 0;
     // Scratch reused across events.
