@@ -30,7 +30,7 @@ int DelaunayBuilder::OppIndex(const Tri& t, int x, int y) {
 }
 
 int DelaunayBuilder::NewTri(int a, int b, int c) {
-    tris.push_back({{a, b, c}, {-1, -1, -1}, 0});
+    tris.push_back({{a, b, c}, {-1, -1, -1}});
     return static_cast<int>(tris.size()) - 1;
 }
 
@@ -39,16 +39,14 @@ void DelaunayBuilder::SetNeighbor(int t, int i, int other) {
     if (other < 0) return;
     const int j = OppIndex(tris[other], tris[t].v[Next3(i)], tris[t].v[Prev3(i)]);
     tris[other].n[j] = t;
-    // A ring edge stays constrained whichever side is rebuilt.
-    tris[t].constrained |= static_cast<unsigned char>(((tris[other].constrained >> j) & 1u) << i);
 }
 
 void DelaunayBuilder::MarkConstrained(int t, int i) {
-    tris[t].constrained |= static_cast<unsigned char>(1u << i);
+    constrained[t] |= static_cast<unsigned char>(1u << i);
     const int u = tris[t].n[i];
     if (u < 0) return;
     const int j = OppIndex(tris[u], tris[t].v[Next3(i)], tris[t].v[Prev3(i)]);
-    tris[u].constrained |= static_cast<unsigned char>(1u << j);
+    constrained[u] |= static_cast<unsigned char>(1u << j);
 }
 
 // Keeps the per-point triangle current after a triangle is rewritten.
@@ -140,6 +138,7 @@ bool DelaunayBuilder::Run(std::string& error) {
     const int np = static_cast<int>(pts.size());
     tris.clear();
     tris.reserve(2 * np + 8);
+    constrained.clear();
     vertTri.assign(np, -1);
     passed.assign(np, 0);
     marked.assign(input->points.size(), 0);
@@ -176,6 +175,7 @@ bool DelaunayBuilder::Run(std::string& error) {
     // Most ring edges are edges already. They are marked first, in the order of the input, where ring
     // neighbours are neighbours in memory; marking them moves nothing, and no later flip could move
     // them (a flip removes only edges that cross a ring edge or leave the triangulation for good).
+    constrained.assign(tris.size(), 0);  // no flip creates or removes a triangle from here on
     const auto below = [&](int q, int p) {
         return pts[q].y < pts[p].y || (pts[q].y == pts[p].y && pts[q].x < pts[p].x);
     };
@@ -357,7 +357,7 @@ bool DelaunayBuilder::InsertPoint(int p, int hint, std::string& error) {
     if (onEdge < 0) {
         const Tri T = tris[t];
         const int t1 = NewTri(p, T.v[2], T.v[0]), t2 = NewTri(p, T.v[0], T.v[1]);
-        tris[t] = {{p, T.v[1], T.v[2]}, {T.n[0], t1, t2}, 0};
+        tris[t] = {{p, T.v[1], T.v[2]}, {T.n[0], t1, t2}};
         tris[t1].n[1] = t2, tris[t1].n[2] = t;
         tris[t2].n[1] = t, tris[t2].n[2] = t1;
         SetNeighbor(t1, 0, T.n[1]);
@@ -378,8 +378,8 @@ bool DelaunayBuilder::InsertPoint(int p, int hint, std::string& error) {
         const int a = T.v[i], b = T.v[Next3(i)], c = T.v[Prev3(i)], d = U.v[j];
         const int nCA = T.n[Next3(i)], nAB = T.n[Prev3(i)], nBD = U.n[Next3(j)], nDC = U.n[Prev3(j)];
         const int t2 = NewTri(p, a, b), u2 = NewTri(p, d, c);
-        tris[t] = {{p, c, a}, {nCA, t2, u2}, 0};
-        tris[u] = {{p, b, d}, {nBD, u2, t2}, 0};
+        tris[t] = {{p, c, a}, {nCA, t2, u2}};
+        tris[u] = {{p, b, d}, {nBD, u2, t2}};
         tris[t2].n[1] = u, tris[t2].n[2] = t;
         tris[u2].n[1] = t, tris[u2].n[2] = u;
         SetNeighbor(t2, 0, nAB);
@@ -450,7 +450,7 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
 
 bool DelaunayBuilder::ConstrainPiece(int t, int x, int y, std::string& error) {
     const int i = OppIndex(tris[t], x, y);
-    if ((tris[t].constrained >> i) & 1) {
+    if (IsConstrained(t, i)) {
         error = "ring edges overlap between points " + std::to_string(x) + " and " + std::to_string(y);
         return false;
     }
@@ -523,7 +523,7 @@ bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string
     int cur = start, edge = ia;                    // the crossed edge is opposite tris[cur].v[edge]
     const long walkLimit = static_cast<long>(tris.size()) + 4;
     for (long k = 0; k < walkLimit && end < 0; ++k) {
-        if ((tris[cur].constrained >> edge) & 1) {
+        if (IsConstrained(cur, edge)) {
             error = "ring edges cross near points " + std::to_string(a) + " and " + std::to_string(b);
             return false;
         }
@@ -674,7 +674,7 @@ bool DelaunayBuilder::LegalizeApex(std::string& error) {
         stack.pop_back();
         const Tri& tr = tris[t];
         const int u = tr.n[0];
-        if (u < 0 || (tr.constrained & 1)) continue;
+        if (u < 0 || IsConstrained(t, 0)) continue;
         const int j = OppIndex(tris[u], tr.v[1], tr.v[2]);
         if (Predicates::InCircle(pts[tr.v[0]], pts[tr.v[1]], pts[tr.v[2]], pts[tris[u].v[j]]) <= 0) continue;
         if (--flipBudget < 0) {
@@ -698,7 +698,7 @@ bool DelaunayBuilder::Legalize(int t0, std::string& error) {
         stack.pop_back();
         for (int i = 0; i < 3; ++i) {
             const Tri& tr = tris[t];
-            if (i == skip || ((tr.constrained >> i) & 1)) continue;
+            if (i == skip || IsConstrained(t, i)) continue;
             const int u = tr.n[i];
             if (u < 0) continue;
             const int j = OppIndex(tris[u], tr.v[Next3(i)], tr.v[Prev3(i)]);
@@ -725,10 +725,15 @@ void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     const int d = U.v[j];
     const int nAB = T.n[Prev3(i)], nCA = T.n[Next3(i)];
     const int nDC = U.n[Prev3(j)], nBD = U.n[Next3(j)];
-    const unsigned cAB = (T.constrained >> Prev3(i)) & 1, cCA = (T.constrained >> Next3(i)) & 1;
-    const unsigned cDC = (U.constrained >> Prev3(j)) & 1, cBD = (U.constrained >> Next3(j)) & 1;
-    tris[t] = {{a, b, d}, {nBD, u, nAB}, static_cast<unsigned char>(cBD | (cAB << 2))};
-    tris[u] = {{a, d, c}, {nDC, nCA, t}, static_cast<unsigned char>(cDC | (cCA << 1))};
+    tris[t] = {{a, b, d}, {nBD, u, nAB}};
+    tris[u] = {{a, d, c}, {nDC, nCA, t}};
+    if (!constrained.empty()) {
+        const unsigned ct = constrained[t], cu = constrained[u];
+        const unsigned cAB = (ct >> Prev3(i)) & 1, cCA = (ct >> Next3(i)) & 1;
+        const unsigned cDC = (cu >> Prev3(j)) & 1, cBD = (cu >> Next3(j)) & 1;
+        constrained[t] = static_cast<unsigned char>(cBD | (cAB << 2));
+        constrained[u] = static_cast<unsigned char>(cDC | (cCA << 1));
+    }
     if (nBD >= 0) tris[nBD].n[OppIndex(tris[nBD], b, d)] = t;
     if (nCA >= 0) tris[nCA].n[OppIndex(tris[nCA], c, a)] = u;
     Touch(t);
@@ -758,7 +763,7 @@ bool DelaunayBuilder::CollectInside(std::vector<Triangle>& out, std::string& err
         for (int i = 0; i < 3; ++i) {
             const int u = tris[t].n[i];
             if (u < 0) continue;
-            const signed char s = static_cast<signed char>(state[t] ^ ((tris[t].constrained >> i) & 1));
+            const signed char s = static_cast<signed char>(state[t] ^ ((constrained[t] >> i) & 1));
             if (state[u] < 0) {
                 state[u] = s;
                 stack.push_back(u);

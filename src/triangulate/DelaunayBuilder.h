@@ -33,8 +33,7 @@ private:
     };
     struct Tri {
         int v[3];
-        int n[3];                   // neighbour across the edge opposite v[i], -1 on the front or outside
-        unsigned char constrained;  // bit i: the edge opposite v[i] is a ring edge
+        int n[3];  // neighbour across the edge opposite v[i], -1 on the front or outside
     };
 
     int Orient(int a, int b, int c) const;
@@ -44,6 +43,7 @@ private:
     void SetNeighbor(int t, int i, int other);  // links both ways across the edge opposite t.v[i]
     void Touch(int t);
     void MarkConstrained(int t, int i);
+    bool IsConstrained(int t, int i) const { return !constrained.empty() && ((constrained[t] >> i) & 1); }
 
     void SortBottomToTop(double minY, double maxY);
     void InsertionOrder();
@@ -72,6 +72,9 @@ private:
     std::vector<int> alias;     // per input point, the point standing for its place; -1 if unused
     std::vector<int> nextSame;  // next input point at the same place, -1 at the end
     std::vector<Tri> tris;
+    // Per triangle, bit i: the edge opposite v[i] is a ring edge. Kept apart from the triangles, which
+    // it would pad from 24 bytes to 28, and empty while points go in (no ring edge is in yet).
+    std::vector<unsigned char> constrained;
     std::vector<int> insertion;                           // the order in which points are inserted
     std::vector<std::pair<std::uint32_t, int>> curve;     // (curve index, point) while ordering
     std::vector<std::uint32_t> hilbert;                   // per point, its curve index
