@@ -141,6 +141,7 @@ bool DelaunayBuilder::Run(std::string& error) {
     constrained.clear();
     vertTri.assign(np, -1);
     passed.assign(np, 0);
+    side.resize(np);
     marked.assign(input->points.size(), 0);
     // Only a guard against endless flipping; randomised insertion keeps the expected count linear.
     flipBudget = 64L * np + 4096 + static_cast<long>(np) * (np / 4);
@@ -397,6 +398,8 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
     exists = false;
     const Point& A = pts[a];
     const Point& B = pts[b];
+    // Counter-clockwise around a, each triangle's w is the next one's u: its side is reused.
+    int known = -1, knownSide = 0;
     auto test = [&](int t) {
         const Tri& tr = tris[t];
         const int ia = IndexOf(tr, a);
@@ -406,8 +409,9 @@ bool DelaunayBuilder::FindStart(int a, int b, int& start, int& collinear, bool& 
             start = t;
             return true;
         }
-        const int ou = Orient(a, u, b);
+        const int ou = u == known ? knownSide : Orient(a, u, b);
         const int ow = Orient(a, w, b);
+        known = w, knownSide = ow;
         const Point& U = pts[u];
         const Point& W = pts[w];
         if (ou == 0 && (U.x - A.x) * (B.x - A.x) + (U.y - A.y) * (B.y - A.y) > 0) {
@@ -521,6 +525,7 @@ bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string
     const int ia = IndexOf(t0, a);
     int u = t0.v[Next3(ia)], w = t0.v[Prev3(ia)];  // u right of a -> b, w left
     int cur = start, edge = ia;                    // the crossed edge is opposite tris[cur].v[edge]
+    side[a] = 0, side[u] = -1, side[w] = 1;
     const long walkLimit = static_cast<long>(tris.size()) + 4;
     for (long k = 0; k < walkLimit && end < 0; ++k) {
         if (IsConstrained(cur, edge)) {
@@ -538,6 +543,7 @@ bool DelaunayBuilder::WalkCrossed(int start, int a, int b, int& end, std::string
         const int jv = OppIndex(tn, u, w);
         const int v = tn.v[jv];
         const int o = v == b ? 0 : Orient(a, b, v);
+        side[v] = static_cast<signed char>(o);
         // tn runs v -> w -> u counter-clockwise.
         if (o == 0) {
             end = v;
@@ -647,8 +653,8 @@ bool DelaunayBuilder::FlipOut(int a, int end, std::string& error) {
             continue;
         }
         Flip(t, i, u, j);
-        const int op = Orient(a, end, p), oq = Orient(a, end, q);
-        if (op * oq < 0)
+        // Flips stay among the walk's vertices, whose sides it noted; end is on the line a -> b.
+        if (side[p] * side[q] < 0)
             crossing.push_back({p, q, t});
         else
             fresh.push_back({p, q, t});
@@ -736,8 +742,8 @@ void DelaunayBuilder::Flip(int t, int i, int u, int j) {
     }
     if (nBD >= 0) tris[nBD].n[OppIndex(tris[nBD], b, d)] = t;
     if (nCA >= 0) tris[nCA].n[OppIndex(tris[nCA], c, a)] = u;
-    Touch(t);
-    Touch(u);
+    vertTri[b] = t;
+    vertTri[a] = vertTri[d] = vertTri[c] = u;  // as Touch(t) then Touch(u) would leave them
 }
 
 void DelaunayBuilder::ReleaseIfLarger(size_t points) {

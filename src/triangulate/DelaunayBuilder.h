@@ -81,7 +81,8 @@ private:
     std::vector<std::pair<std::uint32_t, int>> curveTmp;  // the other half of the radix passes
     std::vector<unsigned char> roundOf;                   // per point, its insertion round
     std::vector<int> vertTri;                             // per point, one triangle holding it
-    std::vector<unsigned char> passed;                    // per point, a ring edge runs through it
+    std::vector<signed char> side;      // per point, its side of the edge being walked (-1 right, 1 left)
+    std::vector<unsigned char> passed;  // per point, a ring edge runs through it
     std::vector<unsigned char> marked;  // per ring point, its edge to the next was an edge already
     long flipBudget = 0;
     // Scratch reused across events.
