@@ -45,17 +45,12 @@ soak: deps
 # printed and written to build/bench/summary.md. Three passes over everything, a minute apart,
 # rather than three repetitions in a row: a machine's speed can stay low for longer than one
 # benchmark's repetitions take.
-# The triangulation program's growth sweep runs its sizes seconds apart, long enough for this
-# machine to change speed between them. So each of its passes runs every benchmark three times,
-# interleaved in a random order, and the summary keeps each one's fastest.
-BENCH_SPREAD := --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DPF_TESTS=OFF -DPF_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@mkdir -p $(BUILD)/bench && rm -f $(BUILD)/bench/bench_*.json
 	@for pass in 1 2 3; do for b in $(BENCHBUILD)/bin/bench_*; do echo "== $$b (pass $$pass)"; \
-	  extra=; case $$b in */bench_triangulate) extra="$(BENCH_SPREAD)";; esac; \
-	  $$b --benchmark_min_time=0.3 $$extra --benchmark_out=$(BUILD)/bench/$$(basename $$b).$$pass.json \
+	  $$b --benchmark_min_time=0.3 --benchmark_out=$(BUILD)/bench/$$(basename $$b).$$pass.json \
 	  --benchmark_out_format=json || exit 1; done; done
 	@python3 scripts/bench-summary.py $(BUILD)/bench
 

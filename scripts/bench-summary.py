@@ -3,8 +3,7 @@
 CGAL and Boost comparisons of the same run. Prints it and writes DIR/summary.md.
 
 A figure is its fastest pass. A ratio to another library (and a growth exponent) is worked out within
-each pass, where both sides ran close together (next to each other, or as repetitions interleaved in
-a random order, each side's fastest), and the median pass is shown.
+each pass, where both sides ran next to each other, and the median pass is shown.
 
 usage: bench-summary.py DIR   (DIR holds bench_*.json written with --benchmark_out, one or more
 passes per program: bench_NAME.PASS.json)
