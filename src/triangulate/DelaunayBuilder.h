@@ -40,7 +40,8 @@ private:
     static int IndexOf(const Tri& t, int v);
     static int OppIndex(const Tri& t, int x, int y);
     int NewTri(int a, int b, int c);
-    void SetNeighbor(int t, int i, int other);  // links both ways across the edge opposite t.v[i]
+    // Links both ways across the edge opposite t.v[i]; only while points go in, so no ring-edge bits.
+    void SetNeighbor(int t, int i, int other);
     void Touch(int t);
     void MarkConstrained(int t, int i);
     bool IsConstrained(int t, int i) const { return !constrained.empty() && ((constrained[t] >> i) & 1); }
